@@ -1,0 +1,75 @@
+#include "console/interrupt.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <initializer_list>
+
+#include "console/program_end.h"
+
+namespace morsemid {
+namespace {
+
+volatile std::sig_atomic_t pending_signal = 0;
+volatile std::sig_atomic_t resized = 0;
+int wake_pipe[2] = {-1, -1};
+
+void OnSignal(int signal_number) {
+  const int saved_errno = errno;
+  if (signal_number == SIGWINCH) {
+    resized = 1;
+  } else if (pending_signal == 0) {
+    pending_signal = signal_number;
+  }
+  if (wake_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const auto ignored = write(wake_pipe[1], &byte, 1);
+  }
+  errno = saved_errno;
+}
+
+void Handle(int signal_number) {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked wait returns and looks
+  sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wake_pipe[0] = wake_pipe[1] = -1;
+  }
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH}) {
+    Handle(signal_number);
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int PendingSignal() { return pending_signal; }
+
+int SignalWakeFd() { return wake_pipe[0]; }
+
+void DrainSignalWakeFd() {
+  if (wake_pipe[0] < 0) return;
+  char buffer[64];
+  while (read(wake_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+bool TakeResize() {
+  if (resized == 0) return false;
+  resized = 0;
+  return true;
+}
+
+void EndIfSignalled() {
+  if (pending_signal != 0) throw ProgramEnd{128 + pending_signal};
+}
+
+}  // namespace morsemid

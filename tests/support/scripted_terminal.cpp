@@ -1,0 +1,27 @@
+#include "support/scripted_terminal.h"
+
+namespace morsemid::testing {
+
+void ScriptedTerminal::Type(std::string_view text) {
+  for (const char character : text) {
+    keys_.push_back(KeyForCharacter(static_cast<std::uint8_t>(character)));
+  }
+}
+
+std::optional<Key> ScriptedTerminal::NextKey(std::optional<std::chrono::milliseconds> timeout) {
+  if (keys_.empty()) {
+    if (!timeout) throw ScriptExhausted();
+    ++timed_waits_;
+    return std::nullopt;
+  }
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+const Screen& ScriptedTerminal::last_shown() const {
+  if (shown_.empty()) throw std::logic_error("nothing was shown");
+  return shown_.back();
+}
+
+}  // namespace morsemid::testing

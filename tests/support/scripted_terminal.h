@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "console/key.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace morsemid::testing {
+
+/// Thrown when the program waits for a key that the script does not have:
+/// a test that ends this way forgot a key, or the program asked for one
+/// too many.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script ran out") {}
+};
+
+/// A terminal that plays a script of keys and keeps a copy of the screen as
+/// it was each time the program waited for a key.
+class ScriptedTerminal : public Terminal {
+ public:
+  ScriptedTerminal() = default;
+  explicit ScriptedTerminal(std::vector<Key> keys) : keys_(keys.begin(), keys.end()) {}
+
+  /// Appends keys to the script.
+  void Press(Key key) { keys_.push_back(key); }
+  /// Appends one key per character: letters, digits, Enter as "\r", Esc as
+  /// "\x1b", Backspace as "\b".
+  void Type(std::string_view text);
+
+  void Show(const Screen& screen) override { shown_.push_back(screen); }
+  std::optional<Key> NextKey(std::optional<std::chrono::milliseconds> timeout) override;
+  void Beep() override { ++beeps_; }
+
+  /// The screen as shown before each wait, oldest first.
+  const std::vector<Screen>& shown() const { return shown_; }
+  /// The screen shown last.
+  const Screen& last_shown() const;
+  int beeps() const { return beeps_; }
+  /// Waits with a time limit (pauses, polls) that found no key.
+  int timed_waits() const { return timed_waits_; }
+  std::size_t keys_left() const { return keys_.size(); }
+
+ private:
+  std::deque<Key> keys_;
+  std::vector<Screen> shown_;
+  int beeps_ = 0;
+  int timed_waits_ = 0;
+};
+
+}  // namespace morsemid::testing
