@@ -1,1 +1,65 @@
-int main() { return 0; }
+// morsemid: turns a text file into a Standard MIDI File that sounds it as
+// Morse code, on the PC's 80 x 25 colour text screen or, with --wpm/--cpm,
+// without a screen.
+
+#include <unistd.h>
+
+#include <clocale>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/batch.h"
+#include "app/command_line.h"
+#include "app/program_driver.h"
+#include "console/console.h"
+#include "console/curses_terminal.h"
+#include "console/interrupt.h"
+#include "console/program_end.h"
+
+namespace {
+
+using morsemid::CommandLine;
+
+int RunOnTerminal(const std::string& command_line_name) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::cerr << "morsemid: the screens need a terminal; to convert without one, use\n"
+                 "  morsemid --wpm N NAME   or   morsemid --cpm N NAME   (see morsemid --help)\n";
+    return morsemid::kExitUsage;
+  }
+  morsemid::RunOutcome outcome;
+  try {
+    morsemid::CursesTerminal terminal;  // restored when it goes out of scope
+    morsemid::Console console(terminal);
+    outcome = morsemid::RunInteractive(console, command_line_name);
+  } catch (const morsemid::ProgramEnd& end) {
+    outcome.status = end.status;
+  }
+  if (!outcome.message.empty()) std::cerr << "morsemid: " << outcome.message << "\n";
+  return outcome.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  morsemid::InstallSignalHandlers();
+
+  const CommandLine command_line =
+      morsemid::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (command_line.action) {
+    case CommandLine::Action::kHelp:
+      std::cout << morsemid::UsageText();
+      return morsemid::kExitNormal;
+    case CommandLine::Action::kVersion:
+      std::cout << "morsemid " << MORSEMID_VERSION << "\n";
+      return morsemid::kExitNormal;
+    case CommandLine::Action::kUsageError:
+      std::cerr << "morsemid: " << command_line.error << "\nTry 'morsemid --help'.\n";
+      return morsemid::kExitUsage;
+    case CommandLine::Action::kRun:
+      break;
+  }
+  if (command_line.batch()) return morsemid::RunBatch(command_line, std::cout, std::cerr);
+  return RunOnTerminal(morsemid::CommandLineName(command_line.names));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+
+namespace morsemid {
+
+/// How an interactive run ended: the exit status, and a line to repeat on
+/// standard error once the terminal is restored (the terminal's screen
+/// vanishes when the program ends), or nothing.
+struct RunOutcome {
+  int status = 0;
+  std::string message;
+};
+
+/// The program on the screen: with a command-line name the title screen and
+/// that one file's conversion; without one the menu of the current
+/// directory's .TXT files. Every way the run ends (Esc, a refused name, the
+/// end of a conversion, the error stop, Ctrl+C, a signal) comes back here
+/// as its outcome.
+RunOutcome RunInteractive(Console& console, const std::string& command_line_name);
+
+}  // namespace morsemid

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The command-line path in a real terminal: title, speed box, echo, notice,
+# and a file byte for byte the same as the batch conversion at that speed.
+source "$(dirname "$0")/lib.sh" "$@"
+
+# A lower-case file found from an upper-cased command-line name.
+new_dir
+cp "$SAMPLES/PARIS.TXT" "$DIR/paris.txt"
+start_program paris
+wait_for "Caratteri p.m." || true
+send Down Enter
+wait_for "( 2÷20 )" || true
+send 1 2 Enter
+wait_for "Creato File.MID" || true
+screen=$(screen_text)
+[ "$(sed -n 8p <<<"$screen")" = "PARIS PARIS" ] || fail "echo not on row 8: '$(sed -n 8p <<<"$screen")'"
+# 28 dots and dashes: 74 + 280 bytes; the screen shows the length less 6.
+[ "$(sed -n 10p <<<"$screen")" = " 348" ] || fail "file length not on row 10: '$(sed -n 10p <<<"$screen")'"
+[ "$(sed -n 25p <<<"$screen" | tr -s ' ')" = " Creato File.MID" ] || fail "notice not on row 25"
+send x
+expect_exit 0
+[ -f "$DIR/NOTES.MID" ] && fail "unexpected file"
+[ -f "$DIR/PARIS.MID" ] || fail "PARIS.MID not written"
+ls -a "$DIR" | grep -q '^\..*MID' && fail "temporary file left behind"
+cp "$SAMPLES/PARIS.TXT" "$WORK/PARIS.TXT"
+(cd "$WORK" && "$MORSEMID" --wpm 12 PARIS >/dev/null)
+cmp -s "$DIR/PARIS.MID" "$WORK/PARIS.MID" || fail "screen and batch files differ"
+
+# A refused name: a beep, the title screen, exit 0 and a line on stderr.
+new_dir
+start_program notes.doc
+expect_exit 0
+grep -q "must end in .TXT" "$WORK/stderr" || fail "no reason on stderr for a refused name"
+[ -z "$(ls "$DIR")" ] || fail "a refused name wrote a file"
+
+# A missing file: the error stop after the speed box, exit 255.
+new_dir
+start_program nothere
+wait_for "Caratteri p.m." || true
+send Enter
+wait_for "( 10÷100 )" || true
+send 5 0 Enter
+wait_for "Hit any key to return to system" || true
+screen_text | grep -q "File not found" || fail "no 'File not found' on the screen"
+send Enter
+expect_exit 255
+grep -q "File not found" "$WORK/stderr" || fail "error not repeated on stderr"
+[ -z "$(ls -A "$DIR")" ] || fail "files left after the error stop: $(ls -A "$DIR")"
+
+finish

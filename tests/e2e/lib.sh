@@ -1,0 +1,112 @@
+# Shared helpers of the end-to-end tests: the real binary in a real terminal.
+# Each test gets its own tmux server (its own socket), an 80 x 25 window and
+# a fresh working directory; everything is removed when the test ends.
+#
+# Usage in a test: source lib.sh "$@"  (arguments: the binary, the samples).
+
+set -euo pipefail
+
+MORSEMID=$(readlink -f "$1")
+SAMPLES=$(readlink -f "$2")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/morsemid-e2e-XXXXXX")
+SOCKET="morsemid-e2e-$$-$RANDOM"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# ncurses keeps some memory to the end by design; the sanitizer build must
+# not count it as a leak of the program's own.
+export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:${LSAN_OPTIONS:-}"
+failures=0
+
+cleanup() {
+  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# start_program [--size COLSxROWS] ARGS...: runs morsemid with ARGS in the
+# working directory; its exit status lands in $WORK/status, its standard
+# error in $WORK/stderr, the terminal settings before and after in
+# $WORK/stty.before and $WORK/stty.after.
+start_program() {
+  local cols=80 rows=25
+  if [ "${1:-}" = --size ]; then
+    cols=${2%x*} rows=${2#*x}
+    shift 2
+  fi
+  rm -f "$WORK/status" "$WORK/stderr"
+  local args=""
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  cat > "$WORK/run.sh" <<SCRIPT
+cd "\$1"
+stty -g > "$WORK/stty.before"
+"$MORSEMID"$args 2> "$WORK/stderr"
+status=\$?
+stty -g > "$WORK/stty.after"
+echo \$status > "$WORK/status"
+exec sleep 600
+SCRIPT
+  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  tmux -L "$SOCKET" -f /dev/null new-session -d -x "$cols" -y "$rows" \
+    "env TERM=xterm-256color bash $WORK/run.sh $(printf '%q' "$DIR")"
+  tmux -L "$SOCKET" set-option -g status off >/dev/null
+}
+
+# The screen as text, one line per row.
+screen_text() { tmux -L "$SOCKET" capture-pane -p; }
+# The screen with colour escapes.
+screen_escapes() { tmux -L "$SOCKET" capture-pane -p -e; }
+
+send() { tmux -L "$SOCKET" send-keys "$@"; }
+
+# wait_for TEXT [SECONDS]: waits until TEXT shows on the screen.
+wait_for() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if screen_text | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  fail "'$text' never showed; the screen was:"
+  screen_text >&2
+  return 1
+}
+
+# wait_exit [SECONDS]: waits for the program to end; prints its status.
+wait_exit() {
+  local limit=${1:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if [ -s "$WORK/status" ]; then cat "$WORK/status"; return 0; fi
+    sleep 0.05
+  done
+  echo "still running"
+}
+
+# expect_exit STATUS [SECONDS]: the program ended with STATUS, and the
+# terminal settings are as they were before it started.
+expect_exit() {
+  local got
+  got=$(wait_exit "${2:-10}")
+  [ "$got" = "$1" ] || fail "exit status $got, expected $1"
+  if [ -s "$WORK/stty.after" ] && ! cmp -s "$WORK/stty.before" "$WORK/stty.after"; then
+    fail "terminal settings not restored"
+  fi
+}
+
+# The process id of the running morsemid.
+program_pid() { pgrep -n -f "^$MORSEMID" || true; }
+
+# new_dir: a fresh working directory for the next run, in $DIR.
+new_dir() {
+  DIR=$(mktemp -d "$WORK/dir-XXXXXX")
+}
+
+finish() {
+  if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+  fi
+  echo "all checks passed"
+}
