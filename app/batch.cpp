@@ -44,8 +44,8 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   try {
     Screen screen;  // the echo and the numbers go nowhere
     const ConversionResult result = ConvertFile(screen, names.input, names.output, *wpm);
-    out << result.input_path << " -> " << result.output_path << ": " << *wpm << " WPM, "
-        << result.file_length << " bytes\n";
+    out << names.input << " -> " << result.output_path << ": " << *wpm << " WPM, "
+        << result.length << " bytes\n";
     return kExitNormal;
   } catch (const ErrorStop& stop) {
     err << "morsemid: " << stop.what() << "\n";

@@ -34,7 +34,6 @@ void WriteAt(Screen& screen, int row, int column, std::string_view utf8) {
   ShowCompletionNotice(screen);
   console.ReadKey();
   screen.Clear();
-  console.Show();
   throw ProgramEnd{kExitNormal};
 }
 
@@ -43,11 +42,11 @@ void WriteAt(Screen& screen, int row, int column, std::string_view utf8) {
   Screen& screen = console.screen();
   DrawTitleBanner(screen);
   DrawMenuFrame(screen, 9);
-  console.Show();
   for (int i = 0; i < kTypeAheadDropped; ++i) console.PollKey();
 
   const FileNames names = NamesFromCommandLine(command_line_name);
   if (!names.accepted) {
+    console.Show();
     console.Beep();
     outcome.message = names.input + ": not converted, the name of a text file must end in .TXT";
     throw ProgramEnd{kExitNormal};
@@ -55,6 +54,7 @@ void WriteAt(Screen& screen, int row, int column, std::string_view utf8) {
   screen.SetColours(14, 1);
   WriteAt(screen, 5, 5, names.input);
   screen.SetColours(7, 0);
+  console.Show();
   Convert(console, names.input, names.output);
 }
 
@@ -69,7 +69,6 @@ void WriteAt(Screen& screen, int row, int column, std::string_view utf8) {
   screen.SetColours(7, 0);
   console.Pause(2);
   screen.Clear();
-  console.Show();
   throw ProgramEnd{kExitNormal};
 }
 

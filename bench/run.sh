@@ -45,7 +45,8 @@ fi
 # pipe on the tmux pane.
 if command -v tmux >/dev/null; then
   mkdir menu && for n in $(seq 1 30); do echo "text $n" > "menu/FILE$(printf %02d "$n").TXT"; done
-  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+  printf 'set -g status off\n' > "$work/tmux.conf"
+  tmux -L "$socket" -f "$work/tmux.conf" new-session -d -x 80 -y 25 \
     "cd $work/menu && LANG=C.UTF-8 TERM=xterm-256color $binary"
   for _ in $(seq 100); do tmux -L "$socket" capture-pane -p | grep -q "Scegli" && break; sleep 0.05; done
   sleep 0.3

@@ -50,9 +50,9 @@ echo \$status > "$WORK/status"
 exec sleep 600
 SCRIPT
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
-  tmux -L "$SOCKET" -f /dev/null new-session -d -x "$cols" -y "$rows" \
-    "env TERM=xterm-256color bash $WORK/run.sh $(printf '%q' "$DIR")"
-  tmux -L "$SOCKET" set-option -g status off >/dev/null
+  printf 'set -g status off\nset -g default-terminal tmux-256color\n' > "$WORK/tmux.conf"
+  tmux -L "$SOCKET" -f "$WORK/tmux.conf" new-session -d -x "$cols" -y "$rows" \
+    "bash $WORK/run.sh $(printf '%q' "$DIR")"
 }
 
 # The screen as text, one line per row.

@@ -1,0 +1,72 @@
+#include "app/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace morsemid {
+namespace {
+
+class BatchTest : public testing::TempDirTest {
+ protected:
+  int Run(const std::vector<std::string>& arguments) {
+    out_.str("");
+    err_.str("");
+    return RunBatch(ParseCommandLine(arguments), out_, err_);
+  }
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(BatchTest, ConvertsAndSaysWhatItWrote) {
+  WriteFile("notes.txt", "E E\n");
+  EXPECT_EQ(Run({"--wpm", "12", "notes"}), 0);
+  EXPECT_NE(out_.str().find("NOTES.MID"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("12 WPM"), std::string::npos);
+  EXPECT_NE(out_.str().find("94 bytes"), std::string::npos);
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_EQ(ReadFile("NOTES.MID").substr(34, 3), "\x01\x86\xA0");
+}
+
+TEST_F(BatchTest, CharactersPerMinuteAreRaisedToTheirWordsPerMinute) {
+  WriteFile("A.TXT", "PARIS");
+  ASSERT_EQ(Run({"--cpm", "56", "A"}), 0);  // 56 CPM plays at 12 WPM
+  const std::string by_cpm = ReadFile("A.MID");
+  ASSERT_EQ(Run({"--wpm", "12", "A"}), 0);
+  EXPECT_EQ(ReadFile("A.MID"), by_cpm);
+}
+
+struct RefusalCase {
+  std::vector<std::string> arguments;
+  std::string says;
+};
+
+class BatchRefusalTest : public BatchTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(BatchRefusalTest, RefusesWithStatusTwoAndWritesNothing) {
+  WriteFile("A.TXT", "PARIS");
+  EXPECT_EQ(Run(GetParam().arguments), 2);
+  EXPECT_NE(err_.str().find(GetParam().says), std::string::npos) << err_.str();
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BatchRefusalTest,
+    ::testing::Values(RefusalCase{{"--wpm", "1", "A"}, "2 to 20"},
+                      RefusalCase{{"--wpm", "21", "A"}, "2 to 20"},
+                      RefusalCase{{"--cpm", "9", "A"}, "10 to 100"},
+                      RefusalCase{{"--cpm", "101", "A"}, "10 to 100"},
+                      RefusalCase{{"--wpm", "5", "A.DOC"}, "must end in .TXT"},
+                      RefusalCase{{"--wpm", "5"}, "needs the name"}));
+
+TEST_F(BatchTest, FailingFileIsTheErrorStopWithNothingLeft) {
+  EXPECT_EQ(Run({"--wpm", "5", "MISSING"}), 255);
+  EXPECT_NE(err_.str().find("File not found"), std::string::npos) << err_.str();
+  EXPECT_TRUE(Names().empty());
+}
+
+}  // namespace
+}  // namespace morsemid

@@ -1,0 +1,205 @@
+#include "app/program_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "console/code_page.h"
+#include "support/scripted_terminal.h"
+#include "support/temp_dir.h"
+
+namespace morsemid {
+namespace {
+
+using testing::ScriptedTerminal;
+
+// The glyphs of columns first..last of a row, as UTF-8.
+std::string Columns(const Screen& screen, int row, int first, int last) {
+  return Utf8FromCp437(screen.RowText(row).substr(first - 1, last - first + 1));
+}
+
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+bool IsBlank(const Screen& screen) {
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if (Trimmed(screen.RowText(row)) != "") return false;
+  }
+  return true;
+}
+
+class ProgramDriverTest : public testing::TempDirTest {
+ protected:
+  RunOutcome Run(const std::string& command_line_name) {
+    return RunInteractive(console_, command_line_name);
+  }
+  // The screen as the run left it.
+  const Screen& Final() const { return console_.screen(); }
+  // The keys that choose words per minute and type a speed.
+  void ChooseWpm(const std::string& speed) {
+    terminal_.Press(keys::kDown);
+    terminal_.Press(keys::kEnter);
+    terminal_.Type(speed + "\r");
+  }
+  // The screen shown while the program waited for its last key.
+  const Screen& BeforeLastKey() const { return terminal_.last_shown(); }
+  ScriptedTerminal terminal_;
+  Console console_{terminal_};
+};
+
+TEST_F(ProgramDriverTest, CommandLinePathShowsTitleThenConverts) {
+  WriteFile("notes.txt", "E E\r\n");
+  ChooseWpm("12");
+  terminal_.Type("x");
+  const RunOutcome outcome = Run("NOTES");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.message, "");
+
+  const Screen& title = terminal_.shown().front();
+  EXPECT_EQ(Columns(title, 1, 1, 28), "╒══════════════════════════╕");
+  EXPECT_EQ(Columns(title, 10, 1, 28), "╘══════════════════════════╛");
+  EXPECT_EQ(Columns(title, 5, 5, 13), "NOTES.TXT");
+  EXPECT_EQ(title.At(5, 5), (Cell{'N', 14, 1}));
+  EXPECT_EQ(Columns(title, 15, 1, 32), std::string(32, ' '));  // no hint with 9 rows
+  EXPECT_EQ(Columns(title, 1, 53, 80), "╒══════════════════════════╕");
+
+  const Screen& done = BeforeLastKey();
+  EXPECT_EQ(Trimmed(done.RowText(8)), "E E");
+  EXPECT_EQ(Trimmed(done.RowText(10)), " 88");  // 94 bytes: "E E" keys two dots
+  EXPECT_EQ(Columns(done, 25, 30, 48), "  Creato File.MID  ");
+  EXPECT_EQ(done.At(25, 30).foreground, 11);
+  EXPECT_EQ(done.At(25, 1), (Cell{' ', 0, 7}));
+  EXPECT_EQ(done.At(25, 80), (Cell{' ', 0, 7}));
+  EXPECT_TRUE(IsBlank(Final()));
+
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.MID", "notes.txt"}));
+  const std::string midi = ReadFile("NOTES.MID");
+  ASSERT_EQ(midi.size(), 94u);
+  EXPECT_EQ(midi.substr(34, 3), "\x01\x86\xA0");
+  EXPECT_EQ(midi.substr(55, 10), " [12 WPM] ");
+}
+
+TEST_F(ProgramDriverTest, CharactersPerMinuteGiveTheSameFileAsTheirWordsPerMinute) {
+  WriteFile("A.TXT", "PARIS");
+  terminal_.Type("\r55\rx");  // CPM 55: 11 WPM
+  ASSERT_EQ(Run("A").status, 0);
+  const std::string by_cpm = ReadFile("A.MID");
+  ChooseWpm("11");
+  terminal_.Type("x");
+  ASSERT_EQ(Run("A").status, 0);
+  EXPECT_EQ(ReadFile("A.MID"), by_cpm);
+  EXPECT_EQ(by_cpm.substr(34, 3), "\x01\xAA\x22");
+}
+
+TEST_F(ProgramDriverTest, RefusedNameBeepsAndEndsOnTheTitleScreen) {
+  const RunOutcome outcome = Run("NOTES.DOC");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_NE(outcome.message.find("NOTES.DOC"), std::string::npos);
+  EXPECT_EQ(terminal_.beeps(), 1);
+  EXPECT_EQ(Columns(terminal_.last_shown(), 1, 1, 28), "╒══════════════════════════╕");
+  EXPECT_EQ(Columns(Final(), 1, 53, 80), "╒══════════════════════════╕");
+  EXPECT_EQ(Columns(Final(), 5, 5, 13), std::string(9, ' '));
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(ProgramDriverTest, KeysTypedAheadOfTheSpeedBoxAreDropped) {
+  WriteFile("NOTES.TXT", "T");
+  for (int i = 0; i < 32; ++i) terminal_.Press(keys::kEsc);  // would leave the speed box
+  ChooseWpm("8");
+  terminal_.Type("x");
+  EXPECT_EQ(Run("NOTES").status, 0);
+  EXPECT_TRUE(Exists("NOTES.MID"));
+}
+
+TEST_F(ProgramDriverTest, EscInTheSpeedBoxWritesNothing) {
+  WriteFile("NOTES.TXT", "CQ");
+  terminal_.Press(keys::kEsc);
+  EXPECT_EQ(Run("NOTES").status, 0);
+  EXPECT_TRUE(IsBlank(Final()));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.TXT"}));
+}
+
+TEST_F(ProgramDriverTest, MissingTextIsTheErrorStop) {
+  ChooseWpm("10");
+  terminal_.Type("x");
+  const RunOutcome outcome = Run("NOTES");
+  EXPECT_EQ(outcome.status, 255);
+  EXPECT_NE(outcome.message.find("File not found"), std::string::npos);
+  EXPECT_NE(outcome.message.find("NOTES.TXT"), std::string::npos);
+  const Screen& stop = Final();
+  // After the speed entry (row 6) and the line end of the reading: the
+  // message after a line end, then a line end, an empty row and the prompt.
+  EXPECT_EQ(Trimmed(stop.RowUtf8(8)).substr(0, 14), "File not found");
+  EXPECT_EQ(Trimmed(stop.RowUtf8(10)), "Hit any key to return to system");
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(ProgramDriverTest, ErrorStopKeepsAnEarlierOutputFile) {
+  WriteFile("NOTES.TXT", "");
+  WriteFile("NOTES.MID", "earlier");
+  ChooseWpm("10");
+  terminal_.Type("x");
+  EXPECT_EQ(Run("NOTES").status, 255);
+  EXPECT_EQ(ReadFile("NOTES.MID"), "earlier");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.MID", "NOTES.TXT"}));
+}
+
+TEST_F(ProgramDriverTest, CtrlCWhileTheErrorStopWaitsEndsWith130) {
+  ChooseWpm("10");
+  terminal_.Press(keys::kBreak);
+  EXPECT_EQ(Run("NOTES").status, 130);
+}
+
+TEST_F(ProgramDriverTest, NoTextFilesShowTheNoticeAndPause) {
+  WriteFile("readme.md", "not a text for the menu");
+  const RunOutcome outcome = Run("");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(terminal_.timed_waits(), 1);
+  const Screen& notice = terminal_.last_shown();
+  EXPECT_EQ(Columns(notice, 9, 30, 49), "┌──────────────────┐");
+  EXPECT_EQ(Columns(notice, 10, 30, 49), "│ Nessun  file.TXT │");
+  EXPECT_EQ(Columns(notice, 11, 30, 49), "└──────────────────┘");
+  EXPECT_EQ(notice.At(9, 30).foreground, 23);
+  EXPECT_EQ(notice.At(10, 49).foreground, 23);
+  EXPECT_EQ(notice.At(10, 31).foreground, 14);
+  EXPECT_EQ(notice.At(10, 48).foreground, 14);
+  EXPECT_TRUE(IsBlank(Final()));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"readme.md"}));
+}
+
+TEST_F(ProgramDriverTest, KeyDuringTheNoticeEndsThePauseEarly) {
+  terminal_.Type("x");
+  EXPECT_EQ(Run("").status, 0);
+  EXPECT_EQ(terminal_.timed_waits(), 0);
+}
+
+TEST_F(ProgramDriverTest, MenuPathConvertsThePickedFile) {
+  WriteFile("alpha.txt", "A");
+  WriteFile("notes.v2.txt", "N");
+  terminal_.Press(keys::kDown);
+  terminal_.Press(keys::kEnter);
+  ChooseWpm("20");
+  terminal_.Type("x");
+  EXPECT_EQ(Run("").status, 0);
+  const Screen& menu = terminal_.shown().front();
+  EXPECT_EQ(Columns(menu, 15, 1, 32), "Scegli con < ↑ ↓ > e premi INVIO");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"alpha.txt", "notes.MID", "notes.v2.txt"}));
+  EXPECT_EQ(ReadFile("notes.MID").size(), 74u + 20u);  // N: a dash and a dot
+}
+
+TEST_F(ProgramDriverTest, EscInTheMenuClearsTheScreen) {
+  WriteFile("alpha.txt", "A");
+  terminal_.Press(keys::kEsc);
+  EXPECT_EQ(Run("").status, 0);
+  EXPECT_TRUE(IsBlank(Final()));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"alpha.txt"}));
+}
+
+TEST_F(ProgramDriverTest, CtrlCInTheMenuEndsWith130) {
+  WriteFile("alpha.txt", "A");
+  terminal_.Press(keys::kBreak);
+  EXPECT_EQ(Run("").status, 130);
+}
+
+}  // namespace
+}  // namespace morsemid
