@@ -1,0 +1,21 @@
+#include "convert/byte_sink.h"
+
+#include "console/error_stop.h"
+
+namespace morsemid {
+
+void MemorySink::Append(std::string_view bytes) { bytes_.append(bytes); }
+
+std::uint32_t MemorySink::Length() const { return static_cast<std::uint32_t>(bytes_.size()); }
+
+void MemorySink::WriteAt(std::uint32_t offset, std::string_view bytes) {
+  CheckPatchRange(offset, bytes.size(), Length(), "while patching the file in memory");
+  bytes_.replace(offset, bytes.size(), bytes);
+}
+
+void CheckPatchRange(std::uint32_t offset, std::size_t size, std::uint32_t length,
+                     const std::string& where) {
+  if (offset > length || size > length - offset) throw IllegalFunctionCall(where);
+}
+
+}  // namespace morsemid

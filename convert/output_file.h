@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "convert/byte_sink.h"
+#include "convert/file_descriptor.h"
+
+namespace morsemid {
+
+/// The MIDI file on disk. It is written under a temporary name beside its
+/// final one (".NOTES.MID.XXXXXX") and takes the final name only at
+/// Commit(), once it is complete: until then a file of that name stays as it
+/// was, and if the conversion ends early in any way (an error stop, Esc,
+/// Ctrl+C, a signal, all of which unwind) the temporary file is removed.
+///
+/// Appends are gathered and written in chunks of kChunkSize bytes; patches
+/// go through the same read-write descriptor, to the disk or into the
+/// gathered bytes, wherever the patched bytes are.
+class OutputFile : public ByteSink {
+ public:
+  static constexpr std::size_t kChunkSize = 64 * 1024;
+
+  /// Creates the temporary file for `path`; `shown_name` is the name that
+  /// error stops use ("while creating NOTES.MID"). A `path` that is a
+  /// symbolic link to a file replaces that file and keeps the link. A
+  /// directory or another non-regular file of that name is refused with
+  /// "Path/File access error", a missing directory is "Path not found".
+  OutputFile(const std::string& path, std::string shown_name);
+  ~OutputFile() override;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void Append(std::string_view bytes) override;
+  std::uint32_t Length() const override;
+  void WriteAt(std::uint32_t offset, std::string_view bytes) override;
+
+  /// Writes the rest, syncs it to the disk and renames the file onto its
+  /// name. It gets the mode of the file it replaces, or that of a newly
+  /// created file (0666 less the umask). After Commit nothing more can be
+  /// written.
+  void Commit();
+
+  /// The file that Commit replaces or creates.
+  const std::string& path() const { return path_; }
+  /// The name the bytes are written under until Commit.
+  const std::string& temporary_path() const { return temporary_path_; }
+
+ private:
+  void WriteBuffer();
+  void WriteOnDisk(std::uint32_t offset, std::string_view bytes);
+  void CheckOpen() const;
+  std::string Where() const { return "while writing " + shown_name_; }
+
+  std::string path_;
+  std::string shown_name_;
+  std::string temporary_path_;
+  FileDescriptor fd_;
+  std::string buffer_;
+  std::uint32_t written_ = 0;
+  bool committed_ = false;
+};
+
+}  // namespace morsemid

@@ -1,0 +1,381 @@
+#include "convert/convert_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "console/error_stop.h"
+#include "console/interrupt.h"
+#include "console/program_end.h"
+#include "convert/midi_file.h"
+#include "convert/morse_keying.h"
+#include "convert/speed_table.h"
+#include "convert/text_preparation.h"
+#include "support/temp_dir.h"
+
+namespace morsemid {
+namespace {
+
+std::string Hex(const std::string& text) {
+  std::istringstream in(text);
+  std::string bytes;
+  unsigned value = 0;
+  while (in >> std::hex >> value) bytes.push_back(static_cast<char>(value));
+  return bytes;
+}
+
+std::string Template() { return std::string(HeaderTemplate().begin(), HeaderTemplate().end()); }
+
+// The template with a track length written in, then the events and the end
+// of track.
+std::string ExpectedFile(const std::string& track_length, const std::string& events) {
+  std::string file = Template();
+  file.replace(19, 3, Hex(track_length));
+  return file + Hex(events + " 00 FF 2F 00");
+}
+
+std::size_t ElementCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += MorseElementsFor(c).size();
+  return count;
+}
+
+class ConvertFileTest : public testing::TempDirTest {
+ protected:
+  // Converts `text` from NOTES.TXT into NOTES.MID and returns the file.
+  std::string Convert(const std::string& text, int wpm = 8) {
+    WriteFile("NOTES.TXT", text);
+    result_ = ConvertFile(screen_, "NOTES.TXT", "NOTES.MID", wpm);
+    return ReadFile("NOTES.MID");
+  }
+
+  static ErrorStop StopFrom(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const ErrorStop& stop) {
+      return stop;
+    }
+    ADD_FAILURE() << "no error stop";
+    return ErrorStop("", "");
+  }
+
+  // Runs `action` in a child process and gives its exit status: for limits
+  // and signals that must not touch the test program itself.
+  static int StatusOfChild(const std::function<int()>& action) {
+    const pid_t child = fork();
+    if (child == 0) {
+      int status = 99;
+      try {
+        status = action();
+      } catch (...) {
+        status = 98;
+      }
+      _exit(status);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  Screen screen_;
+  ConversionResult result_;
+};
+
+TEST_F(ConvertFileTest, TextWithNothingToKeyGivesTheShortestFile) {
+  const std::string file = Convert("!;\t\x1A");
+  EXPECT_EQ(file, ExpectedFile("00 00 34", "85 50 80 4E FF"));
+  EXPECT_EQ(file.size(), 74u);
+  EXPECT_EQ(result_.length, 74u);
+  EXPECT_EQ(result_.output_path, "NOTES.MID");
+}
+
+TEST_F(ConvertFileTest, WorkedExamples) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"e", "85 50 90 4E FF 81 70 80 4E FF 85 50 80 4E FF"},
+      {"E E", "85 50 90 4E FF 81 70 80 4E FF 8D 10 90 4E FF 81 70 80 4E FF 85 50 80 4E FF"},
+      {"T", "85 50 90 4E FF 85 50 80 4E FF 85 50 80 4E FF"},
+      {"0",
+       "85 50 90 4E FF 85 50 80 4E FF 81 70 90 4E FF 85 50 80 4E FF 81 70 90 4E FF "
+       "85 50 80 4E FF 81 70 90 4E FF 85 50 80 4E FF 81 70 90 4E FF 85 50 80 4E FF "
+       "85 50 80 4E FF"},
+      {"E\r\n", "85 50 90 4E FF 81 70 80 4E FF 8D 10 80 4E FF"},  // ends with a blank
+      {"  E", "85 50 90 4E FF 81 70 80 4E FF 85 50 80 4E FF"},    // starts with a blank
+  };
+  for (const auto& [text, events] : cases) {
+    SCOPED_TRACE(text);
+    const std::string file = Convert(text);
+    const std::uint32_t length = static_cast<std::uint32_t>(65 + Hex(events).size() + 4);
+    std::ostringstream track;
+    track << std::hex << std::uppercase << "00 00 " << (length - 22);
+    EXPECT_EQ(file, ExpectedFile(track.str(), events));
+  }
+  EXPECT_EQ(Convert("E").size(), 84u);
+  EXPECT_EQ(Convert("E").substr(19, 3), Hex("00 00 3E"));
+  EXPECT_EQ(Convert("E E").substr(18, 4), Hex("00 00 00 48"));
+}
+
+TEST_F(ConvertFileTest, InvariantsForAnyTextAndSpeed) {
+  const std::pair<std::string, int> cases[] = {
+      {"CQ CQ DE IK2ABC K", 2},
+      {"hello,  world!\r\n", 7},
+      {"\n\nSOS\n", 12},
+      {"0123456789 /?='.,-", 19},
+      {"the quick brown fox\njumps over the lazy dog\n", 20},
+      {" ", 13}};
+  const std::string original = Template();
+  for (const auto& [text, wpm] : cases) {
+    SCOPED_TRACE(text);
+    const std::string file = Convert(text, wpm);
+    const std::size_t elements = ElementCount(PrepareText(text));
+    ASSERT_EQ(file.size(), 74 + 10 * elements);
+    const auto track = EncodeTrackLength(static_cast<std::uint32_t>(file.size()));
+    EXPECT_EQ(file.substr(18, 4), std::string(1, '\0') + std::string(track.begin(), track.end()));
+    for (std::size_t offset = 0; offset < 65; ++offset) {
+      const bool may_differ = (offset >= 19 && offset <= 21) || (offset >= 34 && offset <= 36) ||
+                              offset == 57 || offset == 58 || offset == 60;
+      if (!may_differ) {
+        EXPECT_EQ(file[offset], original[offset]) << "offset " << offset;
+      }
+    }
+    const auto tempo = TempoBytesFor(wpm);
+    const auto digits = SpeedLabelDigits(wpm);
+    EXPECT_EQ(file.substr(34, 3), std::string(tempo.begin(), tempo.end()));
+    EXPECT_EQ(file.substr(55),
+              std::string(" [") + digits[0] + digits[1] + " WPM] " + file.substr(65));
+    const std::size_t events_end = file.size() - 4;
+    for (std::size_t at = 65, i = 0; at < events_end; at += 5, ++i) {
+      const bool last = at + 5 == events_end;
+      const std::uint8_t status = (i % 2 == 0 && !last) ? kNoteOn : kNoteOff;
+      EXPECT_EQ(static_cast<std::uint8_t>(file[at + 2]), status) << "event " << i;
+    }
+    EXPECT_EQ(file.substr(events_end), Hex("00 FF 2F 00"));
+  }
+}
+
+TEST_F(ConvertFileTest, EchoAndLengthOnTheScreen) {
+  screen_.MoveCursor(7, 1);  // where the speed dialog leaves it
+  Convert("cq de\r\n");
+  EXPECT_EQ(screen_.RowText(7), std::string(80, ' '));  // the line end of the reading
+  EXPECT_EQ(screen_.RowText(8).substr(0, 7), "CQ DE  ");
+  EXPECT_EQ(screen_.RowText(9), std::string(80, ' '));
+  EXPECT_EQ(screen_.RowText(10).substr(0, 6), " 188  ");
+  EXPECT_EQ(result_.length, 194u);  // 12 elements
+  EXPECT_EQ(screen_.CursorRow(), 11);
+  EXPECT_EQ(screen_.CursorColumn(), 1);
+}
+
+TEST_F(ConvertFileTest, NamesMatchInAnyLetterCase) {
+  WriteFile("notes.txt", "E");
+  WriteFile("notes.mid", "earlier");
+  const ConversionResult result = ConvertFile(screen_, "NOTES.TXT", "NOTES.MID", 8);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"notes.mid", "notes.txt"}));
+  EXPECT_EQ(result.output_path, "notes.mid");
+  EXPECT_EQ(ReadFile("notes.mid").size(), 84u);
+
+  std::filesystem::create_directory(dir() / "Songs");
+  WriteFile("Songs/tune.txt", "T");
+  EXPECT_EQ(ConvertFile(screen_, "SONGS/TUNE.TXT", "SONGS/TUNE.MID", 8).output_path,
+            "Songs/TUNE.MID");
+  EXPECT_EQ(ReadFile("Songs/TUNE.MID").size(), 84u);
+}
+
+TEST_F(ConvertFileTest, ExistingOutputIsReplacedNeverAppendedTo) {
+  WriteFile("NOTES.MID", std::string(5000, 'x'));
+  EXPECT_EQ(Convert("E"), ExpectedFile("00 00 3E", "85 50 90 4E FF 81 70 80 4E FF 85 50 80 4E FF"));
+}
+
+TEST_F(ConvertFileTest, LongestTextIsConvertedAndOneByteMoreRefused) {
+  const std::string text = std::string(32766, 'E') + "\n";
+  EXPECT_EQ(Convert(text).size(), 74u + 10 * 32766);
+  WriteFile("NOTES.MID", "earlier");
+  WriteFile("NOTES.TXT", text + "E");
+  const ErrorStop stop = StopFrom([&] { ConvertFile(screen_, "NOTES.TXT", "NOTES.MID", 8); });
+  EXPECT_EQ(stop.message(), "Illegal function call");
+  EXPECT_EQ(stop.where(), "while reading NOTES.TXT (a text holds 1 to 32767 bytes)");
+  EXPECT_EQ(ReadFile("NOTES.MID"), "earlier");
+}
+
+TEST_F(ConvertFileTest, BinaryInputIsFiltered) {
+  const std::string binary(
+      "\x7F"
+      "ELF\x02\x01\x01\0\0\0e\0\xFF\xFE t",
+      17);
+  const std::string file = Convert(binary);
+  WriteFile("PLAIN.TXT", "ELFE T");
+  ConvertFile(screen_, "PLAIN.TXT", "PLAIN.MID", 8);
+  EXPECT_EQ(file, ReadFile("PLAIN.MID"));
+}
+
+TEST_F(ConvertFileTest, FailingInputLeavesNoFileAndTheEarlierOneAsItWas) {
+  std::filesystem::create_directory(dir() / "DIR.TXT");
+  WriteFile("EMPTY.TXT", "");
+  struct Case {
+    std::string input;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"MISSING.TXT", "File not found"},
+      {"NONE/MISSING.TXT", "Path not found"},
+      {"EMPTY.TXT", "Illegal function call"},
+      {"DIR.TXT", "Path/File access error"},
+  };
+  WriteFile("OUT.MID", "earlier output");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const ErrorStop stop = StopFrom([&] { ConvertFile(screen_, c.input, "OUT.MID", 8); });
+    EXPECT_EQ(stop.message(), c.message);
+    EXPECT_EQ(stop.where().rfind("while reading " + c.input, 0), 0u) << stop.where();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"DIR.TXT", "EMPTY.TXT", "OUT.MID"}));
+    EXPECT_EQ(ReadFile("OUT.MID"), "earlier output");
+  }
+}
+
+TEST_F(ConvertFileTest, OutputIsCreatedBeforeTheInputIsRead) {
+  std::filesystem::create_directory(dir() / "OUT.MID");
+  struct Case {
+    std::string output;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"NONE/OUT.MID", "Path not found"},
+      {"OUT.MID", "Path/File access error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    // The input is missing as well, but the output's failure comes first.
+    const ErrorStop stop = StopFrom([&] { ConvertFile(screen_, "MISSING.TXT", c.output, 8); });
+    EXPECT_EQ(stop.message(), c.message);
+    EXPECT_EQ(stop.where(), "while creating " + c.output);
+    EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
+  }
+  EXPECT_EQ(screen_.CursorRow(), 1);  // nothing was read, nothing echoed
+}
+
+TEST_F(ConvertFileTest, UnwritableDirectory) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
+  std::filesystem::create_directory(dir() / "locked");
+  WriteFile("NOTES.TXT", "E");
+  ASSERT_EQ(chmod("locked", 0555), 0);
+  const ErrorStop stop =
+      StopFrom([&] { ConvertFile(screen_, "NOTES.TXT", "locked/NOTES.MID", 8); });
+  EXPECT_EQ(stop.message(), "Permission denied");
+}
+
+// A sink that fails like a full disk once `room` bytes are taken.
+class FullDiskSink : public MemorySink {
+ public:
+  explicit FullDiskSink(std::uint32_t room, bool patches_fail = false)
+      : room_(room), patches_fail_(patches_fail) {}
+  void Append(std::string_view bytes) override {
+    if (Length() + bytes.size() > room_) throw ErrorStop("Disk full", "while writing NOTES.MID");
+    MemorySink::Append(bytes);
+  }
+  void WriteAt(std::uint32_t offset, std::string_view bytes) override {
+    if (patches_fail_) throw ErrorStop("Device I/O error", "while writing NOTES.MID");
+    MemorySink::WriteAt(offset, bytes);
+  }
+
+ private:
+  std::uint32_t room_;
+  bool patches_fail_;
+};
+
+TEST_F(ConvertFileTest, FailingWriterStopsTheConversion) {
+  WriteFile("NOTES.TXT", "SOS");
+  const std::pair<std::uint32_t, const char*> cases[] = {
+      {10, "header"}, {80, "events"}, {65 + 5 * 13, "end of track"}};
+  for (const auto& [room, what] : cases) {
+    SCOPED_TRACE(what);
+    FullDiskSink sink(room);
+    const ErrorStop stop = StopFrom([&] { ConvertText(screen_, "NOTES.TXT", sink, 8); });
+    EXPECT_EQ(stop.message(), "Disk full");
+    EXPECT_LE(sink.Length(), room);
+  }
+  FullDiskSink failing_patch(100'000, true);
+  EXPECT_EQ(StopFrom([&] { ConvertText(screen_, "NOTES.TXT", failing_patch, 8); }).message(),
+            "Device I/O error");
+}
+
+TEST_F(ConvertFileTest, ConvertTextWritesTheSameBytesAsTheFile) {
+  WriteFile("NOTES.TXT", "Hello world\n");
+  MemorySink sink;
+  Screen screen;
+  const std::uint32_t length = ConvertText(screen, "NOTES.TXT", sink, 15);
+  ConvertFile(screen_, "NOTES.TXT", "NOTES.MID", 15);
+  EXPECT_EQ(sink.bytes(), ReadFile("NOTES.MID"));
+  EXPECT_EQ(length, sink.Length());
+}
+
+TEST_F(ConvertFileTest, DiskThatFillsUpLeavesNothingBehind) {
+  // A file-size limit stands in for a full disk: small texts fail on the
+  // last write, long ones on a chunk on the way.
+  const std::pair<std::size_t, rlim_t> cases[] = {{10, 50}, {30'000, 100'000}};
+  for (const auto& [text_size, limit] : cases) {
+    SCOPED_TRACE(text_size);
+    WriteFile("NOTES.TXT", std::string(text_size, 'H'));
+    WriteFile("NOTES.MID", "earlier output");
+    const int status = StatusOfChild([limit] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit small{limit, limit};
+      if (setrlimit(RLIMIT_FSIZE, &small) != 0) return 2;
+      Screen screen;
+      try {
+        ConvertFile(screen, "NOTES.TXT", "NOTES.MID", 8);
+      } catch (const ErrorStop& stop) {
+        return stop.message() == "Disk full" && stop.where() == "while writing NOTES.MID" ? 0 : 3;
+      }
+      return 4;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.MID", "NOTES.TXT"}));
+    EXPECT_EQ(ReadFile("NOTES.MID"), "earlier output");
+  }
+}
+
+TEST_F(ConvertFileTest, SignalDuringTheConversionLeavesNothingBehind) {
+  WriteFile("NOTES.TXT", std::string(20'000, 'E'));
+  WriteFile("NOTES.MID", "earlier output");
+  const int status = StatusOfChild([] {
+    InstallSignalHandlers();
+    raise(SIGTERM);
+    Screen screen;
+    try {
+      ConvertFile(screen, "NOTES.TXT", "NOTES.MID", 8);
+    } catch (const ProgramEnd& end) {
+      return end.status == 128 + SIGTERM ? 0 : 5;
+    }
+    return 6;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.MID", "NOTES.TXT"}));
+  EXPECT_EQ(ReadFile("NOTES.MID"), "earlier output");
+}
+
+TEST(CompletionNoticeTest, GreyBarWithTheNoticeOnRowTwentyFive) {
+  Screen screen;
+  screen.MoveCursor(24, 1);
+  screen.PrintText("last row of the echo");
+  ShowCompletionNotice(screen);
+  EXPECT_EQ(screen.RowText(25),
+            std::string(29, ' ') + "  Creato File.MID  " + std::string(32, ' '));
+  for (int column = 1; column <= 80; ++column) {
+    const Cell& cell = screen.At(25, column);
+    const bool notice = column >= 30 && column <= 48;
+    EXPECT_EQ(cell.foreground, notice ? 11 : 0) << column;
+    EXPECT_EQ(cell.background, notice ? 0 : 7) << column;
+  }
+  EXPECT_EQ(screen.ScrollCount(), 0);
+  EXPECT_EQ(screen.RowText(24).substr(0, 20), "last row of the echo");
+  EXPECT_EQ(screen.Foreground(), 7);
+  EXPECT_EQ(screen.Background(), 0);
+}
+
+}  // namespace
+}  // namespace morsemid

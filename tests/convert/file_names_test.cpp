@@ -1,0 +1,80 @@
+#include "convert/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "support/temp_dir.h"
+
+namespace morsemid {
+namespace {
+
+class ResolveNameTest : public testing::TempDirTest {};
+
+TEST_F(ResolveNameTest, MatchesEachComponentInAnyCase) {
+  std::filesystem::create_directories(dir() / "Letters" / "old");
+  WriteFile("Letters/old/notes.txt", "x");
+  WriteFile("notes.mid", "x");
+  const std::pair<std::string, std::string> cases[] = {
+      {"NOTES.MID", "notes.mid"},
+      {"notes.mid", "notes.mid"},
+      {"LETTERS/OLD/NOTES.TXT", "Letters/old/notes.txt"},
+      {"./letters//OLD/Notes.Txt", "./Letters//old/notes.txt"},
+      {"LETTERS/OLD/../OLD/NOTES.TXT", "Letters/old/../old/notes.txt"},
+      {"LETTERS/NEW.MID", "Letters/NEW.MID"},  // missing file: as built
+      {"NONE/NOTES.TXT", "NONE/NOTES.TXT"},    // missing directory: as given
+      {"LETTERS/", "Letters/"},
+      {"", ""},
+  };
+  for (const auto& [asked, resolved] : cases) {
+    EXPECT_EQ(ResolveName(asked), resolved) << asked;
+  }
+}
+
+TEST_F(ResolveNameTest, WorksOnAbsolutePaths) {
+  std::filesystem::create_directory(dir() / "Sub");
+  WriteFile("Sub/song.txt", "x");
+  EXPECT_EQ(ResolveName(dir().string() + "/SUB/SONG.TXT"), dir().string() + "/Sub/song.txt");
+  EXPECT_EQ(ResolveName("/"), "/");
+}
+
+TEST_F(ResolveNameTest, PrefersExactThenFirstSorted) {
+  WriteFile("nOTES.TXT", "x");
+  WriteFile("Notes.txt", "x");
+  EXPECT_EQ(ResolveName("NOTES.TXT"), "Notes.txt");  // 'N' sorts before 'n'
+  WriteFile("NOTES.TXT", "x");
+  EXPECT_EQ(ResolveName("NOTES.TXT"), "NOTES.TXT");
+  EXPECT_EQ(ResolveName("nOTES.TXT"), "nOTES.TXT");
+}
+
+TEST_F(ResolveNameTest, LeavesNonAsciiLettersAlone) {
+  WriteFile("\xC3\xA0.txt", "x");  // "à.txt" in UTF-8
+  EXPECT_EQ(ResolveName("\xC3\x80.TXT"), "\xC3\x80.TXT");
+}
+
+TEST(FileNamesTest, ParentAndBaseName) {
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"NOTES.MID", ".", "NOTES.MID"},
+      {"a/b/NOTES.MID", "a/b", "NOTES.MID"},
+      {"/NOTES.MID", "/", "NOTES.MID"},
+      {"/tmp/x", "/tmp", "x"},
+  };
+  for (const auto& [path, parent, base] : cases) {
+    EXPECT_EQ(ParentDirectory(path), parent) << path;
+    EXPECT_EQ(BaseName(path), base) << path;
+  }
+}
+
+TEST_F(ResolveNameTest, PathErrorStopTellsAMissingDirectoryFromAMissingFile) {
+  std::filesystem::create_directory(dir() / "sub");
+  EXPECT_EQ(PathErrorStop(ENOENT, "NOTES.TXT", "w").message(), "File not found");
+  EXPECT_EQ(PathErrorStop(ENOENT, "sub/NOTES.TXT", "w").message(), "File not found");
+  EXPECT_EQ(PathErrorStop(ENOENT, "none/NOTES.TXT", "w").message(), "Path not found");
+  EXPECT_EQ(PathErrorStop(EACCES, "none/NOTES.TXT", "w").message(), "Permission denied");
+  EXPECT_EQ(PathErrorStop(ENOENT, "NOTES.TXT", "while reading NOTES.TXT").where(),
+            "while reading NOTES.TXT");
+}
+
+}  // namespace
+}  // namespace morsemid

@@ -1,0 +1,185 @@
+#include "convert/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "console/error_stop.h"
+#include "support/temp_dir.h"
+
+namespace morsemid {
+namespace {
+
+class OutputFileTest : public testing::TempDirTest {
+ protected:
+  static mode_t ModeOf(const std::string& name) {
+    struct stat info {};
+    EXPECT_EQ(stat(name.c_str(), &info), 0) << name;
+    return info.st_mode & 07777;
+  }
+  static std::uintmax_t SizeOf(const std::string& name) { return std::filesystem::file_size(name); }
+  static ErrorStop StopFrom(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const ErrorStop& stop) {
+      return stop;
+    }
+    ADD_FAILURE() << "no error stop";
+    return ErrorStop("", "");
+  }
+};
+
+// Keeps the process's umask for one test.
+class UmaskScope {
+ public:
+  explicit UmaskScope(mode_t mask) : previous_(umask(mask)) {}
+  ~UmaskScope() { umask(previous_); }
+
+ private:
+  mode_t previous_;
+};
+
+TEST_F(OutputFileTest, WritesUnderATemporaryNameUntilCommit) {
+  OutputFile file("OUT.MID", "OUT.MID");
+  file.Append("MThd");
+  const std::vector<std::string> names = Names();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].rfind(".OUT.MID.", 0), 0u) << names[0];
+  EXPECT_EQ("./" + names[0], file.temporary_path());
+  EXPECT_FALSE(Exists("OUT.MID"));
+  file.Commit();
+  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
+  EXPECT_EQ(ReadFile("OUT.MID"), "MThd");
+  EXPECT_EQ(file.path(), "OUT.MID");
+}
+
+TEST_F(OutputFileTest, GathersAppendsIntoLargeWrites) {
+  OutputFile file("OUT.MID", "OUT.MID");
+  for (int i = 0; i < 100; ++i) file.Append("12345");
+  EXPECT_EQ(SizeOf(file.temporary_path()), 0u);  // still gathered
+  EXPECT_EQ(file.Length(), 500u);
+  file.Append(std::string(OutputFile::kChunkSize, 'x'));
+  EXPECT_EQ(SizeOf(file.temporary_path()), 500u + OutputFile::kChunkSize);
+  EXPECT_EQ(file.Length(), 500u + OutputFile::kChunkSize);
+}
+
+TEST_F(OutputFileTest, PatchesWrittenAndGatheredBytesAlike) {
+  // The same appends and patches into memory and onto the disk must give
+  // the same bytes, whether a patch lands on the disk, in the gathered
+  // bytes, or across both.
+  MemorySink memory;
+  OutputFile file("OUT.MID", "OUT.MID");
+  const auto both = [&](const std::function<void(ByteSink&)>& step) {
+    step(memory);
+    step(file);
+  };
+  for (int i = 0; i < 30'000; ++i) {
+    const std::string event =
+        std::string(1, static_cast<char>(i % 251)) + std::string("\x90N\xFF\x00", 4);
+    both([&event](ByteSink& s) { s.Append(event); });
+  }
+  both([](ByteSink& s) { s.WriteAt(19, "\x01\x02\x03"); });
+  both([](ByteSink& s) { s.WriteAt(s.Length() - 7, "\x80"); });
+  both([](ByteSink& s) { s.WriteAt(60'000, std::string(20'000, 'p')); });
+  both([](ByteSink& s) { s.WriteAt(s.Length() - 20'000, std::string(20'000, 'q')); });
+  EXPECT_EQ(file.Length(), memory.Length());
+  file.Commit();
+  EXPECT_EQ(ReadFile("OUT.MID"), memory.bytes());
+}
+
+TEST_F(OutputFileTest, PatchPastTheEndIsRefused) {
+  OutputFile file("OUT.MID", "OUT.MID");
+  file.Append("abc");
+  EXPECT_THROW(file.WriteAt(2, "xy"), ErrorStop);
+  file.Commit();
+  EXPECT_EQ(ReadFile("OUT.MID"), "abc");
+  EXPECT_THROW(file.Append("more"), ErrorStop);
+}
+
+TEST_F(OutputFileTest, UnfinishedFileLeavesNothingAndTheOldFileAsItWas) {
+  WriteFile("OUT.MID", "earlier file");
+  {
+    OutputFile file("OUT.MID", "OUT.MID");
+    file.Append(std::string(3 * OutputFile::kChunkSize, 'n'));
+    file.WriteAt(0, "patched");
+    EXPECT_EQ(Names().size(), 2u);
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
+  EXPECT_EQ(ReadFile("OUT.MID"), "earlier file");
+}
+
+TEST_F(OutputFileTest, ReplacesAndNeverAppends) {
+  WriteFile("OUT.MID", std::string(1000, 'o'));
+  OutputFile file("OUT.MID", "OUT.MID");
+  file.Append("new");
+  EXPECT_EQ(ReadFile("OUT.MID"), std::string(1000, 'o'));
+  file.Commit();
+  EXPECT_EQ(ReadFile("OUT.MID"), "new");
+}
+
+TEST_F(OutputFileTest, NewFileGetsTheModeOfAFileCreatedNormally) {
+  const UmaskScope scope(022);
+  OutputFile open_to_read("A.MID", "A.MID");
+  open_to_read.Commit();
+  EXPECT_EQ(ModeOf("A.MID"), 0644u);
+  umask(077);
+  OutputFile private_file("B.MID", "B.MID");
+  private_file.Commit();
+  EXPECT_EQ(ModeOf("B.MID"), 0600u);
+}
+
+TEST_F(OutputFileTest, ReplacedFileKeepsItsMode) {
+  const UmaskScope scope(022);
+  WriteFile("OUT.MID", "old");
+  ASSERT_EQ(chmod("OUT.MID", 0640), 0);
+  OutputFile file("OUT.MID", "OUT.MID");
+  file.Commit();
+  EXPECT_EQ(ModeOf("OUT.MID"), 0640u);
+}
+
+TEST_F(OutputFileTest, SymbolicLinkKeepsPointingAtTheNewFile) {
+  std::filesystem::create_directory(dir() / "store");
+  WriteFile("store/real.mid", "old");
+  std::filesystem::create_symlink("store/real.mid", dir() / "LINK.MID");
+  OutputFile file("LINK.MID", "LINK.MID");
+  file.Append("new");
+  file.Commit();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir() / "LINK.MID"));
+  EXPECT_EQ(ReadFile("store/real.mid"), "new");
+  EXPECT_EQ(std::filesystem::directory_iterator(dir() / "store")->path().filename(), "real.mid");
+}
+
+TEST_F(OutputFileTest, NameThatCannotBeCreated) {
+  std::filesystem::create_directory(dir() / "OUT.MID");
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"OUT.MID", "Path/File access error"},
+      {"NONE/OUT.MID", "Path not found"},
+      {"OUT.MID/../NONE/X.MID", "Path not found"},
+  };
+  for (const Case& c : cases) {
+    const ErrorStop stop = StopFrom([&] { OutputFile file(c.name, c.name); });
+    EXPECT_EQ(stop.message(), c.message) << c.name;
+    EXPECT_EQ(stop.where(), "while creating " + c.name);
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
+  EXPECT_TRUE(std::filesystem::is_empty(dir() / "OUT.MID"));
+}
+
+TEST_F(OutputFileTest, ReadOnlyDirectory) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
+  std::filesystem::create_directory(dir() / "locked");
+  ASSERT_EQ(chmod("locked", 0555), 0);
+  const ErrorStop stop = StopFrom([] { OutputFile file("locked/OUT.MID", "OUT.MID"); });
+  EXPECT_EQ(stop.message(), "Permission denied");
+  EXPECT_EQ(stop.where(), "while creating OUT.MID");
+}
+
+}  // namespace
+}  // namespace morsemid
