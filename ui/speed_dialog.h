@@ -1,0 +1,51 @@
+#pragma once
+
+#include "console/console.h"
+
+namespace morsemid {
+
+/// The unit the playing speed is typed in; the values number the entries of
+/// the unit choice, characters per minute first.
+enum class SpeedUnit { kCpm = 1, kWpm = 2 };
+
+/// The speeds accepted for a unit, both ends included.
+struct SpeedRange {
+  int lowest = 0;
+  int highest = 0;
+};
+
+/// Words per minute: 2 to 20.
+inline constexpr SpeedRange kWpmRange{2, 20};
+/// Characters per minute: 10 to 100.
+inline constexpr SpeedRange kCpmRange{10, 100};
+
+/// The accepted speeds of `unit`.
+constexpr SpeedRange RangeOf(SpeedUnit unit) {
+  return unit == SpeedUnit::kWpm ? kWpmRange : kCpmRange;
+}
+
+/// The speed as the user typed it: its unit and a value within the unit's
+/// range (turning characters per minute into words per minute is the
+/// caller's part).
+struct SpeedChoice {
+  SpeedUnit unit = SpeedUnit::kWpm;
+  int value = 0;
+
+  bool operator==(const SpeedChoice&) const = default;
+};
+
+/// ChooseSpeedUnit: draws the speed box at rows 1 to 7 over whatever the
+/// screen holds and lets the user pick the unit, " Caratteri p.m.  "
+/// highlighted first. Up or "-" and Down or "+" move the highlight (by scan
+/// code first, so the keypad's 8 and 2 move it too), Enter accepts. Esc
+/// clears the screen and ends the program with status 0.
+SpeedUnit ChooseSpeedUnit(Console& console);
+
+/// ReadSpeed: the whole speed dialog. Runs the unit choice, then reads the
+/// number on the box's entry line. A value below the unit's range opens the
+/// unit choice again; one above it clears the screen, shows the unit's
+/// limits on row 1 and asks again. Ends with colour 7 on 0 and the cursor at
+/// column 1 of the row below the entry.
+SpeedChoice ReadSpeed(Console& console);
+
+}  // namespace morsemid
