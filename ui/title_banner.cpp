@@ -18,9 +18,9 @@ void WriteAt(Screen& screen, int row, int column, std::string_view utf8) {
 // The logo: the letters S, O, S, each followed by its point, in full and
 // upper half blocks; 20 cells a row, the first and last blank.
 constexpr std::array<std::string_view, 3> kLogo = {
-    " █▀▀▀  █▀▀█  █▀▀▀   ",
-    " ▀▀▀█  █  █  ▀▀▀█   ",
-    " ▀▀▀▀▀ ▀▀▀▀▀ ▀▀▀▀▀  ",
+    " █▀▀   █▀█   █▀▀    ",
+    " ▀▀█   █ █   ▀▀█    ",
+    " ▀▀▀ ▀ ▀▀▀ ▀ ▀▀▀ ▀  ",
 };
 
 // The contact line of row 15, 28 characters wide like the box above it.

@@ -104,7 +104,7 @@ TEST_F(ProgramDriverTest, RefusedNameBeepsAndEndsOnTheTitleScreen) {
 
 TEST_F(ProgramDriverTest, KeysTypedAheadOfTheSpeedBoxAreDropped) {
   WriteFile("NOTES.TXT", "T");
-  for (int i = 0; i < 32; ++i) terminal_.Press(keys::kEsc);  // would leave the speed box
+  for (int i = 0; i < 32; ++i) terminal_.PressAhead(keys::kEsc);  // would leave the speed box
   ChooseWpm("8");
   terminal_.Type("x");
   EXPECT_EQ(Run("NOTES").status, 0);

@@ -50,7 +50,7 @@ echo \$status > "$WORK/status"
 exec sleep 600
 SCRIPT
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
-  printf 'set -g status off\nset -g default-terminal tmux-256color\n' > "$WORK/tmux.conf"
+  printf 'set -g status off\nset -sg escape-time 10\nset -g default-terminal tmux-256color\n' > "$WORK/tmux.conf"
   tmux -L "$SOCKET" -f "$WORK/tmux.conf" new-session -d -x "$cols" -y "$rows" \
     "bash $WORK/run.sh $(printf '%q' "$DIR")"
 }

@@ -9,7 +9,12 @@ void ScriptedTerminal::Type(std::string_view text) {
 }
 
 std::optional<Key> ScriptedTerminal::NextKey(std::optional<std::chrono::milliseconds> timeout) {
-  if (keys_.empty()) {
+  if (!ahead_.empty()) {
+    const Key key = ahead_.front();
+    ahead_.pop_front();
+    return key;
+  }
+  if (keys_.empty() || (timeout && timeout->count() == 0)) {
     if (!timeout) throw ScriptExhausted();
     ++timed_waits_;
     return std::nullopt;

@@ -21,7 +21,10 @@ struct ScriptExhausted : std::runtime_error {
 };
 
 /// A terminal that plays a script of keys and keeps a copy of the screen as
-/// it was each time the program waited for a key.
+/// it was each time the program waited for a key. Scripted keys are pressed
+/// while the program waits for one; a look for a key without waiting
+/// (PollKey, dropping typed-ahead keys) finds only the keys pressed ahead
+/// with `PressAhead`.
 class ScriptedTerminal : public Terminal {
  public:
   ScriptedTerminal() = default;
@@ -29,6 +32,8 @@ class ScriptedTerminal : public Terminal {
 
   /// Appends keys to the script.
   void Press(Key key) { keys_.push_back(key); }
+  /// A key typed before the program looks for one: already waiting.
+  void PressAhead(Key key) { ahead_.push_back(key); }
   /// Appends one key per character: letters, digits, Enter as "\r", Esc as
   /// "\x1b", Backspace as "\b".
   void Type(std::string_view text);
@@ -44,9 +49,10 @@ class ScriptedTerminal : public Terminal {
   int beeps() const { return beeps_; }
   /// Waits with a time limit (pauses, polls) that found no key.
   int timed_waits() const { return timed_waits_; }
-  std::size_t keys_left() const { return keys_.size(); }
+  std::size_t keys_left() const { return ahead_.size() + keys_.size(); }
 
  private:
+  std::deque<Key> ahead_;
   std::deque<Key> keys_;
   std::vector<Screen> shown_;
   int beeps_ = 0;

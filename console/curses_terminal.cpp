@@ -1,0 +1,352 @@
+#include "console/curses_terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+#include "console/code_page.h"
+#include "console/interrupt.h"
+#include "console/program_end.h"
+#include "console/shown_glyph.h"
+
+// The only file that knows ncurses; the wide-character build, for cchar_t.
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
+namespace morsemid {
+namespace {
+
+// The end of a run whose terminal went away, as after a hangup.
+constexpr int kExitTerminalClosed = 128 + SIGHUP;
+
+// How long the rest of an escape sequence may take to arrive before a lone
+// Esc counts as the Esc key.
+constexpr std::chrono::milliseconds kEscapeWait(50);
+
+// Whether the locale can write `code_point` as one character cell.
+bool LocaleShows(char32_t code_point) {
+  const auto wide = static_cast<wchar_t>(code_point);
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, wide, &state) != static_cast<std::size_t>(-1) && wcwidth(wide) == 1;
+}
+
+std::array<bool, 256> GlyphsTheLocaleShows() {
+  std::array<bool, 256> shown{};
+  for (int byte = 0; byte < 256; ++byte) {
+    shown[byte] = LocaleShows(UnicodeFromCp437(static_cast<std::uint8_t>(byte)));
+  }
+  return shown;
+}
+
+const cchar_t* LineCharacter(LineSymbol symbol) {
+  switch (symbol) {
+    case LineSymbol::kUpperLeft:
+      return WACS_ULCORNER;
+    case LineSymbol::kUpperRight:
+      return WACS_URCORNER;
+    case LineSymbol::kLowerLeft:
+      return WACS_LLCORNER;
+    case LineSymbol::kLowerRight:
+      return WACS_LRCORNER;
+    case LineSymbol::kHorizontal:
+      return WACS_HLINE;
+    case LineSymbol::kVertical:
+      return WACS_VLINE;
+    case LineSymbol::kLeftTee:
+      return WACS_LTEE;
+    case LineSymbol::kRightTee:
+      return WACS_RTEE;
+    case LineSymbol::kTopTee:
+      return WACS_TTEE;
+    case LineSymbol::kBottomTee:
+      return WACS_BTEE;
+    case LineSymbol::kCross:
+      return WACS_PLUS;
+    case LineSymbol::kCheckerBoard:
+      return WACS_CKBOARD;
+    case LineSymbol::kBlock:
+      return WACS_BLOCK;
+    case LineSymbol::kNone:
+      break;
+  }
+  return nullptr;
+}
+
+attr_t Attributes(const CellStyle& style) {
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.reverse) attributes |= A_REVERSE;
+  if (style.blink) attributes |= A_BLINK;
+  return attributes;
+}
+
+// The character cell for a glyph in the given attributes and colour pair.
+cchar_t CellCharacter(const ShownGlyph& glyph, attr_t attributes, short pair) {
+  cchar_t character{};
+  wchar_t text[CCHARW_MAX + 1] = {static_cast<wchar_t>(glyph.character), L'\0'};
+  attr_t own_attributes = A_NORMAL;
+  if (const cchar_t* line = LineCharacter(glyph.line)) {
+    // The line symbol may come with the alternate character set attribute.
+    short ignored_pair = 0;
+    getcchar(line, text, &own_attributes, &ignored_pair, nullptr);
+  }
+  setcchar(&character, text, attributes | own_attributes, pair, nullptr);
+  return character;
+}
+
+// Says on standard error why the terminal cannot show the screens, and ends
+// the program as main does when there is no terminal at all.
+[[noreturn]] void RefuseTerminal(const char* problem) {
+  const char* name = std::getenv("TERM");
+  if (name == nullptr || *name == '\0') {
+    std::fprintf(stderr, "morsemid: TERM is not set, so the screens cannot be shown\n");
+  } else {
+    std::fprintf(stderr, "morsemid: the terminal type \"%s\" %s\n", name, problem);
+  }
+  throw ProgramEnd{kExitUsage};
+}
+
+// A screen needs cursor addressing; a dumb terminal or a printer has none.
+bool CanPlaceCursor() {
+  const char* cursor_address = tigetstr(const_cast<char*>("cup"));
+  return cursor_address != nullptr && cursor_address != reinterpret_cast<char*>(-1);
+}
+
+}  // namespace
+
+struct CursesTerminal::Curses {
+  SCREEN* screen = nullptr;
+
+  // Gives the terminal back as it was before newterm: modes, cursor, and
+  // the screen it showed.
+  void End() {
+    curs_set(1);
+    endwin();
+    delscreen(screen);
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Setting up and restoring the terminal
+
+CursesTerminal::CursesTerminal()
+    : curses_(std::make_unique<Curses>()), glyph_shown_(GlyphsTheLocaleShows()) {
+  curses_->screen = newterm(nullptr, stdout, stdin);
+  if (curses_->screen == nullptr) RefuseTerminal("is unknown");
+  if (!CanPlaceCursor()) {
+    curses_->End();
+    RefuseTerminal("cannot place the cursor");
+  }
+  try {
+    SetUp();
+  } catch (...) {
+    curses_->End();
+    throw;
+  }
+}
+
+// Every call tolerates a terminal that has gone away: its writes fail and
+// are left at that.
+CursesTerminal::~CursesTerminal() { curses_->End(); }
+
+void CursesTerminal::SetUp() {
+  raw();  // Ctrl+C, Ctrl+S, Ctrl+Z ... arrive as bytes
+  noecho();
+  nonl();  // Enter arrives as CR, and line ends are not translated
+  SetCursorVisible(false);
+  SetUpColours();
+  size_ = TerminalSize{COLS, LINES};
+}
+
+void CursesTerminal::SetUpColours() {
+  colour_mode_ = ColourMode::kMonochrome;
+  if (!has_colors() || start_color() == ERR) return;
+  colour_mode_ = ChooseColourMode(COLORS, COLOR_PAIRS);
+  for (const PairColours& pair : PairsFor(colour_mode_)) {
+    init_pair(static_cast<short>(pair.pair), static_cast<short>(pair.foreground),
+              static_cast<short>(pair.background));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Showing the screen
+
+void CursesTerminal::Show(const Screen& screen) {
+  wanted_ = screen;
+  if (TakeResize()) TakeNewSize();
+  Redraw();
+}
+
+void CursesTerminal::Beep() { beep(); }
+
+void CursesTerminal::Redraw() {
+  WaitUntilLargeEnough();
+  if (wanted_) Draw(*wanted_);
+}
+
+void CursesTerminal::Draw(const Screen& screen) {
+  // Only the cells that changed are written into the window; refresh then
+  // sends the terminal only what differs from what it shows.
+  if (!drawn_) erase();
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const Cell& cell = screen.At(row, column);
+      if (!drawn_ || drawn_->At(row, column) != cell) PutCell(row, column, cell);
+    }
+  }
+  drawn_ = screen;
+  PlaceCursor(screen);
+}
+
+void CursesTerminal::PutCell(int row, int column, const Cell& cell) {
+  const CellStyle style = StyleForCell(cell.foreground, cell.background, colour_mode_);
+  const ShownGlyph glyph = ShownGlyphFor(cell.glyph, glyph_shown_[cell.glyph]);
+  const cchar_t character =
+      CellCharacter(glyph, Attributes(style), static_cast<short>(style.pair));
+  mvadd_wch(row - 1, column - 1, &character);
+}
+
+void CursesTerminal::PlaceCursor(const Screen& screen) {
+  const bool shown = screen.CursorShown();
+  if (shown) {
+    // After column 80 the cursor waits at the end of its row.
+    const int column = screen.CursorWaiting() ? Screen::kColumns : screen.CursorColumn();
+    move(screen.CursorRow() - 1, column - 1);
+  } else {
+    SetCursorVisible(false);  // before the refresh, so it does not flit about
+  }
+  leaveok(stdscr, shown ? FALSE : TRUE);
+  refresh();
+  if (shown) SetCursorVisible(true);
+}
+
+void CursesTerminal::SetCursorVisible(bool visible) {
+  if (cursor_visible_ == static_cast<int>(visible)) return;
+  curs_set(visible ? 1 : 0);
+  cursor_visible_ = visible ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The terminal's size
+
+void CursesTerminal::TakeNewSize() {
+  winsize window{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
+    size_ = TerminalSize{window.ws_col, window.ws_row};
+    resizeterm(window.ws_row, window.ws_col);
+  }
+  // The terminal may have moved or dropped what it showed: paint it all.
+  clearok(curscr, TRUE);
+  drawn_.reset();
+}
+
+void CursesTerminal::WaitUntilLargeEnough() {
+  if (size_.HoldsScreen()) return;
+  while (!size_.HoldsScreen()) {
+    ShowSizeNotice();
+    AwaitInput(-1);
+    EndIfSignalled();
+    if (TakeResize()) TakeNewSize();
+    DropKeysTypedBlind();
+  }
+  // An Esc typed just before the enlargement was typed blind as well.
+  decoder_.TimePassed();
+  DropKeysTypedBlind();
+}
+
+void CursesTerminal::ShowSizeNotice() {
+  erase();
+  int row = 0;
+  for (const std::string& line : SizeNotice(size_)) {
+    mvaddnstr(row++, 0, line.c_str(), size_.columns);
+  }
+  SetCursorVisible(false);
+  refresh();
+  drawn_.reset();
+}
+
+void CursesTerminal::DropKeysTypedBlind() {
+  // The screen cannot be seen, so keys would act on what the user does not
+  // know; only Ctrl+C keeps its meaning.
+  while (const auto key = decoder_.Take()) {
+    if (*key == keys::kBreak) throw ProgramEnd{kExitInterrupted};
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Reading the keyboard
+
+std::optional<Key> CursesTerminal::NextKey(std::optional<std::chrono::milliseconds> limit) {
+  std::optional<Clock::time_point> deadline;
+  if (limit) deadline = Clock::now() + *limit;
+  for (bool first = true;; first = false) {
+    EndIfSignalled();
+    if (TakeResize()) {
+      TakeNewSize();
+      Redraw();
+    }
+    EndLoneEscape();
+    if (auto key = decoder_.Take()) return key;
+    // A wait with a time limit looks at the keyboard at least once.
+    if (!first && deadline && Clock::now() >= *deadline) return std::nullopt;
+    AwaitInput(WaitLength(deadline));
+  }
+}
+
+void CursesTerminal::EndLoneEscape() {
+  if (decoder_.Unfinished() && Clock::now() - last_byte_ >= kEscapeWait) decoder_.TimePassed();
+}
+
+int CursesTerminal::WaitLength(std::optional<Clock::time_point> deadline) const {
+  using std::chrono::ceil;
+  using std::chrono::milliseconds;
+  const Clock::time_point now = Clock::now();
+  std::optional<Clock::time_point> until = deadline;
+  if (decoder_.Unfinished()) {
+    const Clock::time_point escape_end = last_byte_ + kEscapeWait;
+    if (!until || escape_end < *until) until = escape_end;
+  }
+  if (!until) return -1;  // no limit: wait for a byte or a signal
+  if (*until <= now) return 0;
+  const auto wait = ceil<milliseconds>(*until - now).count();
+  return wait > INT_MAX ? INT_MAX : static_cast<int>(wait);
+}
+
+void CursesTerminal::AwaitInput(int wait_ms) {
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  const nfds_t count = SignalWakeFd() >= 0 ? 2 : 1;
+  if (poll(watched, count, wait_ms) < 0) {
+    if (errno == EINTR) return;  // a signal: the caller looks at it
+    throw ProgramEnd{kExitTerminalClosed};
+  }
+  if (count == 2 && (watched[1].revents & POLLIN) != 0) DrainSignalWakeFd();
+  const short keyboard = watched[0].revents;
+  if ((keyboard & POLLIN) != 0) {
+    ReadKeyboard();
+  } else if ((keyboard & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    throw ProgramEnd{kExitTerminalClosed};  // hung up, with nothing left to read
+  }
+}
+
+void CursesTerminal::ReadKeyboard() {
+  char bytes[256];
+  const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // End of input, or EIO once the terminal has hung up.
+  if (count <= 0) throw ProgramEnd{kExitTerminalClosed};
+  decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
+  last_byte_ = Clock::now();
+}
+
+}  // namespace morsemid
