@@ -9,7 +9,9 @@ set -euo pipefail
 MORSEMID=$(readlink -f "$1")
 SAMPLES=$(readlink -f "$2")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morsemid-e2e-XXXXXX")
-SOCKET="morsemid-e2e-$$-$RANDOM"
+SOCKET_BASE="morsemid-e2e-$$-$RANDOM"
+SOCKET="$SOCKET_BASE-0"
+runs=0
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # ncurses keeps some memory to the end by design; the sanitizer build must
 # not count it as a leak of the program's own.
@@ -17,7 +19,8 @@ export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:${LSA
 failures=0
 
 cleanup() {
-  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  local n
+  for ((n = 0; n <= runs; n++)); do tmux -L "$SOCKET_BASE-$n" kill-server 2>/dev/null || true; done
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -49,7 +52,11 @@ stty -g > "$WORK/stty.after"
 echo \$status > "$WORK/status"
 exec sleep 600
 SCRIPT
+  # Each run gets a server of its own: a server just told to stop may still
+  # hold its socket for a moment.
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  runs=$((runs + 1))
+  SOCKET="$SOCKET_BASE-$runs"
   printf 'set -g status off\nset -sg escape-time 10\nset -g default-terminal tmux-256color\n' > "$WORK/tmux.conf"
   tmux -L "$SOCKET" -f "$WORK/tmux.conf" new-session -d -x "$cols" -y "$rows" \
     "bash $WORK/run.sh $(printf '%q' "$DIR")"
