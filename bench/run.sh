@@ -18,18 +18,29 @@ head -c 32767 /dev/zero | tr '\0' '.' > WORST.TXT
 size=$(stat -c %s WORST.MID)
 echo "worst case: WORST.MID is $size bytes"
 
-now() { date +%s%N; }
-convert_ns=0 copy_ns=0
+# Both sides write a new file; the clock is read without starting a process.
+now() { echo "${EPOCHREALTIME/./}"; }
+cp WORST.MID REFERENCE.MID
+convert_us=0 copy_us=0
+for ((i = 0; i < rounds; i++)); do
+  rm -f WORST.MID COPY.MID
+  t0=$(now); "$binary" --wpm 20 WORST >/dev/null; t1=$(now)
+  cp REFERENCE.MID COPY.MID; t2=$(now)
+  convert_us=$((convert_us + t1 - t0))
+  copy_us=$((copy_us + t2 - t1))
+done
+cmp -s WORST.MID REFERENCE.MID || { echo "the conversion is not repeatable" >&2; exit 1; }
+awk -v c="$convert_us" -v p="$copy_us" -v n="$rounds" 'BEGIN {
+  printf "conversion / cp time ratio over %d rounds (new files): %.2f (conversion %.1f ms, cp %.1f ms a round)\n",
+         n, c / p, c / n / 1e3, p / n / 1e3 }'
+# Replacing an existing file waits for its new bytes to reach the disk.
+replace_us=0
 for ((i = 0; i < rounds; i++)); do
   t0=$(now); "$binary" --wpm 20 WORST >/dev/null; t1=$(now)
-  cp WORST.MID COPY.MID; t2=$(now)
-  rm -f COPY.MID
-  convert_ns=$((convert_ns + t1 - t0))
-  copy_ns=$((copy_ns + t2 - t1))
+  replace_us=$((replace_us + t1 - t0))
 done
-awk -v c="$convert_ns" -v p="$copy_ns" -v n="$rounds" 'BEGIN {
-  printf "conversion / cp time ratio over %d rounds: %.2f (conversion %.1f ms, cp %.1f ms a round)\n",
-         n, c / p, c / n / 1e6, p / n / 1e6 }'
+awk -v r="$replace_us" -v n="$rounds" 'BEGIN {
+  printf "replacing an existing WORST.MID: %.1f ms a round\n", r / n / 1e3 }'
 
 if [ -x /usr/bin/time ]; then
   peak=$(/usr/bin/time -f %M "$binary" --wpm 20 WORST 2>&1 >/dev/null | tail -1)

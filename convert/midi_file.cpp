@@ -49,7 +49,8 @@ std::array<std::uint8_t, 5> NoteEvent::Bytes() const {
 }
 
 void AppendNoteEvent(ByteSink& sink, const NoteEvent& event) {
-  sink.Append(AsBytes(event.Bytes()));
+  const auto bytes = event.Bytes();
+  sink.Append(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::array<std::uint8_t, 3> EncodeTrackLength(std::uint32_t file_length) {

@@ -1,6 +1,10 @@
 #include "convert/morse_keying.h"
 
+#include <array>
+#include <string>
+
 #include "console/error_stop.h"
+#include "convert/byte_sink.h"
 #include "convert/midi_file.h"
 
 namespace morsemid {
@@ -8,17 +12,41 @@ namespace {
 
 void Echo(Screen& screen, char character) { screen.PrintText(std::string_view(&character, 1)); }
 
-// The elements of one character, each with its note-off, and the element
-// gaps between them.
-void KeyCharacter(char character, ByteSink& sink) {
-  const std::string_view elements = MorseElementsFor(character);
-  if (elements.empty()) {
-    throw IllegalFunctionCall("while keying the text (a character without Morse code)");
-  }
+// The note events of one character: each element's note-off, and the
+// element gaps between them.
+void KeyCharacter(std::string_view elements, ByteSink& sink) {
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Element element = elements[i] == '.' ? Element::kDot : Element::kDash;
     EmitElementEnd(sink, element, i + 1 < elements.size());
   }
+}
+
+// Every character's note events, keyed once: a text of 32 767 characters
+// then costs one append a character instead of one an event.
+class KeyedCharacters {
+ public:
+  KeyedCharacters() {
+    for (const MorseCode& code : MorseTable()) {
+      MemorySink events;
+      KeyCharacter(code.elements, events);
+      events_[static_cast<unsigned char>(code.character)] = events.bytes();
+    }
+  }
+  const std::string& For(char character) const {
+    const std::string& events = events_[static_cast<unsigned char>(character)];
+    if (events.empty()) {
+      throw IllegalFunctionCall("while keying the text (a character without Morse code)");
+    }
+    return events;
+  }
+
+ private:
+  std::array<std::string, 256> events_;
+};
+
+const KeyedCharacters& Keyed() {
+  static const KeyedCharacters keyed;
+  return keyed;
 }
 
 }  // namespace
@@ -73,8 +101,9 @@ void KeyText(std::string_view prepared, ByteSink& sink, Screen& screen) {
     Echo(screen, ' ');
     i = 1;
   }
+  const KeyedCharacters& keyed = Keyed();
   for (; i < prepared.size(); ++i) {
-    KeyCharacter(prepared[i], sink);
+    sink.Append(keyed.For(prepared[i]));
     Echo(screen, prepared[i]);
     if (i + 1 < prepared.size() && prepared[i + 1] == ' ') {
       EmitGap(sink, Gap::kWord);

@@ -40,6 +40,11 @@ void RefuseNonRegular(const std::string& path, const std::string& where) {
   }
 }
 
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
 mode_t ModeForFinalFile(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
@@ -95,7 +100,10 @@ void OutputFile::WriteAt(std::uint32_t offset, std::string_view bytes) {
 void OutputFile::Commit() {
   CheckOpen();
   WriteBuffer();
-  if (fsync(fd_.get()) != 0) throw ErrorStopFromErrno(errno, Where());
+  // Replacing a file: its new bytes reach the disk before the rename, so
+  // a crash just after it cannot leave the user with neither version. A new
+  // file has no earlier version to lose and spares the wait.
+  if (Exists(path_) && fsync(fd_.get()) != 0) throw ErrorStopFromErrno(errno, Where());
   if (fchmod(fd_.get(), ModeForFinalFile(path_)) != 0) throw ErrorStopFromErrno(errno, Where());
   if (const int error = fd_.Close(); error != 0) throw ErrorStopFromErrno(error, Where());
   EndIfSignalled();
