@@ -19,17 +19,15 @@
 #include "convert/speed_table.h"
 #include "convert/text_preparation.h"
 #include "support/temp_dir.h"
+#include "support/hex.h"
+#include "support/stop_from.h"
 
 namespace morsemid {
 namespace {
 
-std::string Hex(const std::string& text) {
-  std::istringstream in(text);
-  std::string bytes;
-  unsigned value = 0;
-  while (in >> std::hex >> value) bytes.push_back(static_cast<char>(value));
-  return bytes;
-}
+using testing::StopFrom;
+
+using testing::Hex;
 
 std::string Template() { return std::string(HeaderTemplate().begin(), HeaderTemplate().end()); }
 
@@ -54,16 +52,6 @@ class ConvertFileTest : public testing::TempDirTest {
     WriteFile("NOTES.TXT", text);
     result_ = ConvertFile(screen_, "NOTES.TXT", "NOTES.MID", wpm);
     return ReadFile("NOTES.MID");
-  }
-
-  static ErrorStop StopFrom(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const ErrorStop& stop) {
-      return stop;
-    }
-    ADD_FAILURE() << "no error stop";
-    return ErrorStop("", "");
   }
 
   // Runs `action` in a child process and gives its exit status: for limits

@@ -6,18 +6,12 @@
 
 #include "console/error_stop.h"
 #include "convert/speed_table.h"
+#include "support/hex.h"
 
 namespace morsemid {
 namespace {
 
-// Bytes from hexadecimal pairs separated by blanks: "85 50 90".
-std::string Hex(const std::string& text) {
-  std::istringstream in(text);
-  std::string bytes;
-  unsigned value = 0;
-  while (in >> std::hex >> value) bytes.push_back(static_cast<char>(value));
-  return bytes;
-}
+using testing::Hex;
 
 std::string Template() { return std::string(HeaderTemplate().begin(), HeaderTemplate().end()); }
 

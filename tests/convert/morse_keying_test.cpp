@@ -8,17 +8,12 @@
 #include "console/error_stop.h"
 #include "convert/midi_file.h"
 #include "convert/text_preparation.h"
+#include "support/hex.h"
 
 namespace morsemid {
 namespace {
 
-std::string Hex(const std::string& text) {
-  std::istringstream in(text);
-  std::string bytes;
-  unsigned value = 0;
-  while (in >> std::hex >> value) bytes.push_back(static_cast<char>(value));
-  return bytes;
-}
+using testing::Hex;
 
 const char* const kFirstOn = "85 50 90 4E FF ";
 const char* const kDotOff = "81 70 80 4E FF ";

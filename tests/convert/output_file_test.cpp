@@ -9,9 +9,12 @@
 
 #include "console/error_stop.h"
 #include "support/temp_dir.h"
+#include "support/stop_from.h"
 
 namespace morsemid {
 namespace {
+
+using testing::StopFrom;
 
 class OutputFileTest : public testing::TempDirTest {
  protected:
@@ -21,15 +24,6 @@ class OutputFileTest : public testing::TempDirTest {
     return info.st_mode & 07777;
   }
   static std::uintmax_t SizeOf(const std::string& name) { return std::filesystem::file_size(name); }
-  static ErrorStop StopFrom(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const ErrorStop& stop) {
-      return stop;
-    }
-    ADD_FAILURE() << "no error stop";
-    return ErrorStop("", "");
-  }
 };
 
 // Keeps the process's umask for one test.
