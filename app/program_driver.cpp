@@ -18,11 +18,6 @@ namespace {
 // Keys typed ahead before the conversion starts are dropped, up to this many.
 constexpr int kTypeAheadDropped = 32;
 
-void WriteAt(Screen& screen, int row, int column, std::string_view utf8) {
-  screen.MoveCursor(row, column);
-  screen.PrintText(Cp437FromUtf8(utf8));
-}
-
 // The conversion as the user sees it: the cleared screen, the speed dialog,
 // the file with its echo, the completion notice and a last key.
 [[noreturn]] void Convert(Console& console, const std::string& input, const std::string& output) {
@@ -52,7 +47,7 @@ void WriteAt(Screen& screen, int row, int column, std::string_view utf8) {
     throw ProgramEnd{kExitNormal};
   }
   screen.SetColours(14, 1);
-  WriteAt(screen, 5, 5, names.input);
+  screen.PrintAt(5, 5, Cp437FromUtf8(names.input));
   screen.SetColours(7, 0);
   console.Show();
   Convert(console, names.input, names.output);
@@ -61,11 +56,11 @@ void WriteAt(Screen& screen, int row, int column, std::string_view utf8) {
 [[noreturn]] void ShowNoFilesNotice(Console& console) {
   Screen& screen = console.screen();
   screen.SetColours(23, 0);
-  WriteAt(screen, 9, 30, "┌──────────────────┐");
-  WriteAt(screen, 10, 30, "│                  │");
-  WriteAt(screen, 11, 30, "└──────────────────┘");
+  screen.PrintAt(9, 30, Cp437FromUtf8("┌──────────────────┐"));
+  screen.PrintAt(10, 30, Cp437FromUtf8("│                  │"));
+  screen.PrintAt(11, 30, Cp437FromUtf8("└──────────────────┘"));
   screen.SetColours(14, 0);
-  WriteAt(screen, 10, 31, " Nessun  file.TXT ");
+  screen.PrintAt(10, 31, Cp437FromUtf8(" Nessun  file.TXT "));
   screen.SetColours(7, 0);
   console.Pause(2);
   screen.Clear();

@@ -55,6 +55,11 @@ void Screen::PrintText(std::string_view text, bool line_end) {
   if (line_end) LineEnd();
 }
 
+void Screen::PrintAt(int row, int column, std::string_view text) {
+  MoveCursor(row, column);
+  PrintText(text);
+}
+
 void Screen::LineEnd() {
   waiting_ = false;
   column_ = 1;
@@ -106,8 +111,6 @@ void Screen::ScrollUp() {
   ++scroll_count_;
 }
 
-Cell& Screen::CellAt(int row, int column) {
-  return cells_[(row - 1) * kColumns + (column - 1)];
-}
+Cell& Screen::CellAt(int row, int column) { return cells_[(row - 1) * kColumns + (column - 1)]; }
 
 }  // namespace morsemid

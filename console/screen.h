@@ -49,6 +49,8 @@ class Screen {
   /// PrintText: code-page-437 bytes from the cursor on, then a line end if
   /// asked for.
   void PrintText(std::string_view text, bool line_end = false);
+  /// Writes `text` at row, column: MoveCursor, then PrintText.
+  void PrintAt(int row, int column, std::string_view text);
   /// A line end alone.
   void LineEnd();
   /// PrintInteger: a blank (or "-"), the decimal digits and one blank.

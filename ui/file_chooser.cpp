@@ -24,17 +24,17 @@ constexpr int kDownArrowRow = 12;
 constexpr std::size_t kEntryWidth = kTrackColumn - kEntryColumn;
 
 // The commands a key can give, as the characters they stand for.
-constexpr std::uint8_t kCommandUp = 24;  // "↑"
+constexpr std::uint8_t kCommandUp = 24;    // "↑"
 constexpr std::uint8_t kCommandDown = 25;  // "↓"
 constexpr std::uint8_t kCommandPageDown = '+';
 constexpr std::uint8_t kCommandPageUp = '-';
 constexpr std::uint8_t kCommandConfirm = 13;
 
 // Code-page-437 glyphs of the scroll bar.
-constexpr char kTrackGlyph = '\xB1';  // "▒"
-constexpr char kThumbGlyph = '\xB0';  // "░"
-constexpr char kUpArrowGlyph = '\x18';
-constexpr char kDownArrowGlyph = '\x19';
+constexpr std::string_view kTrackGlyph = "\xB1";  // "▒"
+constexpr std::string_view kThumbGlyph = "\xB0";  // "░"
+constexpr std::string_view kUpArrowGlyph = "\x18";
+constexpr std::string_view kDownArrowGlyph = "\x19";
 
 // The row a list position stands on: 3 to 12, ten positions a page.
 int RowForPosition(int position) {
@@ -57,11 +57,6 @@ std::string PositionNumber(int position) {
 // An entry's text as far as it fits before the scroll track.
 std::string_view FittedEntry(const FileEntry& entry) {
   return std::string_view(entry.shown).substr(0, kEntryWidth);
-}
-
-void WriteGlyph(Screen& screen, int row, int column, char glyph) {
-  screen.MoveCursor(row, column);
-  screen.PrintText(std::string_view(&glyph, 1));
 }
 
 }  // namespace
@@ -187,17 +182,17 @@ void FileChooser::WriteEntry(Screen& screen, int position) {
 void FileChooser::DrawScrollBar(Screen& screen) {
   // The track goes back where the thumb stood.
   screen.SetColours(11, 0);
-  WriteGlyph(screen, state_.thumb_row, kTrackColumn, kTrackGlyph);
+  screen.PrintAt(state_.thumb_row, kTrackColumn, kTrackGlyph);
   // The arrows are only ever drawn here; the frame's next drawing (Home)
   // removes them.
   screen.SetColours(11, 1);
-  if (state_.top_index > 1) WriteGlyph(screen, kUpArrowRow, kTrackColumn, kUpArrowGlyph);
+  if (state_.top_index > 1) screen.PrintAt(kUpArrowRow, kTrackColumn, kUpArrowGlyph);
   if (state_.top_index + kPageRows - 1 < state_.file_count) {
-    WriteGlyph(screen, kDownArrowRow, kTrackColumn, kDownArrowGlyph);
+    screen.PrintAt(kDownArrowRow, kTrackColumn, kDownArrowGlyph);
   }
   state_.thumb_row = 12 * state_.top_index / state_.file_count + 2;
   screen.SetColours(0, 7);
-  WriteGlyph(screen, state_.thumb_row, kTrackColumn, kThumbGlyph);
+  screen.PrintAt(state_.thumb_row, kTrackColumn, kThumbGlyph);
 }
 
 void FileChooser::PageDown(Screen& screen) {

@@ -58,11 +58,6 @@ constexpr int kTyped = 14;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEscape = 27;
 
-void PrintAt(Screen& screen, int row, int column, std::string_view utf8) {
-  screen.MoveCursor(row, column);
-  screen.PrintText(Cp437FromUtf8(utf8));
-}
-
 void DrawUnitChoice(Screen& screen, int selected) {
   screen.SetColours(kPlain, 0);
   for (int row = 1; row <= static_cast<int>(kBox.size()); ++row) {
@@ -70,10 +65,12 @@ void DrawUnitChoice(Screen& screen, int selected) {
     screen.PrintText(Cp437FromUtf8(kBox[row - 1]), true);
   }
   for (int entry = 1; entry <= 2; ++entry) {
-    PrintAt(screen, kFirstChoiceRow + entry - 1, kChoiceColumn, kUnitChoices[entry - 1]);
+    screen.PrintAt(kFirstChoiceRow + entry - 1, kChoiceColumn,
+                   Cp437FromUtf8(kUnitChoices[entry - 1]));
   }
   screen.SetColours(0, kPlain);
-  PrintAt(screen, kFirstChoiceRow + selected - 1, kChoiceColumn, kUnitChoices[selected - 1]);
+  screen.PrintAt(kFirstChoiceRow + selected - 1, kChoiceColumn,
+                 Cp437FromUtf8(kUnitChoices[selected - 1]));
   screen.SetColours(kPlain, 0);
 }
 

@@ -9,12 +9,6 @@
 namespace morsemid {
 namespace {
 
-// Writes `utf8` (shown as code-page-437 glyphs) at row, column.
-void WriteAt(Screen& screen, int row, int column, std::string_view utf8) {
-  screen.MoveCursor(row, column);
-  screen.PrintText(Cp437FromUtf8(utf8));
-}
-
 // The logo: the letters S, O, S, each followed by its point, in full and
 // upper half blocks; 20 cells a row, the first and last blank.
 constexpr std::array<std::string_view, 3> kLogo = {
@@ -51,34 +45,35 @@ std::array<std::string, 15> LargeBoxRows() {
 void DrawLargeBox(Screen& screen) {
   const auto rows = LargeBoxRows();
   for (int row = 1; row <= 15; ++row) {
-    WriteAt(screen, row, 26, std::string(27, ' ') + rows[row - 1]);
+    screen.PrintAt(row, 26, Cp437FromUtf8(std::string(27, ' ') + rows[row - 1]));
   }
 }
 
 void DrawInnerBox(Screen& screen) {
   screen.SetColours(23, 0);
-  WriteAt(screen, 7, 55, "┌──────────────────────┐");
-  for (int row = 8; row <= 10; ++row) WriteAt(screen, row, 55, "│                      │");
-  WriteAt(screen, 11, 55, "└──────────────────────┘");
+  screen.PrintAt(7, 55, Cp437FromUtf8("┌──────────────────────┐"));
+  for (int row = 8; row <= 10; ++row)
+    screen.PrintAt(row, 55, Cp437FromUtf8("│                      │"));
+  screen.PrintAt(11, 55, Cp437FromUtf8("└──────────────────────┘"));
   screen.SetColours(7, 0);
-  WriteAt(screen, 8, 56, " converte i files TXT ");
-  WriteAt(screen, 9, 56, "   in files musicali  ");
-  WriteAt(screen, 10, 56, "      formato MID     ");
+  screen.PrintAt(8, 56, Cp437FromUtf8(" converte i files TXT "));
+  screen.PrintAt(9, 56, Cp437FromUtf8("   in files musicali  "));
+  screen.PrintAt(10, 56, Cp437FromUtf8("      formato MID     "));
 }
 
 void DrawGreenLogo(Screen& screen) {
   screen.SetForeground(2);
-  for (int row = 2; row <= 4; ++row) WriteAt(screen, row, 58, kLogo[row - 2]);
+  for (int row = 2; row <= 4; ++row) screen.PrintAt(row, 58, Cp437FromUtf8(kLogo[row - 2]));
 }
 
 void DrawInformationBox(Screen& screen) {
   screen.SetColours(7, 0);
-  WriteAt(screen, 17, 1, "╒══════════════════════════╕");
-  WriteAt(screen, 18, 1, "│                          │");
-  WriteAt(screen, 19, 1, "│ Il menu è previsto fino a│");
-  WriteAt(screen, 20, 1, "│ 100 files.               │");
-  WriteAt(screen, 21, 1, "│                          │");
-  WriteAt(screen, 22, 1, "╘══════════════════════════╛");
+  screen.PrintAt(17, 1, Cp437FromUtf8("╒══════════════════════════╕"));
+  screen.PrintAt(18, 1, Cp437FromUtf8("│                          │"));
+  screen.PrintAt(19, 1, Cp437FromUtf8("│ Il menu è previsto fino a│"));
+  screen.PrintAt(20, 1, Cp437FromUtf8("│ 100 files.               │"));
+  screen.PrintAt(21, 1, Cp437FromUtf8("│                          │"));
+  screen.PrintAt(22, 1, Cp437FromUtf8("╘══════════════════════════╛"));
 }
 
 }  // namespace
@@ -93,11 +88,12 @@ void DrawTitleBanner(Screen& screen) {
 
 void DrawMenuFrame(Screen& screen, int rows) {
   screen.SetColours(11, 0);
-  WriteAt(screen, 1, 1, "╒══════════════════════════╕");
-  for (int row = 2; row <= rows + 1; ++row) WriteAt(screen, row, 1, "│                          ▒");
-  WriteAt(screen, rows + 1, 1, "╘══════════════════════════╛");
+  screen.PrintAt(1, 1, Cp437FromUtf8("╒══════════════════════════╕"));
+  for (int row = 2; row <= rows + 1; ++row)
+    screen.PrintAt(row, 1, Cp437FromUtf8("│                          ▒"));
+  screen.PrintAt(rows + 1, 1, Cp437FromUtf8("╘══════════════════════════╛"));
   screen.SetColours(14, 0);
-  if (rows > 10) WriteAt(screen, 15, 1, "Scegli con < ↑ ↓ > e premi INVIO");
+  if (rows > 10) screen.PrintAt(15, 1, Cp437FromUtf8("Scegli con < ↑ ↓ > e premi INVIO"));
   screen.SetColours(7, 0);
 }
 
