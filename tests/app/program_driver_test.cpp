@@ -111,6 +111,14 @@ TEST_F(ProgramDriverTest, KeysTypedAheadOfTheSpeedBoxAreDropped) {
   EXPECT_TRUE(Exists("NOTES.MID"));
 }
 
+TEST_F(ProgramDriverTest, OnlyThirtyTwoKeysTypedAheadAreDropped) {
+  WriteFile("NOTES.TXT", "T");
+  for (int i = 0; i < 33; ++i) terminal_.PressAhead(keys::kEsc);  // the 33rd reaches the box
+  EXPECT_EQ(Run("NOTES").status, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.TXT"}));
+  EXPECT_EQ(Utf8FromCp437(terminal_.last_shown().RowText(3).substr(59, 17)), " Caratteri p.m.  ");
+}
+
 TEST_F(ProgramDriverTest, EscInTheSpeedBoxWritesNothing) {
   WriteFile("NOTES.TXT", "CQ");
   terminal_.Press(keys::kEsc);
