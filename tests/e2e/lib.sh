@@ -40,11 +40,12 @@ start_program() {
     cols=${2%x*} rows=${2#*x}
     shift 2
   fi
-  rm -f "$WORK/status" "$WORK/stderr"
+  rm -f "$WORK/status" "$WORK/stderr" "$WORK/shell.pid"
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   cat > "$WORK/run.sh" <<SCRIPT
 cd "\$1"
+echo \$\$ > "$WORK/shell.pid"
 stty -g > "$WORK/stty.before"
 "$MORSEMID"$args 2> "$WORK/stderr"
 status=\$?
@@ -102,8 +103,9 @@ expect_exit() {
   fi
 }
 
-# The process id of the running morsemid.
-program_pid() { pgrep -n -f "^$MORSEMID" || true; }
+# The process id of the running morsemid: the child of this run's shell
+# (other tests may run the same binary at the same time).
+program_pid() { pgrep -n -P "$(cat "$WORK/shell.pid")" || true; }
 
 # new_dir: a fresh working directory for the next run, in $DIR.
 new_dir() {
