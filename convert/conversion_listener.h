@@ -16,9 +16,14 @@ class ConversionListener {
   virtual void TextRead() {}
   /// A sign, or the blank after it, has been written to the output: its
   /// text as it stands in the prepared text (UTF-8; a prosign in its
-  /// brackets). `done` and `total` count the bytes of the text keyed so
-  /// far and in all, for progress.
+  /// brackets).
   virtual void Keyed(std::string_view sign) { (void)sign; }
+  /// How far keying has come: bytes of the input text read so far and in
+  /// all, for a progress line. Called now and then, not for every sign.
+  virtual void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) {
+    (void)done_bytes;
+    (void)total_bytes;
+  }
   /// The whole text has been keyed.
   virtual void TextKeyed() {}
   /// The MIDI file is complete: the position of its last note event's
