@@ -1,0 +1,39 @@
+#include "convert/keying_speed.h"
+
+#include "console/error_stop.h"
+#include "convert/extra_word_space.h"
+#include "convert/farnsworth_timing.h"
+
+namespace morsemid {
+namespace {
+
+// A speed as the label shows it: two digits, "02" to "99".
+std::string TwoDigits(int wpm) {
+  if (wpm < 0 || wpm > 99) throw IllegalFunctionCall("for a label speed of " + std::to_string(wpm));
+  return {static_cast<char>('0' + wpm / 10), static_cast<char>('0' + wpm % 10)};
+}
+
+bool Farnsworth(const KeyingSpeed& speed) {
+  return speed.farnsworth_wpm.has_value() && *speed.farnsworth_wpm != speed.wpm;
+}
+
+}  // namespace
+
+bool KeyingSpeed::Stretched() const { return Farnsworth(*this) || extra_word_units != 0; }
+
+Timing TimingFor(const KeyingSpeed& speed) {
+  // Farnsworth spacing at the character speed is the standard spacing.
+  const Timing timing = FarnsworthTiming(speed.wpm, speed.farnsworth_wpm.value_or(speed.wpm));
+  return WithExtraWordSpace(timing, speed.extra_word_units);
+}
+
+std::string SpeedLabel(const KeyingSpeed& speed) {
+  std::string label = " [" + TwoDigits(speed.wpm) + " WPM";
+  if (Farnsworth(speed)) label += ", Farnsworth " + TwoDigits(*speed.farnsworth_wpm);
+  if (speed.extra_word_units != 0) {
+    label += ", word space +" + std::to_string(speed.extra_word_units);
+  }
+  return label + "] ";
+}
+
+}  // namespace morsemid

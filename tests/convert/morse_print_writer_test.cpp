@@ -1,0 +1,72 @@
+#include "convert/morse_print_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "console/error_stop.h"
+#include "support/stop_from.h"
+#include "support/timeline_notation.h"
+
+namespace morsemid {
+namespace {
+
+using testing::Timeline;
+
+std::string Printed(std::initializer_list<std::string_view> pieces) {
+  std::ostringstream out;
+  MorsePrintWriter writer(out);
+  for (const std::string_view piece : pieces) writer.Write(Timeline(piece));
+  writer.Finish();
+  return out.str();
+}
+
+TEST(MorsePrintWriterTest, PrintsSignsBlanksAndWordStrokes) {
+  struct Case {
+    std::initializer_list<std::string_view> pieces;
+    std::string printed;
+  };
+  const Case cases[] = {
+      // Opening gap, A, closing gap: the silences around it print nothing.
+      {{"l", ".e-", "l"}, ".-\n"},
+      // PARIS PARIS, a sign and the gap after it to each write.
+      {{"l",       ".e-e-e.", "l",   ".e-", "l",     ".e-e.", "l",   ".e.", "l",     ".e.e.", "w",
+        ".e-e-e.", "l",       ".e-", "l",   ".e-e.", "l",     ".e.", "l",   ".e.e.", "l"},
+       ".--. .- .-. .. ... / .--. .- .-. .. ...\n"},
+      // A text that ends on a word gap, and one that begins with one.
+      {{"l", "-e-", "w"}, "--\n"},
+      {{"w", "-", "l", "."}, "- .\n"},
+      // A gap after a sign and then a word gap: one stroke, not both.
+      {{"l", ".", "lw", "-"}, ". / -\n"},
+      {{"l", ".", "wl", "-"}, ". / -\n"},
+      // Pieces cut anywhere print the same.
+      {{"l.e", "-l-", "e.w.l"}, ".- -. / .\n"},
+      // Nothing keyed: an empty line.
+      {{"l"}, "\n"},
+      {{}, "\n"},
+  };
+  for (const auto& [pieces, printed] : cases) {
+    EXPECT_EQ(Printed(pieces), printed);
+  }
+}
+
+// A stream buffer that refuses every byte, as a full disk or a closed pipe
+// does.
+class RefusingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(MorsePrintWriterTest, AFailedWriteIsAnErrorStop) {
+  RefusingBuffer buffer;
+  std::ostream out(&buffer);
+  MorsePrintWriter writer(out);
+  const ErrorStop stop = testing::StopFrom([&] {
+    writer.Write(Timeline("l.e-l"));
+    writer.Finish();
+  });
+  EXPECT_EQ(stop.where(), "while writing the standard output");
+}
+
+}  // namespace
+}  // namespace morsemid
