@@ -2,8 +2,10 @@
 
 #include "convert/file_names.h"
 #include "convert/midi_file.h"
+#include "convert/midi_header.h"
 #include "convert/midi_writer.h"
 #include "convert/morse_keying.h"
+#include "convert/morse_print_writer.h"
 #include "convert/output_file.h"
 #include "convert/text_preparation.h"
 #include "convert/timing.h"
@@ -11,16 +13,23 @@
 namespace morsemid {
 namespace {
 
-// The file is laid down in order: the header goes out before the input is
-// read, so a missing input is reported after the output was created.
-std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string& input_path,
-                            ByteSink& sink, ConversionListener& listener) {
-  const Timing timing = StandardTiming(request.wpm);
-  MidiWriter writer(sink, timing, HeaderForSpeed(request.wpm));
+// Reads and prepares the input, and keys it onto `writer`.
+void KeyInput(const ConversionRequest& request, const std::string& input_path,
+              TimelineWriter& writer, ConversionListener& listener) {
   const PreparedText prepared = PrepareText(ReadTextFileAt(input_path, request.input_name));
   listener.TextRead();
   KeyText(prepared, writer, listener);
   listener.TextKeyed();
+}
+
+// The file is laid down in order: the header goes out before the input is
+// read, so a missing input is reported after the output was created.
+std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string& input_path,
+                            ByteSink& sink, ConversionListener& listener) {
+  const KeyingSpeed speed = request.speed();
+  const Timing timing = TimingFor(speed);
+  MidiWriter writer(sink, timing, MidiHeader(timing.unit_microseconds, SpeedLabel(speed)));
+  KeyInput(request, input_path, writer, listener);
   const std::uint32_t length = writer.Finish();
   listener.MidiFinished(LastStatusPosition(length));
   return length;
@@ -33,13 +42,20 @@ std::string InputPath(const ConversionRequest& request) {
 }  // namespace
 
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener) {
-  // The header needs a valid speed: checked before anything is created.
-  (void)HeaderForSpeed(request.wpm);
+  // The header needs a valid speed and spacing: checked before anything is
+  // created.
+  (void)TimingFor(request.speed());
   OutputFile file(ResolveName(request.output_name), request.output_name);
   const std::string input_path = InputPath(request);
   const std::uint32_t length = WriteMidiFile(request, input_path, file, listener);
   file.Commit();
   return {length, input_path, file.path()};
+}
+
+void PrintFile(const ConversionRequest& request, std::ostream& out, ConversionListener& listener) {
+  MorsePrintWriter writer(out);
+  KeyInput(request, InputPath(request), writer, listener);
+  writer.Finish();
 }
 
 std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "convert/byte_sink.h"
 #include "convert/conversion_listener.h"
+#include "convert/keying_speed.h"
 
 namespace morsemid {
 
@@ -19,6 +22,12 @@ struct ConversionRequest {
   std::string output_name;
   /// The speed in words per minute.
   int wpm = 8;
+  /// Farnsworth spacing: the overall speed (2 to `wpm`), or none.
+  std::optional<int> farnsworth_wpm;
+  /// Extra units of silence between words (0 to 40).
+  int extra_word_units = 0;
+
+  KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units}; }
 };
 
 /// What a finished conversion produced.
@@ -38,6 +47,11 @@ struct ConversionResult {
 /// on any failing file operation, leaving no temporary file behind and any
 /// earlier output file untouched.
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener);
+
+/// PrintFile: the same text keyed the same way, printed on `out` as dots
+/// and dashes (see MorsePrintWriter) instead of written to a file. Throws
+/// ErrorStop when the input cannot be read or `out` refuses the text.
+void PrintFile(const ConversionRequest& request, std::ostream& out, ConversionListener& listener);
 
 /// The same onto any sink, with no file of its own. Returns the length.
 std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,

@@ -25,9 +25,4 @@ namespace morsemid {
 /// exactly (3 and 7 units).
 Timing FarnsworthTiming(int character_wpm, int overall_wpm);
 
-/// The seconds of spacing in one PARIS at overall speed `overall_wpm`
-/// when one character unit lasts `unit_seconds`: 60 / S less the 31 units
-/// that the signs take.
-double FarnsworthSpacingSeconds(int overall_wpm, double unit_seconds);
-
 }  // namespace morsemid

@@ -1,16 +1,16 @@
 #include "convert/keying_speed.h"
 
-#include "console/error_stop.h"
 #include "convert/extra_word_space.h"
 #include "convert/farnsworth_timing.h"
+#include "convert/speed_table.h"
 
 namespace morsemid {
 namespace {
 
-// A speed as the label shows it: two digits, "02" to "99".
+// A speed as the label shows it: two digits, "02" to "60".
 std::string TwoDigits(int wpm) {
-  if (wpm < 0 || wpm > 99) throw IllegalFunctionCall("for a label speed of " + std::to_string(wpm));
-  return {static_cast<char>('0' + wpm / 10), static_cast<char>('0' + wpm % 10)};
+  const auto digits = SpeedLabelDigits(wpm);
+  return std::string(digits.begin(), digits.end());
 }
 
 bool Farnsworth(const KeyingSpeed& speed) {

@@ -1,6 +1,8 @@
 #include "convert/midi_file.h"
 
 #include "console/error_stop.h"
+#include "convert/keying_speed.h"
+#include "convert/midi_header.h"
 #include "convert/speed_table.h"
 
 namespace morsemid {
@@ -10,8 +12,6 @@ namespace {
 constexpr std::uint32_t kBytesUpToTrackData = 22;
 constexpr std::int64_t kMaxDeltaTicks = 0x0FFFFFFF;
 constexpr std::size_t kShortestDelta = 2;
-
-std::string AsBytes(const auto& values) { return std::string(values.begin(), values.end()); }
 
 }  // namespace
 
@@ -26,11 +26,7 @@ const std::array<std::uint8_t, kHeaderSize>& HeaderTemplate() {
 }
 
 std::string HeaderForSpeed(int wpm) {
-  std::string header = AsBytes(HeaderTemplate());
-  header.replace(kTempoOffset, 3, AsBytes(TempoBytesFor(wpm)));
-  header.replace(kLabelDigitsOffset, 2, AsBytes(SpeedLabelDigits(wpm)));
-  header[kLabelUnitOffset] = 'W';
-  return header;
+  return MidiHeader(MicrosecondsPerUnit(wpm), SpeedLabel(KeyingSpeed{wpm, {}, 0}));
 }
 
 EncodedDelta EncodeDelta(std::int64_t ticks) {
@@ -53,8 +49,9 @@ std::array<std::uint8_t, 4> EncodeTrackLength(std::uint32_t file_length) {
     throw IllegalFunctionCall("for a file of " + std::to_string(file_length) + " bytes");
   }
   const std::uint32_t track_bytes = file_length - kBytesUpToTrackData;
-  return {static_cast<std::uint8_t>(track_bytes >> 24), static_cast<std::uint8_t>(track_bytes >> 16),
-          static_cast<std::uint8_t>(track_bytes >> 8), static_cast<std::uint8_t>(track_bytes)};
+  return {static_cast<std::uint8_t>(track_bytes >> 24),
+          static_cast<std::uint8_t>(track_bytes >> 16), static_cast<std::uint8_t>(track_bytes >> 8),
+          static_cast<std::uint8_t>(track_bytes)};
 }
 
 }  // namespace morsemid

@@ -15,8 +15,6 @@ inline constexpr std::size_t kHeaderSize = 65;
 /// Offsets (from 0) of the bytes that change from file to file.
 inline constexpr std::uint32_t kTrackLengthOffset = 18;  // four bytes
 inline constexpr std::uint32_t kTempoOffset = 34;        // three bytes
-inline constexpr std::uint32_t kLabelDigitsOffset = 57;  // two digits
-inline constexpr std::uint32_t kLabelUnitOffset = 60;    // "W" of "WPM"
 
 /// The 65 bytes that open every file, as they stand for 8 WPM: header
 /// chunk, track chunk header (length 72 until fixed), time signature 1/4,
@@ -24,10 +22,10 @@ inline constexpr std::uint32_t kLabelUnitOffset = 60;    // "W" of "WPM"
 /// lead) on channel 1, and the label " [08 WPM] ".
 const std::array<std::uint8_t, kHeaderSize>& HeaderTemplate();
 
-/// The header for a speed of `wpm`: the template with its tempo bytes, its
-/// label digits and the unit letter "W" written in, so that the label names
+/// The header for a speed of `wpm` with the standard spacing: the template
+/// with its tempo bytes and its label digits written in, the label naming
 /// the unit its digits count in (" [12 WPM] "). Nothing else differs from
-/// the template.
+/// the template. (Built by MidiHeader, as every file's header is.)
 std::string HeaderForSpeed(int wpm);
 
 /// Note event statuses on channel 1, the key that sounds (F#5, 740 Hz),

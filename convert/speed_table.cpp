@@ -11,7 +11,7 @@ constexpr std::int64_t kMicrosecondsPerUnitAtOneWpm = 1'200'000;
 
 // The tempo and the label take every speed the program offers anywhere.
 void CheckWpm(int wpm) {
-  if (!kScreenWpmRange.Contains(wpm)) {
+  if (!kCommandLineWpmRange.Contains(wpm)) {
     throw IllegalFunctionCall("for a speed of " + std::to_string(wpm) + " WPM");
   }
 }
@@ -26,12 +26,11 @@ std::int64_t MicrosecondsPerUnit(int wpm) {
 std::array<std::uint8_t, 3> TempoBytesFor(int wpm) {
   const std::int64_t microseconds = MicrosecondsPerUnit(wpm);
   return {static_cast<std::uint8_t>(microseconds >> 16),
-          static_cast<std::uint8_t>(microseconds >> 8),
-          static_cast<std::uint8_t>(microseconds)};
+          static_cast<std::uint8_t>(microseconds >> 8), static_cast<std::uint8_t>(microseconds)};
 }
 
 int WpmFromCpm(int cpm) {
-  if (!kScreenCpmRange.Contains(cpm)) {
+  if (!kCommandLineCpmRange.Contains(cpm)) {
     throw IllegalFunctionCall("for a speed of " + std::to_string(cpm) + " CPM");
   }
   return (cpm + 4) / 5;

@@ -18,6 +18,12 @@ struct SpeedRange {
 inline constexpr SpeedRange kScreenWpmRange{2, 20};
 inline constexpr SpeedRange kScreenCpmRange{10, 100};
 
+/// The speeds `--wpm` and `--cpm` accept: 2 to 60 words per minute, 10 to
+/// 300 characters per minute. They reach past the speed box, and every
+/// speed of the program lies within them.
+inline constexpr SpeedRange kCommandLineWpmRange{2, 60};
+inline constexpr SpeedRange kCommandLineCpmRange{10, 300};
+
 /// One Morse unit in microseconds at `wpm` words per minute, a word being
 /// 50 units: 1 200 000 / WPM with the fraction dropped. It is the MIDI
 /// file's tempo, and the unit of every other output too.
@@ -33,7 +39,7 @@ std::array<std::uint8_t, 3> TempoBytesFor(int wpm);
 /// asked.
 int WpmFromCpm(int cpm);
 
-/// The two digits of the speed label, tens first: "02" to "20".
+/// The two digits of the speed label, tens first: "02" to "60".
 std::array<char, 2> SpeedLabelDigits(int wpm);
 
 }  // namespace morsemid

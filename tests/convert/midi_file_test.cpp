@@ -26,11 +26,13 @@ TEST(HeaderTemplateTest, HoldsTheChunksAndPrologue) {
   EXPECT_EQ(header.substr(55), " [08 WPM] ");
 }
 
-TEST(HeaderTemplateTest, EightWpmIsTheTemplateItself) { EXPECT_EQ(HeaderForSpeed(8), MidiTemplate()); }
+TEST(HeaderTemplateTest, EightWpmIsTheTemplateItself) {
+  EXPECT_EQ(HeaderForSpeed(8), MidiTemplate());
+}
 
 TEST(HeaderTemplateTest, SpeedChangesOnlyTempoAndLabel) {
   const std::string original = MidiTemplate();
-  for (int wpm = kScreenWpmRange.lowest; wpm <= kScreenWpmRange.highest; ++wpm) {
+  for (int wpm = kCommandLineWpmRange.lowest; wpm <= kCommandLineWpmRange.highest; ++wpm) {
     SCOPED_TRACE(wpm);
     const std::string header = HeaderForSpeed(wpm);
     ASSERT_EQ(header.size(), 65u);
@@ -49,18 +51,26 @@ TEST(HeaderTemplateTest, LabelNamesTheUnitOfItsDigits) {
   EXPECT_EQ(HeaderForSpeed(12).substr(34, 3), Hex("01 86 A0"));
   EXPECT_EQ(HeaderForSpeed(20).substr(55), " [20 WPM] ");
   EXPECT_EQ(HeaderForSpeed(20).substr(34, 3), Hex("00 EA 60"));
+  EXPECT_EQ(HeaderForSpeed(60).substr(55), " [60 WPM] ");
+  EXPECT_EQ(HeaderForSpeed(60).substr(34, 3), Hex("00 4E 20"));
 }
 
 TEST(HeaderTemplateTest, SpeedOutsideTheTableIsRefused) {
   EXPECT_THROW(HeaderForSpeed(1), ErrorStop);
-  EXPECT_THROW(HeaderForSpeed(21), ErrorStop);
+  EXPECT_THROW(HeaderForSpeed(61), ErrorStop);
 }
 
 TEST(DeltaTest, VariableLengthNeverShorterThanTwoBytes) {
   const std::pair<std::int64_t, std::string> cases[] = {
-      {0, "80 00"},          {240, "81 70"},        {720, "85 50"},
-      {1680, "8D 10"},       {128, "81 00"},        {16383, "FF 7F"},
-      {16384, "81 80 00"},   {2097151, "FF FF 7F"}, {2097152, "81 80 80 00"},
+      {0, "80 00"},
+      {240, "81 70"},
+      {720, "85 50"},
+      {1680, "8D 10"},
+      {128, "81 00"},
+      {16383, "FF 7F"},
+      {16384, "81 80 00"},
+      {2097151, "FF FF 7F"},
+      {2097152, "81 80 80 00"},
       {0x0FFFFFFF, "FF FF FF 7F"},
   };
   for (const auto& [ticks, bytes] : cases) {

@@ -12,20 +12,6 @@ namespace {
 
 using testing::Hex;
 
-TEST(MidiHeaderTest, TheStandardLabelGivesTodaysBytes) {
-  for (int wpm = 2; wpm <= 20; ++wpm) {
-    SCOPED_TRACE(wpm);
-    EXPECT_EQ(MidiHeader(1'200'000 / wpm, SpeedLabel({wpm, {}, 0})), HeaderForSpeed(wpm));
-  }
-}
-
-TEST(MidiHeaderTest, FasterSpeedsCarryTheirTempoAndDigits) {
-  const std::string header = MidiHeader(1'200'000 / 60, SpeedLabel({60, {}, 0}));
-  ASSERT_EQ(header.size(), 65u);
-  EXPECT_EQ(header.substr(34, 3), Hex("00 4E 20"));  // 20 000 us
-  EXPECT_EQ(header.substr(55), " [60 WPM] ");
-}
-
 TEST(MidiHeaderTest, ALongerLabelCarriesItsOwnLength) {
   const std::string label = " [25 WPM, Farnsworth 15] ";
   const std::string header = MidiHeader(48'000, label);
