@@ -4,7 +4,9 @@
 #include <charconv>
 #include <string_view>
 
+#include "convert/extra_word_space.h"
 #include "convert/file_names.h"
+#include "convert/speed_table.h"
 
 namespace morsemid {
 namespace {
@@ -48,12 +50,30 @@ constexpr std::array kOptions = {
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--wpm", value, &CommandLine::wpm);
               },
-              "convert without a screen at N words per minute (2 to 20)"},
+              "convert without a screen at N words per minute (2 to 60;\n"
+              "                   without --wpm or --cpm the speed box asks)"},
     OptionRow{"--cpm", "", "N",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--cpm", value, &CommandLine::cpm);
               },
-              "convert without a screen at N characters per minute (10 to 100)"},
+              "convert without a screen at N characters per minute\n"
+              "                   (10 to 300)"},
+    OptionRow{"--farnsworth", "", "S",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--farnsworth", value, &CommandLine::farnsworth);
+              },
+              "Farnsworth spacing: the signs at the chosen speed, the gaps\n"
+              "                   stretched so that the text runs at S words per\n"
+              "                   minute (2 to the chosen speed; default: none)"},
+    OptionRow{"--word-space", "", "N",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--word-space", value, &CommandLine::word_space);
+              },
+              "N more units of silence between words, at the speed of the\n"
+              "                   signs (0 to 40; default 0)"},
+    OptionRow{"--print", "", "", [](CommandLine& line, const std::string&) { line.print = true; },
+              "no file: print the text on standard output as dots and\n"
+              "                   dashes, a blank between signs and \" / \" between words"},
     OptionRow{"--help", "-h", "",
               [](CommandLine& line, const std::string&) { line.action = Action::kHelp; },
               "show this text"},
@@ -83,12 +103,44 @@ void TakeOption(const std::vector<std::string>& arguments, std::size_t& i, Comma
   }
   if (equals != std::string::npos) return row->apply(line, argument.substr(equals + 1));
   if (i + 1 >= arguments.size()) {
-    return Refuse(line, name + " needs " + (row->value_name == "N" ? "a number" : "a value"));
+    const bool number = row->value_name == "N" || row->value_name == "S";
+    return Refuse(line, name + " needs " + (number ? "a number" : "a value"));
   }
   row->apply(line, arguments[++i]);
 }
 
 bool Ends(const CommandLine& line) { return line.action != Action::kRun; }
+
+// The character speed the options give, when it is one the command line
+// takes; the batch run says what is wrong with any other.
+std::optional<int> GivenWpm(const CommandLine& line) {
+  if (line.wpm && kCommandLineWpmRange.Contains(*line.wpm)) return line.wpm;
+  if (line.cpm && kCommandLineCpmRange.Contains(*line.cpm)) return WpmFromCpm(*line.cpm);
+  return std::nullopt;
+}
+
+void CheckSpacing(CommandLine& line) {
+  if (line.farnsworth) {
+    const int overall = *line.farnsworth;
+    const std::string option = "--farnsworth " + std::to_string(overall);
+    if (!kCommandLineWpmRange.Contains(overall)) {
+      return Refuse(line, option + ": the overall speed must be from " +
+                              std::to_string(kCommandLineWpmRange.lowest) + " to " +
+                              std::to_string(kCommandLineWpmRange.highest) + " words per minute");
+    }
+    if (const auto wpm = GivenWpm(line); wpm && overall > *wpm) {
+      return Refuse(line, option +
+                              ": the overall speed must not be above the speed of the "
+                              "characters, " +
+                              std::to_string(*wpm) + " words per minute");
+    }
+  }
+  if (line.word_space && (*line.word_space < 0 || *line.word_space > kMaxExtraWordSpace)) {
+    Refuse(line, "--word-space " + std::to_string(*line.word_space) +
+                     ": the extra space between words must be from 0 to " +
+                     std::to_string(kMaxExtraWordSpace) + " units");
+  }
+}
 
 }  // namespace
 
@@ -106,7 +158,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (Ends(line)) return line;
     }
   }
-  if (line.wpm && line.cpm) Refuse(line, "give the speed once, with --wpm or with --cpm");
+  if (line.wpm && line.cpm) {
+    Refuse(line, "give the speed once, with --wpm or with --cpm");
+  } else {
+    CheckSpacing(line);
+  }
   return line;
 }
 
@@ -142,15 +198,22 @@ FileNames NamesFromCommandLine(const std::string& command_line_name) {
   const bool has_point = working.find('.', base) != std::string::npos;
   names.input = has_point || base == working.size() ? working : working + ".TXT";
   names.output = OutputNameFor(names.input, "MID");
-  names.accepted = names.input.size() - base >= 4 &&
-                   names.input.compare(names.input.size() - 4, 4, ".TXT") == 0;
+  names.accepted =
+      names.input.size() - base >= 4 && names.input.compare(names.input.size() - 4, 4, ".TXT") == 0;
   return names;
+}
+
+void ApplySpacingOptions(const CommandLine& line, ConversionRequest& request) {
+  request.farnsworth_wpm.reset();
+  if (line.farnsworth && *line.farnsworth < request.wpm) request.farnsworth_wpm = line.farnsworth;
+  request.extra_word_units = line.word_space.value_or(0);
 }
 
 std::string UsageText() {
   std::string text =
       "Usage: morsemid [OPTION]... [NAME]\n"
       "       morsemid --wpm N [OPTION]... NAME | --cpm N [OPTION]... NAME\n"
+      "       morsemid --print [OPTION]... NAME\n"
       "\n"
       "Turns a text file into a Standard MIDI File that sounds it as Morse code.\n"
       "\n"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/convert_file.h"
+
 namespace morsemid {
 
 /// What the arguments ask for.
@@ -13,17 +15,28 @@ struct CommandLine {
   /// The speed of a batch run (no screen): `--wpm N` or `--cpm N`.
   std::optional<int> wpm;
   std::optional<int> cpm;
+  /// The spacing: `--farnsworth S` (the overall speed) and `--word-space N`
+  /// (extra units between words), for the screens and batch runs alike.
+  std::optional<int> farnsworth;
+  std::optional<int> word_space;
+  /// `--print`: the text as dots and dashes on standard output, no file.
+  bool print = false;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.
   std::string error;
 
-  bool batch() const { return wpm.has_value() || cpm.has_value(); }
+  /// A run without a screen: a speed is given, or the text is printed.
+  bool batch() const { return wpm.has_value() || cpm.has_value() || print; }
 };
 
 /// Reads the arguments (without the program's name). Options may stand
 /// anywhere before `--`, which ends them; an option's value follows it as
-/// the next argument or after "=" (`--wpm 12`, `--wpm=12`).
+/// the next argument or after "=" (`--wpm 12`, `--wpm=12`). The spacing
+/// options are checked here, for the screens and batch runs alike: a
+/// Farnsworth speed of 2 to 60 words per minute and not above the speed
+/// given with `--wpm` or `--cpm`, and 0 to 40 extra units between words;
+/// the speeds themselves are the batch run's to check.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 /// The names joined with one blank each, leading blanks dropped, exactly
@@ -49,6 +62,12 @@ struct FileNames {
 /// name up to and including its first point, then "MID". The folders before
 /// it are kept as typed.
 FileNames NamesFromCommandLine(const std::string& command_line_name);
+
+/// Carries the spacing options into `request`, once its speed is set. A
+/// Farnsworth speed at or above the character speed (on the screens the
+/// speed is chosen after the options are read) keys the text at the
+/// character speed throughout, as the standard spacing does.
+void ApplySpacingOptions(const CommandLine& line, ConversionRequest& request);
 
 /// The usage text of --help.
 std::string UsageText();

@@ -30,11 +30,14 @@ int WpmOf(const SpeedChoice& choice) {
 }
 
 // The conversion as the user sees it: the cleared screen, the speed dialog,
-// the file with its echo, the completion notice and a last key.
-[[noreturn]] void Convert(Console& console, ConversionRequest request) {
+// the file with its echo, the completion notice and a last key. The spacing
+// options of the command line apply at the speed chosen.
+[[noreturn]] void Convert(Console& console, const CommandLine& command_line,
+                          ConversionRequest request) {
   Screen& screen = console.screen();
   screen.Clear();
   request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits()));
+  ApplySpacingOptions(command_line, request);
   ScreenEcho echo(screen);
   ConvertFile(request, echo);
   ShowCompletionNotice(screen);
@@ -63,7 +66,7 @@ int WpmOf(const SpeedChoice& choice) {
   request.input_name = names.input;
   request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
   request.output_name = names.output;
-  Convert(console, std::move(request));
+  Convert(console, command_line, std::move(request));
 }
 
 [[noreturn]] void EndWithNoFilesNotice(Console& console) {
@@ -73,7 +76,7 @@ int WpmOf(const SpeedChoice& choice) {
   throw ProgramEnd{kExitNormal};
 }
 
-[[noreturn]] void RunMenuPath(Console& console) {
+[[noreturn]] void RunMenuPath(Console& console, const CommandLine& command_line) {
   const auto files = BuildFileList(".");
   if (files.empty()) EndWithNoFilesNotice(console);
   const FileEntry chosen = RunFileChooser(console, files);
@@ -82,7 +85,7 @@ int WpmOf(const SpeedChoice& choice) {
   request.input_name = chosen.name;
   request.input_as_typed = chosen.name;
   request.output_name = OutputNameFor(chosen.name, "MID");
-  Convert(console, std::move(request));
+  Convert(console, command_line, std::move(request));
 }
 
 // The error stop: the message where the cursor is, and a key to end.
@@ -109,7 +112,7 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
   try {
     try {
       console.screen().Clear();
-      if (CommandLineName(command_line.names).empty()) RunMenuPath(console);
+      if (CommandLineName(command_line.names).empty()) RunMenuPath(console, command_line);
       RunCommandLinePath(console, command_line, outcome);
     } catch (const std::bad_alloc&) {
       throw ErrorStop("Out of memory", "");

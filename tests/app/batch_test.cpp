@@ -55,10 +55,13 @@ TEST_P(BatchRefusalTest, RefusesWithStatusTwoAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, BatchRefusalTest,
-    ::testing::Values(RefusalCase{{"--wpm", "1", "A"}, "2 to 20"},
-                      RefusalCase{{"--wpm", "21", "A"}, "2 to 20"},
-                      RefusalCase{{"--cpm", "9", "A"}, "10 to 100"},
-                      RefusalCase{{"--cpm", "101", "A"}, "10 to 100"},
+    ::testing::Values(RefusalCase{{"--wpm", "1", "A"}, "2 to 60"},
+                      RefusalCase{{"--wpm", "61", "A"}, "2 to 60"},
+                      RefusalCase{{"--cpm", "9", "A"}, "10 to 300"},
+                      RefusalCase{{"--cpm", "301", "A"}, "10 to 300"},
+                      RefusalCase{{"--print", "--wpm", "61", "A"}, "2 to 60"},
+                      RefusalCase{{"--print"}, "--print needs the name"},
+                      RefusalCase{{"--print", "A.DOC"}, "must end in .TXT"},
                       RefusalCase{{"--wpm", "5", "A.DOC"}, "must end in .TXT"},
                       RefusalCase{{"--wpm", "5"}, "needs the name"}));
 

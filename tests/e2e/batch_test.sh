@@ -13,12 +13,12 @@ grep -q "QSO.MID" <<<"$out" || fail "success line does not name the output: $out
 [ -f QSO.MID ] || fail "QSO.MID missing"
 
 set +e
-"$MORSEMID" --wpm 21 QSO 2>err; status=$?
-[ "$status" = 2 ] || fail "--wpm 21 gave $status"
-grep -q "2 to 20" err || fail "--wpm 21 does not name the range"
+"$MORSEMID" --wpm 61 QSO 2>err; status=$?
+[ "$status" = 2 ] || fail "--wpm 61 gave $status"
+grep -q "2 to 60" err || fail "--wpm 61 does not name the range"
 "$MORSEMID" --cpm 9 QSO 2>err; status=$?
 [ "$status" = 2 ] || fail "--cpm 9 gave $status"
-grep -q "10 to 100" err || fail "--cpm 9 does not name the range"
+grep -q "10 to 300" err || fail "--cpm 9 does not name the range"
 "$MORSEMID" --wpm 5 QSO.DOC 2>err; status=$?
 [ "$status" = 2 ] || fail "a refused name gave $status"
 "$MORSEMID" --wpm 5 MISSING 2>err; status=$?
