@@ -59,8 +59,7 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   }
   const FileNames names = NamesFromCommandLine(name);
   if (!names.accepted) {
-    err << "morsemid: " << names.input
-        << ": not converted, the name of a text file must end in .TXT\n";
+    err << "morsemid: " << names.input << ": not converted, the name of a text file must end in .TXT\n";
     return kExitUsage;
   }
   ConversionRequest request;

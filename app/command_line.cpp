@@ -198,8 +198,8 @@ FileNames NamesFromCommandLine(const std::string& command_line_name) {
   const bool has_point = working.find('.', base) != std::string::npos;
   names.input = has_point || base == working.size() ? working : working + ".TXT";
   names.output = OutputNameFor(names.input, "MID");
-  names.accepted =
-      names.input.size() - base >= 4 && names.input.compare(names.input.size() - 4, 4, ".TXT") == 0;
+  names.accepted = names.input.size() - base >= 4 &&
+                   names.input.compare(names.input.size() - 4, 4, ".TXT") == 0;
   return names;
 }
 

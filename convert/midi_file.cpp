@@ -49,9 +49,8 @@ std::array<std::uint8_t, 4> EncodeTrackLength(std::uint32_t file_length) {
     throw IllegalFunctionCall("for a file of " + std::to_string(file_length) + " bytes");
   }
   const std::uint32_t track_bytes = file_length - kBytesUpToTrackData;
-  return {static_cast<std::uint8_t>(track_bytes >> 24),
-          static_cast<std::uint8_t>(track_bytes >> 16), static_cast<std::uint8_t>(track_bytes >> 8),
-          static_cast<std::uint8_t>(track_bytes)};
+  return {static_cast<std::uint8_t>(track_bytes >> 24), static_cast<std::uint8_t>(track_bytes >> 16),
+          static_cast<std::uint8_t>(track_bytes >> 8), static_cast<std::uint8_t>(track_bytes)};
 }
 
 }  // namespace morsemid

@@ -38,6 +38,65 @@ TEST_F(BatchTest, CharactersPerMinuteAreRaisedToTheirWordsPerMinute) {
   EXPECT_EQ(ReadFile("A.MID"), by_cpm);
 }
 
+TEST_F(BatchTest, SpacingOptionsReachTheFileAndTheSuccessLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string says;
+    std::string label;
+  };
+  const Case cases[] = {
+      {{"--wpm", "40", "A"}, ": 40 WPM, ", " [40 WPM] "},
+      {{"--wpm", "25", "--farnsworth", "15", "A"},
+       ": 25 WPM, Farnsworth 15, ",
+       " [25 WPM, Farnsworth 15] "},
+      {{"--cpm", "125", "--word-space", "4", "A"},
+       ": 25 WPM, word space +4, ",
+       " [25 WPM, word space +4] "},
+      {{"--farnsworth", "25", "--wpm", "25", "A"}, ": 25 WPM, ", " [25 WPM] "},
+  };
+  WriteFile("A.TXT", "PARIS PARIS");
+  for (const auto& [arguments, says, label] : cases) {
+    SCOPED_TRACE(says);
+    ASSERT_EQ(Run(arguments), 0) << err_.str();
+    EXPECT_NE(out_.str().find(says), std::string::npos) << out_.str();
+    EXPECT_EQ(ReadFile("A.MID").substr(55, label.size()), label);
+  }
+}
+
+TEST_F(BatchTest, PrintShowsTheCodeAndWritesNoFile) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string text;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {{"--print", "a"}, "paris paris", ".--. .- .-. .. ... / .--. .- .-. .. ...\n"},
+      {{"a", "--print"}, "  SOS  \r\n\r\n73\n", "... --- ... / --... ...--\n"},
+      // The speed and the spacing change the sound, not the code.
+      {{"--print", "--wpm", "60", "--farnsworth", "5", "--word-space", "40", "A"},
+       "E T",
+       ". / -\n"},
+      // Control characters are dropped with everything else not keyed.
+      {{"--print", "A"}, "E\x1B[2JT\x07", ". ..--- .--- -\n"},
+      {{"--print", "A"}, "#", "\n"},
+  };
+  for (const auto& [arguments, text, printed] : cases) {
+    SCOPED_TRACE(printed);
+    WriteFile("A.TXT", text);
+    EXPECT_EQ(Run(arguments), 0) << err_.str();
+    EXPECT_EQ(out_.str(), printed);
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT"}));
+  }
+}
+
+TEST_F(BatchTest, PrintingAMissingFileIsTheErrorStop) {
+  EXPECT_EQ(Run({"--print", "MISSING"}), 255);
+  EXPECT_NE(err_.str().find("File not found"), std::string::npos) << err_.str();
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_TRUE(Names().empty());
+}
+
 struct RefusalCase {
   std::vector<std::string> arguments;
   std::string says;

@@ -101,5 +101,86 @@ TEST(CommandLineTest, BatchWhenASpeedIsGiven) {
   EXPECT_FALSE(ParseCommandLine({"X"}).batch());
 }
 
+TEST(CommandLineTest, PrintingIsABatchRunWithOrWithoutASpeed) {
+  EXPECT_TRUE(ParseCommandLine({"--print", "X"}).batch());
+  EXPECT_TRUE(ParseCommandLine({"X", "--print", "--cpm", "60"}).print);
+  EXPECT_FALSE(ParseCommandLine({"--farnsworth", "5", "--word-space", "3", "X"}).batch());
+  EXPECT_FALSE(ParseCommandLine({"--", "--print"}).print);
+}
+
+struct SpacingCase {
+  std::vector<std::string> arguments;
+  std::optional<int> farnsworth;
+  std::optional<int> word_space;
+  std::string error;  // empty: accepted
+};
+
+TEST(CommandLineTest, SpacingOptionsAndTheirLimits) {
+  const SpacingCase cases[] = {
+      {{"--wpm", "25", "--farnsworth", "15", "X"}, 15, {}, ""},
+      {{"--farnsworth=15", "--wpm=25", "X"}, 15, {}, ""},
+      {{"--farnsworth", "20", "--wpm", "20", "X"}, 20, {}, ""},
+      {{"--cpm", "96", "--farnsworth", "20", "X"}, 20, {}, ""},  // 96 CPM is 20 WPM
+      {{"--farnsworth", "2", "X"}, 2, {}, ""},                   // the speed box decides
+      {{"--farnsworth", "60", "X"}, 60, {}, ""},
+      {{"--word-space", "0", "X"}, {}, 0, ""},
+      {{"--word-space=40", "--farnsworth", "5", "X"}, 5, 40, ""},
+      // A speed out of range is the batch run's to refuse, with its range.
+      {{"--wpm", "61", "--farnsworth", "30", "X"}, 30, {}, ""},
+      {{"--wpm", "20", "--farnsworth", "21", "X"}, {}, {}, "must not be above"},
+      {{"--cpm", "100", "--farnsworth", "21", "X"}, {}, {}, "characters, 20 words per minute"},
+      {{"--farnsworth", "1", "X"}, {}, {}, "from 2 to 60 words per minute"},
+      {{"--farnsworth", "61", "X"}, {}, {}, "from 2 to 60 words per minute"},
+      {{"--farnsworth", "-5", "X"}, {}, {}, "from 2 to 60"},
+      {{"--farnsworth", "fast", "X"}, {}, {}, "needs a whole number, not 'fast'"},
+      {{"--farnsworth"}, {}, {}, "--farnsworth needs a number"},
+      {{"--word-space", "41", "X"}, {}, {}, "from 0 to 40 units"},
+      {{"--word-space", "-1", "X"}, {}, {}, "from 0 to 40 units"},
+      {{"--word-space"}, {}, {}, "--word-space needs a number"},
+      {{"--print=yes", "X"}, {}, {}, "--print takes no value"},
+  };
+  for (const auto& [arguments, farnsworth, word_space, error] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const CommandLine line = ParseCommandLine(arguments);
+    if (error.empty()) {
+      ASSERT_EQ(line.action, Action::kRun) << line.error;
+      EXPECT_EQ(line.farnsworth, farnsworth);
+      EXPECT_EQ(line.word_space, word_space);
+    } else {
+      EXPECT_EQ(line.action, Action::kUsageError);
+      EXPECT_NE(line.error.find(error), std::string::npos) << line.error;
+    }
+  }
+}
+
+TEST(CommandLineTest, SpacingReachesTheRequestAtTheChosenSpeed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int wpm;
+    std::optional<int> farnsworth_wpm;
+    int extra_word_units;
+  };
+  const Case cases[] = {
+      {{"X"}, 12, {}, 0},
+      {{"--farnsworth", "10", "X"}, 15, 10, 0},
+      {{"--farnsworth", "10", "--word-space", "7", "X"}, 15, 10, 7},
+      {{"--word-space", "7", "X"}, 15, {}, 7},
+      // Chosen on the screen at or below the overall speed: no stretching.
+      {{"--farnsworth", "10", "X"}, 10, {}, 0},
+      {{"--farnsworth", "18", "X"}, 5, {}, 0},
+  };
+  for (const auto& [arguments, wpm, farnsworth_wpm, extra_word_units] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    ConversionRequest request;
+    request.wpm = wpm;
+    request.farnsworth_wpm = 3;  // left from elsewhere: replaced
+    request.extra_word_units = 9;
+    ApplySpacingOptions(ParseCommandLine(arguments), request);
+    EXPECT_EQ(request.wpm, wpm);
+    EXPECT_EQ(request.farnsworth_wpm, farnsworth_wpm);
+    EXPECT_EQ(request.extra_word_units, extra_word_units);
+  }
+}
+
 }  // namespace
 }  // namespace morsemid

@@ -93,6 +93,37 @@ TEST_F(ProgramDriverTest, CharactersPerMinuteGiveTheSameFileAsTheirWordsPerMinut
   EXPECT_EQ(by_cpm.substr(34, 3), "\x01\xAA\x22");
 }
 
+// The spacing options of the command line apply to the conversion the
+// screens start, at the speed chosen there.
+TEST_F(ProgramDriverTest, SpacingOptionsApplyAtTheSpeedChosenOnTheScreen) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string wpm;
+    std::string label;
+  };
+  const Case cases[] = {
+      {{"--farnsworth", "10", "A"}, "15", " [15 WPM, Farnsworth 10] "},
+      {{"--word-space", "5", "A"}, "12", " [12 WPM, word space +5] "},
+      {{"--farnsworth", "5", "--word-space", "1", "A"},
+       "20",
+       " [20 WPM, Farnsworth 05, word space +1] "},
+      // Chosen at or below the overall speed: the characters' speed throughout.
+      {{"--farnsworth", "10", "A"}, "10", " [10 WPM] "},
+      {{"--farnsworth", "18", "A"}, "6", " [06 WPM] "},
+      // The menu's conversion too.
+      {{"--farnsworth", "10"}, "15", " [15 WPM, Farnsworth 10] "},
+  };
+  WriteFile("A.TXT", "PARIS PARIS");
+  for (const auto& [arguments, wpm, label] : cases) {
+    SCOPED_TRACE(label);
+    if (arguments.size() % 2 == 0) terminal_.Press(keys::kEnter);  // the menu's one file
+    ChooseWpm(wpm);
+    terminal_.Type("x");
+    ASSERT_EQ(RunInteractive(console_, ParseCommandLine(arguments)).status, 0);
+    EXPECT_EQ(ReadFile("A.MID").substr(55, label.size()), label);
+  }
+}
+
 TEST_F(ProgramDriverTest, RefusedNameBeepsAndEndsOnTheTitleScreen) {
   const RunOutcome outcome = Run("NOTES.DOC");
   EXPECT_EQ(outcome.status, 0);

@@ -26,9 +26,7 @@ TEST(HeaderTemplateTest, HoldsTheChunksAndPrologue) {
   EXPECT_EQ(header.substr(55), " [08 WPM] ");
 }
 
-TEST(HeaderTemplateTest, EightWpmIsTheTemplateItself) {
-  EXPECT_EQ(HeaderForSpeed(8), MidiTemplate());
-}
+TEST(HeaderTemplateTest, EightWpmIsTheTemplateItself) { EXPECT_EQ(HeaderForSpeed(8), MidiTemplate()); }
 
 TEST(HeaderTemplateTest, SpeedChangesOnlyTempoAndLabel) {
   const std::string original = MidiTemplate();
@@ -62,15 +60,9 @@ TEST(HeaderTemplateTest, SpeedOutsideTheTableIsRefused) {
 
 TEST(DeltaTest, VariableLengthNeverShorterThanTwoBytes) {
   const std::pair<std::int64_t, std::string> cases[] = {
-      {0, "80 00"},
-      {240, "81 70"},
-      {720, "85 50"},
-      {1680, "8D 10"},
-      {128, "81 00"},
-      {16383, "FF 7F"},
-      {16384, "81 80 00"},
-      {2097151, "FF FF 7F"},
-      {2097152, "81 80 80 00"},
+      {0, "80 00"},          {240, "81 70"},        {720, "85 50"},
+      {1680, "8D 10"},       {128, "81 00"},        {16383, "FF 7F"},
+      {16384, "81 80 00"},   {2097151, "FF FF 7F"}, {2097152, "81 80 80 00"},
       {0x0FFFFFFF, "FF FF FF 7F"},
   };
   for (const auto& [ticks, bytes] : cases) {

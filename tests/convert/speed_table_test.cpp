@@ -48,9 +48,9 @@ TEST(SpeedTableTest, EveryRowIsOneUnitWithTheFractionDropped) {
 }
 
 TEST(SpeedTableTest, CpmIsRaisedToTheNextTableSpeed) {
-  const std::pair<int, int> cases[] = {{10, 2},   {11, 3},   {15, 3},   {16, 4},
-                                       {50, 10},  {94, 19},  {95, 19},  {96, 20},
-                                       {100, 20}, {101, 21}, {296, 60}, {300, 60}};
+  const std::pair<int, int> cases[] = {{10, 2},  {11, 3},  {15, 3},  {16, 4},  {50, 10},
+                                       {94, 19}, {95, 19}, {96, 20}, {100, 20},
+                                       {101, 21}, {296, 60}, {300, 60}};
   for (const auto& [cpm, wpm] : cases) {
     SCOPED_TRACE(cpm);
     EXPECT_EQ(WpmFromCpm(cpm), wpm);
