@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# `cmake --install` into a prefix of its own: the program into bin, ready to
+# run, and the man page into share/man/man1, as it stands in the sources.
+# Arguments: cmake, the build directory, the man page's source.
+set -euo pipefail
+cmake=$1 build=$2 man_source=$3
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/morsemid-install-XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+[ -x "$prefix/bin/morsemid" ] || fail "no program in $prefix/bin"
+"$prefix/bin/morsemid" --version | grep -q "^morsemid " || fail "the installed program does not run"
+page="$prefix/share/man/man1/morsemid.1"
+[ -f "$page" ] || fail "no man page in $prefix/share/man/man1"
+cmp -s "$page" "$man_source" || fail "the installed man page differs from its source"
+if command -v groff >/dev/null; then
+  warnings=$(groff -ww -z -man "$page" 2>&1) || fail "groff refused the man page"
+  [ -z "$warnings" ] || fail "groff warns: $warnings"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
