@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <sstream>
 
 #include "console/error_stop.h"
+#include "console/program_end.h"
 #include "support/stop_from.h"
 #include "support/timeline_notation.h"
 
@@ -50,22 +53,49 @@ TEST(MorsePrintWriterTest, PrintsSignsBlanksAndWordStrokes) {
   }
 }
 
-// A stream buffer that refuses every byte, as a full disk or a closed pipe
-// does.
+// A stream buffer that refuses every byte with an error number, as a full
+// disk or a closed pipe does.
 class RefusingBuffer : public std::streambuf {
+ public:
+  explicit RefusingBuffer(int error_number) : error_number_(error_number) {}
+
  protected:
-  int_type overflow(int_type) override { return traits_type::eof(); }
+  int_type overflow(int_type) override {
+    errno = error_number_;
+    return traits_type::eof();
+  }
+
+ private:
+  int error_number_;
 };
 
 TEST(MorsePrintWriterTest, AFailedWriteIsAnErrorStop) {
-  RefusingBuffer buffer;
+  const std::pair<int, std::string> cases[] = {{ENOSPC, "Disk full"}, {EIO, "Device I/O error"}};
+  for (const auto& [error_number, message] : cases) {
+    SCOPED_TRACE(message);
+    RefusingBuffer buffer(error_number);
+    std::ostream out(&buffer);
+    MorsePrintWriter writer(out);
+    const ErrorStop stop = testing::StopFrom([&] {
+      writer.Write(Timeline("l.e-l"));
+      writer.Finish();
+    });
+    EXPECT_EQ(stop.message(), message);
+    EXPECT_EQ(stop.where(), "while writing the standard output");
+  }
+}
+
+TEST(MorsePrintWriterTest, AClosedPipeEndsQuietly) {
+  RefusingBuffer buffer(EPIPE);
   std::ostream out(&buffer);
   MorsePrintWriter writer(out);
-  const ErrorStop stop = testing::StopFrom([&] {
+  try {
     writer.Write(Timeline("l.e-l"));
     writer.Finish();
-  });
-  EXPECT_EQ(stop.where(), "while writing the standard output");
+    ADD_FAILURE() << "the closed pipe went unnoticed";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 128 + SIGPIPE);
+  }
 }
 
 }  // namespace
