@@ -129,10 +129,15 @@ void CheckSpacing(CommandLine& line) {
                               std::to_string(kCommandLineWpmRange.highest) + " words per minute");
     }
     if (const auto wpm = GivenWpm(line); wpm && overall > *wpm) {
-      return Refuse(line, option +
-                              ": the overall speed must not be above the speed of the "
-                              "characters, " +
-                              std::to_string(*wpm) + " words per minute");
+      return Refuse(line, option + ": the overall speed must not be above the speed of the " +
+                              "characters, " + std::to_string(*wpm) + " words per minute");
+    }
+    // On the screens the speed box chooses the characters' speed, up to its
+    // own highest: an overall speed above that could never apply.
+    if (!line.batch() && overall > kScreenWpmRange.highest) {
+      return Refuse(line, option + ": the speed box goes up to " +
+                              std::to_string(kScreenWpmRange.highest) +
+                              " words per minute; give a faster speed with --wpm or --cpm");
     }
   }
   if (line.word_space && (*line.word_space < 0 || *line.word_space > kMaxExtraWordSpace)) {

@@ -34,8 +34,9 @@ struct CommandLine {
 /// anywhere before `--`, which ends them; an option's value follows it as
 /// the next argument or after "=" (`--wpm 12`, `--wpm=12`). The spacing
 /// options are checked here, for the screens and batch runs alike: a
-/// Farnsworth speed of 2 to 60 words per minute and not above the speed
-/// given with `--wpm` or `--cpm`, and 0 to 40 extra units between words;
+/// Farnsworth speed of 2 to 60 words per minute, not above the speed given
+/// with `--wpm` or `--cpm` (nor, without them, above the speed box's 20),
+/// and 0 to 40 extra units between words;
 /// the speeds themselves are the batch run's to check.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 

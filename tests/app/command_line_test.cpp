@@ -122,7 +122,9 @@ TEST(CommandLineTest, SpacingOptionsAndTheirLimits) {
       {{"--farnsworth", "20", "--wpm", "20", "X"}, 20, {}, ""},
       {{"--cpm", "96", "--farnsworth", "20", "X"}, 20, {}, ""},  // 96 CPM is 20 WPM
       {{"--farnsworth", "2", "X"}, 2, {}, ""},                   // the speed box decides
-      {{"--farnsworth", "60", "X"}, 60, {}, ""},
+      {{"--farnsworth", "20", "X"}, 20, {}, ""},
+      {{"--farnsworth", "21", "X"}, {}, {}, "the speed box goes up to 20 words per minute"},
+      {{"--farnsworth", "60", "--print", "X"}, 60, {}, ""},
       {{"--word-space", "0", "X"}, {}, 0, ""},
       {{"--word-space=40", "--farnsworth", "5", "X"}, 5, 40, ""},
       // A speed out of range is the batch run's to refuse, with its range.

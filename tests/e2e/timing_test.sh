@@ -62,6 +62,7 @@ check_refused() {
 check_refused "must not be above" --wpm 20 --farnsworth 21 paris
 check_refused "must not be above" --cpm 60 --farnsworth 13 paris
 check_refused "2 to 60" --farnsworth 1 paris
+check_refused "the speed box goes up to 20" --farnsworth 25 paris
 check_refused "2 to 60" --wpm 61 paris
 check_refused "10 to 300" --cpm 301 paris
 check_refused "0 to 40" --word-space 41 paris
