@@ -19,8 +19,6 @@ bool Farnsworth(const KeyingSpeed& speed) {
 
 }  // namespace
 
-bool KeyingSpeed::Stretched() const { return Farnsworth(*this) || extra_word_units != 0; }
-
 Timing TimingFor(const KeyingSpeed& speed) {
   // Farnsworth spacing at the character speed is the standard spacing.
   const Timing timing = FarnsworthTiming(speed.wpm, speed.farnsworth_wpm.value_or(speed.wpm));

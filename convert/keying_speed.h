@@ -20,10 +20,6 @@ struct KeyingSpeed {
   /// Extra units of silence between words (0 to 40), at the character
   /// speed.
   int extra_word_units = 0;
-
-  /// True when the spacing is not the standard one: a Farnsworth speed
-  /// below the character speed, or extra word space.
-  bool Stretched() const;
 };
 
 /// The timing the choice gives: the standard one at `speed.wpm`, with

@@ -72,22 +72,20 @@ TEST(KeyingSpeedTest, LabelNamesWhatTheFileWasMadeWith) {
   struct Case {
     KeyingSpeed speed;
     std::string label;
-    bool stretched;
   };
   const Case cases[] = {
-      {{8, {}, 0}, " [08 WPM] ", false},
-      {{2, {}, 0}, " [02 WPM] ", false},
-      {{40, {}, 0}, " [40 WPM] ", false},
-      {{60, 60, 0}, " [60 WPM] ", false},
-      {{25, 15, 0}, " [25 WPM, Farnsworth 15] ", true},
-      {{25, 5, 0}, " [25 WPM, Farnsworth 05] ", true},
-      {{25, {}, 4}, " [25 WPM, word space +4] ", true},
-      {{12, 12, 40}, " [12 WPM, word space +40] ", true},
-      {{25, 15, 4}, " [25 WPM, Farnsworth 15, word space +4] ", true},
+      {{8, {}, 0}, " [08 WPM] "},
+      {{2, {}, 0}, " [02 WPM] "},
+      {{40, {}, 0}, " [40 WPM] "},
+      {{60, 60, 0}, " [60 WPM] "},
+      {{25, 15, 0}, " [25 WPM, Farnsworth 15] "},
+      {{25, 5, 0}, " [25 WPM, Farnsworth 05] "},
+      {{25, {}, 4}, " [25 WPM, word space +4] "},
+      {{12, 12, 40}, " [12 WPM, word space +40] "},
+      {{25, 15, 4}, " [25 WPM, Farnsworth 15, word space +4] "},
   };
-  for (const auto& [speed, label, stretched] : cases) {
+  for (const auto& [speed, label] : cases) {
     EXPECT_EQ(SpeedLabel(speed), label);
-    EXPECT_EQ(speed.Stretched(), stretched) << label;
   }
 }
 
