@@ -1,8 +1,10 @@
 #include "app/batch.h"
 
 #include <new>
+#include <string>
 
 #include "console/error_stop.h"
+#include "console/printable.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "convert/convert_file.h"
@@ -17,12 +19,14 @@ std::optional<int> BatchWpm(const CommandLine& command_line, std::ostream& err) 
   if (command_line.wpm) {
     const int wpm = *command_line.wpm;
     if (wpm >= kMinWpm && wpm <= kMaxWpm) return wpm;
-    err << "morsemid: --wpm " << wpm << ": the speed must be from 2 to 20 words per minute\n";
+    WriteLine(err, "morsemid: --wpm " + std::to_string(wpm) +
+                       ": the speed must be from 2 to 20 words per minute");
     return std::nullopt;
   }
   const int cpm = *command_line.cpm;
   if (cpm >= kMinCpm && cpm <= kMaxCpm) return WpmFromCpm(cpm);
-  err << "morsemid: --cpm " << cpm << ": the speed must be from 10 to 100 characters per minute\n";
+  WriteLine(err, "morsemid: --cpm " + std::to_string(cpm) +
+                     ": the speed must be from 10 to 100 characters per minute");
   return std::nullopt;
 }
 
@@ -33,25 +37,26 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   if (!wpm) return kExitUsage;
   const std::string name = CommandLineName(command_line.names);
   if (name.empty()) {
-    err << "morsemid: a conversion with --wpm or --cpm needs the name of a text file\n";
+    WriteLine(err, "morsemid: a conversion with --wpm or --cpm needs the name of a text file");
     return kExitUsage;
   }
   const FileNames names = NamesFromCommandLine(name);
   if (!names.accepted) {
-    err << "morsemid: " << names.input << ": not converted, the name of a text file must end in .TXT\n";
+    WriteLine(err, "morsemid: " + names.input +
+                       ": not converted, the name of a text file must end in .TXT");
     return kExitUsage;
   }
   try {
     Screen screen;  // the echo and the numbers go nowhere
     const ConversionResult result = ConvertFile(screen, names.input, names.output, *wpm);
-    out << names.input << " -> " << result.output_path << ": " << *wpm << " WPM, "
-        << result.length << " bytes\n";
+    WriteLine(out, names.input + " -> " + result.output_path + ": " + std::to_string(*wpm) +
+                       " WPM, " + std::to_string(result.length) + " bytes");
     return kExitNormal;
   } catch (const ErrorStop& stop) {
-    err << "morsemid: " << stop.what() << "\n";
+    WriteLine(err, std::string("morsemid: ") + stop.what());
     return kExitErrorStop;
   } catch (const std::bad_alloc&) {
-    err << "morsemid: Out of memory\n";
+    WriteLine(err, "morsemid: Out of memory");
     return kExitErrorStop;
   } catch (const ProgramEnd& end) {
     return end.status;

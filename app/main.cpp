@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/curses_terminal.h"
 #include "console/interrupt.h"
+#include "console/printable.h"
 #include "console/program_end.h"
 
 namespace {
@@ -35,7 +36,7 @@ int RunOnTerminal(const std::string& command_line_name) {
   } catch (const morsemid::ProgramEnd& end) {
     outcome.status = end.status;
   }
-  if (!outcome.message.empty()) std::cerr << "morsemid: " << outcome.message << "\n";
+  if (!outcome.message.empty()) morsemid::WriteLine(std::cerr, "morsemid: " + outcome.message);
   return outcome.status;
 }
 
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
       std::cout << "morsemid " << MORSEMID_VERSION << "\n";
       return morsemid::kExitNormal;
     case CommandLine::Action::kUsageError:
-      std::cerr << "morsemid: " << command_line.error << "\nTry 'morsemid --help'.\n";
+      morsemid::WriteLine(std::cerr, "morsemid: " + command_line.error);
+      std::cerr << "Try 'morsemid --help'.\n";
       return morsemid::kExitUsage;
     case CommandLine::Action::kRun:
       break;
