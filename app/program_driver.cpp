@@ -47,7 +47,7 @@ constexpr int kTypeAheadDropped = 32;
     throw ProgramEnd{kExitNormal};
   }
   screen.SetColours(14, 1);
-  screen.PrintAt(5, 5, Cp437FromUtf8(names.input));
+  screen.PrintAt(5, 5, Cp437FromName(names.input));
   screen.SetColours(7, 0);
   console.Show();
   Convert(console, names.input, names.output);
@@ -79,7 +79,7 @@ constexpr int kTypeAheadDropped = 32;
 void ShowErrorStop(Console& console, const ErrorStop& stop) {
   Screen& screen = console.screen();
   screen.LineEnd();
-  screen.PrintText(Cp437FromUtf8(stop.what()), true);
+  screen.PrintText(Cp437FromName(stop.what()), true);
   screen.LineEnd();
   screen.PrintText(Cp437FromUtf8("Hit any key to return to system"));
   console.DropTypeAhead();
