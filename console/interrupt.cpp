@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <initializer_list>
 
 #include "console/program_end.h"
 
@@ -30,7 +29,14 @@ void OnSignal(int signal_number) {
   errno = saved_errno;
 }
 
+// A signal the program was started with ignored (as nohup does with
+// SIGHUP) stays ignored: the user asked for it.
 void Handle(int signal_number) {
+  struct sigaction previous {};
+  if (sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN &&
+      signal_number != SIGWINCH) {
+    return;
+  }
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -40,14 +46,24 @@ void Handle(int signal_number) {
 
 }  // namespace
 
+std::vector<int> EndingSignals() {
+  std::vector<int> signals = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,
+                              SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGPIPE,
+                              SIGXCPU, SIGPOLL,   SIGPWR,  SIGSTKFLT};
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    signals.push_back(signal_number);
+  }
+  return signals;
+}
+
 void InstallSignalHandlers() {
   if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH}) {
-    Handle(signal_number);
-  }
-  std::signal(SIGPIPE, SIG_IGN);
+  for (const int signal_number : EndingSignals()) Handle(signal_number);
+  Handle(SIGWINCH);
+  // A file grown past the size limit fails its write with EFBIG ("Disk
+  // full") instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
