@@ -12,6 +12,7 @@
 #include "app/batch.h"
 #include "app/command_line.h"
 #include "app/program_driver.h"
+#include "app/standard_streams.h"
 #include "console/console.h"
 #include "console/curses_terminal.h"
 #include "console/interrupt.h"
@@ -40,10 +41,7 @@ int RunOnTerminal(const std::string& command_line_name) {
   return outcome.status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
+int Run(int argc, char** argv) {
   morsemid::InstallSignalHandlers();
 
   const CommandLine command_line =
@@ -64,4 +62,12 @@ int main(int argc, char** argv) {
   }
   if (command_line.batch()) return morsemid::RunBatch(command_line, std::cout, std::cerr);
   return RunOnTerminal(morsemid::CommandLineName(command_line.names));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  const int status = Run(argc, argv);
+  return morsemid::FinishStandardStreams(status, std::cout, std::cerr);
 }
