@@ -6,28 +6,35 @@
 #include "console/error_stop.h"
 #include "console/printable.h"
 #include "console/program_end.h"
-#include "console/screen.h"
 #include "convert/convert_file.h"
 #include "convert/speed_table.h"
 
 namespace morsemid {
 namespace {
 
+// Says on `err` that `speed` lies outside `range`; true when it lies within.
+bool CheckSpeed(int speed, const SpeedRange& range, const char* option, const char* unit,
+                std::ostream& err) {
+  if (range.Contains(speed)) return true;
+  WriteLine(err, std::string("morsemid: ") + option + " " + std::to_string(speed) +
+                     ": the speed must be from " + std::to_string(range.lowest) + " to " +
+                     std::to_string(range.highest) + " " + unit);
+  return false;
+}
+
 // The speed the options ask for, or nothing (after a line on `err`) when it
 // lies outside what the speed box accepts.
 std::optional<int> BatchWpm(const CommandLine& command_line, std::ostream& err) {
   if (command_line.wpm) {
-    const int wpm = *command_line.wpm;
-    if (wpm >= kMinWpm && wpm <= kMaxWpm) return wpm;
-    WriteLine(err, "morsemid: --wpm " + std::to_string(wpm) +
-                       ": the speed must be from 2 to 20 words per minute");
+    if (!CheckSpeed(*command_line.wpm, kScreenWpmRange, "--wpm", "words per minute", err)) {
+      return std::nullopt;
+    }
+    return *command_line.wpm;
+  }
+  if (!CheckSpeed(*command_line.cpm, kScreenCpmRange, "--cpm", "characters per minute", err)) {
     return std::nullopt;
   }
-  const int cpm = *command_line.cpm;
-  if (cpm >= kMinCpm && cpm <= kMaxCpm) return WpmFromCpm(cpm);
-  WriteLine(err, "morsemid: --cpm " + std::to_string(cpm) +
-                     ": the speed must be from 10 to 100 characters per minute");
-  return std::nullopt;
+  return WpmFromCpm(*command_line.cpm);
 }
 
 }  // namespace
@@ -46,17 +53,22 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
                        ": not converted, the name of a text file must end in .TXT");
     return kExitUsage;
   }
+  ConversionRequest request;
+  request.input_name = names.input;
+  request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
+  request.output_name = names.output;
+  request.wpm = *wpm;
   try {
-    Screen screen;  // the echo and the numbers go nowhere
-    const ConversionResult result = ConvertFile(screen, names.input, names.output, *wpm);
-    WriteLine(out, names.input + " -> " + result.output_path + ": " + std::to_string(*wpm) +
+    ConversionListener nobody_watches;
+    const ConversionResult result = ConvertFile(request, nobody_watches);
+    WriteLine(out, result.input_path + " -> " + result.output_path + ": " + std::to_string(*wpm) +
                        " WPM, " + std::to_string(result.length) + " bytes");
     return kExitNormal;
   } catch (const ErrorStop& stop) {
     WriteLine(err, std::string("morsemid: ") + stop.what());
     return kExitErrorStop;
   } catch (const std::bad_alloc&) {
-    WriteLine(err, "morsemid: Out of memory");
+    err << "morsemid: Out of memory\n";  // nothing to escape, nothing to allocate
     return kExitErrorStop;
   } catch (const ProgramEnd& end) {
     return end.status;

@@ -44,23 +44,24 @@ void Handle(int signal_number) {
   sigaction(signal_number, &action, nullptr);
 }
 
+// The signals whose default action ends the process, besides the
+// real-time ones; not those of the program's own faults.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,
+                                  SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGPIPE,
+                                  SIGXCPU, SIGPOLL,   SIGPWR,  SIGSTKFLT};
+
 }  // namespace
 
-std::vector<int> EndingSignals() {
-  std::vector<int> signals = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,
-                              SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGPIPE,
-                              SIGXCPU, SIGPOLL,   SIGPWR,  SIGSTKFLT};
-  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    signals.push_back(signal_number);
-  }
-  return signals;
-}
-
+// Nothing here allocates: it runs before anything could report a lack of
+// memory.
 void InstallSignalHandlers() {
   if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
-  for (const int signal_number : EndingSignals()) Handle(signal_number);
+  for (const int signal_number : kEndingSignals) Handle(signal_number);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    Handle(signal_number);
+  }
   Handle(SIGWINCH);
   // A file grown past the size limit fails its write with EFBIG ("Disk
   // full") instead of killing the program.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 namespace morsemid {
 
 /// Signals that would end the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT and
@@ -17,9 +15,6 @@ namespace morsemid {
 /// signals of the program's own faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
 /// SIGABRT, SIGTRAP, SIGSYS) keep their default action: the program could
 /// not go on after one.
-
-/// The signals that end the program cleanly: the real-time signals too.
-std::vector<int> EndingSignals();
 
 /// Installs the handlers; call once at the start, before the terminal is
 /// set up. A signal the program was started with ignored (nohup) stays
