@@ -46,9 +46,9 @@ void Handle(int signal_number) {
 
 // The signals whose default action ends the process, besides the
 // real-time ones; not those of the program's own faults.
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,
-                                  SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGPIPE,
-                                  SIGXCPU, SIGPOLL,   SIGPWR,  SIGSTKFLT};
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT,  SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,  SIGPIPE,
+                                  SIGXCPU, SIGPOLL, SIGPWR,    SIGSTKFLT};
 
 }  // namespace
 
