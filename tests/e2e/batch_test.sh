@@ -79,9 +79,12 @@ grep -q "write error on standard output" err || fail "batch into /dev/full: $(ca
 "$MORSEMID" --wpm 12 QSO >/dev/null 2>&1 && cp QSO.MID QSO.expected
 "$MORSEMID" --wpm 12 QSO >/dev/full 2>/dev/null
 cmp -s QSO.MID QSO.expected || fail "the file of a batch run into /dev/full is not complete"
-# A reader that has gone before the text is written: a write error, not a
-# silent kill.
-{ sleep 0.3; "$MORSEMID" --help 2>err; } | true; status=${PIPESTATUS[0]}
+# A reader that has gone before the text is written (the pipe's reading
+# end is closed before the program starts): a write error, not a silent
+# kill.
+perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
+  "$MORSEMID" --help 2>err
+status=$?
 [ "$status" = 1 ] || fail "--help into a closed pipe gave $status"
 grep -q "Broken pipe" err || fail "--help into a closed pipe: $(cat err)"
 # Standard error full: nowhere to say so, the status tells.
