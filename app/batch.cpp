@@ -1,8 +1,10 @@
 #include "app/batch.h"
 
 #include <new>
+#include <string>
 
 #include "console/error_stop.h"
+#include "console/printable.h"
 #include "console/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/keying_speed.h"
@@ -11,12 +13,16 @@
 namespace morsemid {
 namespace {
 
+// The status of a run whose output could not be written.
+constexpr int kExitWriteFailed = 1;
+
 // Says on `err` that `speed` lies outside `range`; true when it lies within.
 bool CheckSpeed(int speed, const SpeedRange& range, const char* option, const char* unit,
                 std::ostream& err) {
   if (range.Contains(speed)) return true;
-  err << "morsemid: " << option << " " << speed << ": the speed must be from " << range.lowest
-      << " to " << range.highest << " " << unit << "\n";
+  WriteLine(err, std::string("morsemid: ") + option + " " + std::to_string(speed) +
+                     ": the speed must be from " + std::to_string(range.lowest) + " to " +
+                     std::to_string(range.highest) + " " + unit);
   return false;
 }
 
@@ -42,6 +48,19 @@ std::string SpeedDescription(const ConversionRequest& request) {
   return label.substr(2, label.size() - 4);  // without " [" and "] "
 }
 
+// --print. A failed write to standard output stops the keying; it is said
+// once, at the end of the run, as every failed write to standard output is
+// ("write error on standard output"), and the run ends with 1.
+int Print(const ConversionRequest& request, std::ostream& out, ConversionListener& listener) {
+  try {
+    PrintFile(request, out, listener);
+  } catch (const ErrorStop&) {
+    if (out) throw;  // the text could not be read
+    return kExitWriteFailed;
+  }
+  return kExitNormal;
+}
+
 }  // namespace
 
 int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err) {
@@ -52,14 +71,15 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   if (speed_given && !wpm) return kExitUsage;
   const std::string name = CommandLineName(command_line.names);
   if (name.empty()) {
-    err << (command_line.print ? "morsemid: --print needs the name of a text file\n"
-                               : "morsemid: a conversion with --wpm or --cpm needs the name of "
-                                 "a text file\n");
+    WriteLine(err, command_line.print
+                       ? "morsemid: --print needs the name of a text file"
+                       : "morsemid: a conversion with --wpm or --cpm needs the name of a text file");
     return kExitUsage;
   }
   const FileNames names = NamesFromCommandLine(name);
   if (!names.accepted) {
-    err << "morsemid: " << names.input << ": not converted, the name of a text file must end in .TXT\n";
+    WriteLine(err, "morsemid: " + names.input +
+                       ": not converted, the name of a text file must end in .TXT");
     return kExitUsage;
   }
   ConversionRequest request;
@@ -70,19 +90,16 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   ApplySpacingOptions(command_line, request);
   try {
     ConversionListener nobody_watches;
-    if (command_line.print) {
-      PrintFile(request, out, nobody_watches);
-      return kExitNormal;
-    }
+    if (command_line.print) return Print(request, out, nobody_watches);
     const ConversionResult result = ConvertFile(request, nobody_watches);
-    out << result.input_path << " -> " << result.output_path << ": " << SpeedDescription(request)
-        << ", " << result.length << " bytes\n";
+    WriteLine(out, result.input_path + " -> " + result.output_path + ": " +
+                       SpeedDescription(request) + ", " + std::to_string(result.length) + " bytes");
     return kExitNormal;
   } catch (const ErrorStop& stop) {
-    err << "morsemid: " << stop.what() << "\n";
+    WriteLine(err, std::string("morsemid: ") + stop.what());
     return kExitErrorStop;
   } catch (const std::bad_alloc&) {
-    err << "morsemid: Out of memory\n";
+    err << "morsemid: Out of memory\n";  // nothing to escape, nothing to allocate
     return kExitErrorStop;
   } catch (const ProgramEnd& end) {
     return end.status;

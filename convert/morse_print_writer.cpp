@@ -1,10 +1,8 @@
 #include "convert/morse_print_writer.h"
 
 #include <cerrno>
-#include <csignal>
 
 #include "console/error_stop.h"
-#include "console/program_end.h"
 
 namespace morsemid {
 
@@ -44,9 +42,6 @@ void MorsePrintWriter::Finish() {
 
 void MorsePrintWriter::CheckStream() const {
   if (out_) return;
-  // The reader went away (`morsemid --print NOTES | head`): the program
-  // ends quietly, as one ended by the closed pipe would.
-  if (errno == EPIPE) throw ProgramEnd{128 + SIGPIPE};
   throw ErrorStopFromErrno(errno != 0 ? errno : EIO, "while writing the standard output");
 }
 

@@ -21,8 +21,7 @@ class MorsePrintWriter : public TimelineWriter {
 
   void Write(std::span<const Stretch> stretches) override;
   /// Ends the line and flushes it. A failed write, here or before, throws
-  /// ErrorStop naming the standard output; a closed pipe (EPIPE) ends the
-  /// program quietly with ProgramEnd, status 128 + SIGPIPE.
+  /// ErrorStop naming the standard output, and leaves the stream failed.
   void Finish();
 
  private:

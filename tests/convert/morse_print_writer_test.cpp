@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <sstream>
 
 #include "console/error_stop.h"
-#include "console/program_end.h"
 #include "support/stop_from.h"
 #include "support/timeline_notation.h"
 
@@ -71,6 +69,7 @@ class RefusingBuffer : public std::streambuf {
 
 TEST(MorsePrintWriterTest, AFailedWriteIsAnErrorStop) {
   const std::pair<int, std::string> cases[] = {{ENOSPC, "Disk full"}, {EIO, "Device I/O error"}};
+  // (The stream stays failed: the run's end reports it.)
   for (const auto& [error_number, message] : cases) {
     SCOPED_TRACE(message);
     RefusingBuffer buffer(error_number);
@@ -82,19 +81,6 @@ TEST(MorsePrintWriterTest, AFailedWriteIsAnErrorStop) {
     });
     EXPECT_EQ(stop.message(), message);
     EXPECT_EQ(stop.where(), "while writing the standard output");
-  }
-}
-
-TEST(MorsePrintWriterTest, AClosedPipeEndsQuietly) {
-  RefusingBuffer buffer(EPIPE);
-  std::ostream out(&buffer);
-  MorsePrintWriter writer(out);
-  try {
-    writer.Write(Timeline("l.e-l"));
-    writer.Finish();
-    ADD_FAILURE() << "the closed pipe went unnoticed";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 128 + SIGPIPE);
   }
 }
 

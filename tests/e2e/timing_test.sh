@@ -19,18 +19,20 @@ printf 'E\033]0;owned\007T\033[2J\n' > CTRL.TXT
 LC_ALL=C grep -q '[^-. /]' <(tr -d '\n' < printed) && fail "--print let through: $(od -c printed)"
 [ "$(cat printed)" = ". ----- --- .-- -. . -.. - ..--- .---" ] || fail "--print of control characters gave '$(cat printed)'"
 rm CTRL.TXT printed
-# A reader that stops early ends the program quietly, as a closed pipe
-# ends any other; a full disk is the error stop.
+# A write that fails, into a pipe nobody reads any more or onto a full disk,
+# is said once and ends with 1.
 head -c 30000 /dev/zero | tr '\0' '0' > ZEROS.TXT
 set +e
 "$MORSEMID" --print zeros 2>err | head -c 10 >/dev/null
 status=${PIPESTATUS[0]}
-[ "$status" = 141 ] || fail "--print into a closed pipe gave $status"
-[ -s err ] && fail "--print into a closed pipe said: $(cat err)"
+[ "$status" = 1 ] || fail "--print into a closed pipe gave $status"
+[ "$(cat err)" = "morsemid: write error on standard output" ] ||
+  fail "--print into a closed pipe said: $(cat err)"
 "$MORSEMID" --print zeros >/dev/full 2>err
 status=$?
-[ "$status" = 255 ] || fail "--print onto a full disk gave $status"
-grep -q "Disk full while writing the standard output" err || fail "full disk message: $(cat err)"
+[ "$status" = 1 ] || fail "--print onto a full disk gave $status"
+[ "$(grep -c . err)" = 1 ] || fail "a full disk is said more than once: $(cat err)"
+grep -q "write error on standard output" err || fail "full disk message: $(cat err)"
 set -e
 rm ZEROS.TXT err
 
