@@ -22,7 +22,9 @@ echo "earlier" > before.mid
 
 set +e
 seen=""
-for ((limit = 4000000; limit <= 8000000; limit += 50000)); do
+# Up to 12 MB: the audio libraries (libsndfile and its codecs) take a few
+# megabytes of address space as the program is loaded.
+for ((limit = 4000000; limit <= 12000000; limit += 50000)); do
   cp before.mid BIG.MID
   prlimit --as=$limit "$MORSEMID" --wpm 12 BIG >out 2>err
   status=$?
