@@ -1,7 +1,11 @@
 #include "app/batch.h"
 
+#include <cstdio>
 #include <new>
+#include <string>
 
+#include "app/output_options.h"
+#include "app/progress_line.h"
 #include "console/error_stop.h"
 #include "console/program_end.h"
 #include "convert/convert_file.h"
@@ -34,9 +38,28 @@ std::optional<int> BatchWpm(const CommandLine& command_line, std::ostream& err) 
   return WpmFromCpm(*command_line.cpm);
 }
 
+// "MP3, 20 WPM, 41:02.350 of audio, 9848012 bytes", and the rise when it
+// had to be cut to half a dot.
+std::string AudioSummaryText(const OutputFormat& format, int wpm, const AudioSummary& audio) {
+  std::string text = std::string(format.description) + ", " + std::to_string(wpm) + " WPM, " +
+                     PlayingTime(audio.seconds, true) + " of audio, " +
+                     std::to_string(audio.bytes) + " bytes";
+  if (audio.rise_shortened) {
+    char rise[64];
+    std::snprintf(rise, sizeof rise, ", rise cut to %.3g ms (half a dot)", audio.rise_ms);
+    text += rise;
+  }
+  return text;
+}
+
 }  // namespace
 
-int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err) {
+int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err,
+             bool err_is_terminal) {
+  if (const auto problem = OutputOptionsProblem(command_line)) {
+    err << "morsemid: " << *problem << "\n";
+    return kExitUsage;
+  }
   const auto wpm = BatchWpm(command_line, err);
   if (!wpm) return kExitUsage;
   const std::string name = CommandLineName(command_line.names);
@@ -52,13 +75,20 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   ConversionRequest request;
   request.input_name = names.input;
   request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
-  request.output_name = names.output;
   request.wpm = *wpm;
+  ApplyOutputOptions(command_line, request);
   try {
-    ConversionListener nobody_watches;
-    const ConversionResult result = ConvertFile(request, nobody_watches);
-    out << result.input_path << " -> " << result.output_path << ": " << *wpm << " WPM, "
-        << result.length << " bytes\n";
+    ConversionResult result;
+    {
+      ProgressLine progress(err, err_is_terminal);
+      result = ConvertFile(request, progress);
+    }
+    out << result.input_path << " -> " << result.output_path << ": ";
+    if (result.audio) {
+      out << AudioSummaryText(*request.format, *wpm, *result.audio) << "\n";
+    } else {
+      out << *wpm << " WPM, " << result.length << " bytes\n";
+    }
     return kExitNormal;
   } catch (const ErrorStop& stop) {
     err << "morsemid: " << stop.what() << "\n";

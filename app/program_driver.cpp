@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/output_options.h"
 #include "app/screen_echo.h"
 #include "console/error_stop.h"
 #include "console/program_end.h"
@@ -37,7 +38,7 @@ int WpmOf(const SpeedChoice& choice) {
   request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits()));
   ScreenEcho echo(screen);
   ConvertFile(request, echo);
-  ShowCompletionNotice(screen);
+  ShowCompletionNotice(screen, request.format->extension);
   console.ReadKey();
   screen.Clear();
   throw ProgramEnd{kExitNormal};
@@ -62,7 +63,7 @@ int WpmOf(const SpeedChoice& choice) {
   ConversionRequest request;
   request.input_name = names.input;
   request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
-  request.output_name = names.output;
+  ApplyOutputOptions(command_line, request);
   Convert(console, std::move(request));
 }
 
@@ -73,7 +74,7 @@ int WpmOf(const SpeedChoice& choice) {
   throw ProgramEnd{kExitNormal};
 }
 
-[[noreturn]] void RunMenuPath(Console& console) {
+[[noreturn]] void RunMenuPath(Console& console, const CommandLine& command_line) {
   const auto files = BuildFileList(".");
   if (files.empty()) EndWithNoFilesNotice(console);
   const FileEntry chosen = RunFileChooser(console, files);
@@ -81,7 +82,7 @@ int WpmOf(const SpeedChoice& choice) {
   // The entry is the file itself, spelt as it stands on the disk.
   request.input_name = chosen.name;
   request.input_as_typed = chosen.name;
-  request.output_name = OutputNameFor(chosen.name, "MID");
+  ApplyOutputOptions(command_line, request);
   Convert(console, std::move(request));
 }
 
@@ -109,7 +110,7 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
   try {
     try {
       console.screen().Clear();
-      if (CommandLineName(command_line.names).empty()) RunMenuPath(console);
+      if (CommandLineName(command_line.names).empty()) RunMenuPath(console, command_line);
       RunCommandLinePath(console, command_line, outcome);
     } catch (const std::bad_alloc&) {
       throw ErrorStop("Out of memory", "");

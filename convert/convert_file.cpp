@@ -45,10 +45,10 @@ class ProgressReporter : public ConversionListener {
 
  private:
   void Report() {
-    listener_.Progress(std::min(done_, total_), total_);
     if (audio_ != nullptr) {
       listener_.AudioProgress(static_cast<double>(audio_->samples()) / sample_rate_);
     }
+    listener_.Progress(std::min(done_, total_), total_);
   }
 
   ConversionListener& listener_;
