@@ -45,7 +45,7 @@ struct ConversionResult {
   std::optional<AudioSummary> audio;
 };
 
-/// ConvertFile: the conversion, once the speed is chosen. Steps: create the
+/// The conversion, once the speed is chosen. Steps: create the
 /// output (under a temporary name) and write the file's header; read and
 /// prepare the input; key the text; finish the file; rename the output onto
 /// its name. The request's format picks the writer: the MIDI file or an
