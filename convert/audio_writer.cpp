@@ -6,6 +6,7 @@
 
 #include "console/error_stop.h"
 #include "console/interrupt.h"
+#include "convert/sndfile_library.h"
 
 namespace morsemid {
 namespace {
@@ -25,6 +26,16 @@ std::string ToText(double value) {
   text.erase(text.find_last_not_of('0') + 1);
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text;
+}
+
+// libsndfile, or the error stop that says it cannot be loaded.
+const SndfileLibrary& LoadedSndfile(const std::string& shown_name) {
+  std::string why;
+  const SndfileLibrary* library = Sndfile(&why);
+  if (library == nullptr) {
+    throw IllegalFunctionCall("while creating " + shown_name + " (libsndfile: " + why + ")");
+  }
+  return *library;
 }
 
 }  // namespace
@@ -67,7 +78,8 @@ std::optional<std::string> CheckAudioSettings(const AudioSettings& settings) {
 
 AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, int fd,
                          std::string shown_name)
-    : settings_(settings),
+    : sf_(LoadedSndfile(shown_name)),
+      settings_(settings),
       shown_name_(std::move(shown_name)),
       edge_(EdgeFor(timing, settings.sample_rate, settings.rise_ms)),
       shape_(settings.tone_hz, settings.sample_rate, edge_.samples),
@@ -78,17 +90,17 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
   info.samplerate = settings.sample_rate;
   info.channels = 1;
   info.format = settings.format->sndfile_format;
-  file_ = sf_open_virtual(SoundFileIo::Callbacks(), SFM_WRITE, &info, &io_);
+  file_ = sf_.open_virtual(SoundFileIo::Callbacks(), SFM_WRITE, &info, &io_);
   if (file_ == nullptr) {
     if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), "while creating " + shown_name_);
     throw IllegalFunctionCall("while creating " + shown_name_ + " (libsndfile: " +
-                              sf_strerror(nullptr) + ")");
+                              sf_.strerror(nullptr) + ")");
   }
   try {
     Configure();
   } catch (...) {
     io_.Discard();
-    sf_close(file_);
+    sf_.close(file_);
     file_ = nullptr;
     throw;
   }
@@ -102,35 +114,35 @@ void AudioWriter::Configure() {
     // Written as RF64, so that a recording past 4 GiB stays one valid
     // file; a smaller one is turned back into a plain RIFF WAV file when
     // it is closed.
-    Check(sf_command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE) == SF_TRUE,
+    Check(sf_.command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE) == SF_TRUE,
           "RF64 downgrade");
   }
   const double kbps = settings.bitrate_kbps;
   if (major == SF_FORMAT_MPEG) {
     int mode = SF_BITRATE_MODE_CONSTANT;
-    sf_command(file_, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    sf_.command(file_, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
     const BitrateRange range = BitratesAt(*settings.format, settings.sample_rate);
     double level = CompressionLevelFor(kbps, range.min_kbps, range.max_kbps, 1);
-    Check(sf_command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
+    Check(sf_.command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
           "bitrate");
   }
   if (subtype == SF_FORMAT_OPUS) {
     // libsndfile's Opus range: 6 to 256 kbit/s, in bit/s.
     double level = CompressionLevelFor(kbps * 1000, 6000, 256000, 1);
-    Check(sf_command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
+    Check(sf_.command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
           "bitrate");
   }
   if (!settings.title.empty()) {
-    Check(sf_set_string(file_, SF_STR_TITLE, settings.title.c_str()) == 0, "title");
+    Check(sf_.set_string(file_, SF_STR_TITLE, settings.title.c_str()) == 0, "title");
   }
-  Check(sf_set_string(file_, SF_STR_SOFTWARE, "morsemid") == 0, "software tag");
+  Check(sf_.set_string(file_, SF_STR_SOFTWARE, "morsemid") == 0, "software tag");
 }
 
 AudioWriter::~AudioWriter() {
   if (file_ == nullptr) return;
   // Unwinding: the file is about to be removed, so nothing more reaches it.
   io_.Discard();
-  sf_close(file_);
+  sf_.close(file_);
 }
 
 void AudioWriter::Write(std::span<const Stretch> stretches) {
@@ -166,7 +178,7 @@ void AudioWriter::Lay(Stretch stretch, std::int64_t length) {
 void AudioWriter::WriteBlock() {
   if (block_.empty()) return;
   const auto count = static_cast<sf_count_t>(block_.size());
-  const sf_count_t written = sf_write_short(file_, block_.data(), count);
+  const sf_count_t written = sf_.write_short(file_, block_.data(), count);
   Check(written == count, "samples");
   block_.clear();
 }
@@ -174,7 +186,7 @@ void AudioWriter::WriteBlock() {
 void AudioWriter::Check(bool succeeded, const char* what) {
   if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
   if (!succeeded) {
-    throw ErrorStop("Device I/O error", Where() + " (" + what + ": " + sf_strerror(file_) + ")");
+    throw ErrorStop("Device I/O error", Where() + " (" + what + ": " + sf_.strerror(file_) + ")");
   }
 }
 
@@ -184,10 +196,10 @@ AudioSummary AudioWriter::Finish() {
   EndIfSignalled();
   SNDFILE* const file = file_;
   file_ = nullptr;
-  const int closed = sf_close(file);
+  const int closed = sf_.close(file);
   if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
   if (closed != 0) {
-    throw ErrorStop("Device I/O error", Where() + " (" + sf_error_number(closed) + ")");
+    throw ErrorStop("Device I/O error", Where() + " (" + sf_.error_number(closed) + ")");
   }
   if (!io_.Flush()) throw ErrorStopFromErrno(io_.error(), Where());
   AudioSummary summary;

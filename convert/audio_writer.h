@@ -18,6 +18,8 @@
 
 namespace morsemid {
 
+struct SndfileLibrary;
+
 /// The defaults and limits of the tone.
 inline constexpr double kDefaultToneHz = 740;  // the pitch of the MIDI file's key 78
 inline constexpr double kMinToneHz = 200;
@@ -101,6 +103,7 @@ class AudioWriter : public TimelineWriter {
   void Check(bool succeeded, const char* what);
   std::string Where() const { return "while writing " + shown_name_; }
 
+  const SndfileLibrary& sf_;
   AudioSettings settings_;
   std::string shown_name_;
   EdgeLength edge_;

@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include "convert/sndfile_library.h"
+
 #include <array>
 
 namespace morsemid {
@@ -94,12 +96,18 @@ BitrateRange BitratesAt(const OutputFormat& format, int rate) {
 
 std::optional<std::string> UnwritableReason(const OutputFormat& format, int rate) {
   if (format.is_midi()) return std::nullopt;
+  std::string why;
+  const SndfileLibrary* sndfile = Sndfile(&why);
+  if (sndfile == nullptr) {
+    return std::string(format.description) + " files are written by libsndfile, which cannot be " +
+           "loaded (" + why + "); install it (Debian: libsndfile1)";
+  }
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = 1;
   info.format = format.sndfile_format;
-  if (sf_format_check(&info)) return std::nullopt;
-  return "the installed libsndfile (" + std::string(sf_version_string()) + ") cannot write " +
+  if (sndfile->format_check(&info)) return std::nullopt;
+  return "the installed libsndfile (" + std::string(sndfile->version_string()) + ") cannot write " +
          std::string(format.description) + " files";
 }
 

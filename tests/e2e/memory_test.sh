@@ -22,9 +22,7 @@ echo "earlier" > before.mid
 
 set +e
 seen=""
-# Up to 12 MB: the audio libraries (libsndfile and its codecs) take a few
-# megabytes of address space as the program is loaded.
-for ((limit = 4000000; limit <= 12000000; limit += 50000)); do
+for ((limit = 4000000; limit <= 8000000; limit += 50000)); do
   cp before.mid BIG.MID
   prlimit --as=$limit "$MORSEMID" --wpm 12 BIG >out 2>err
   status=$?
