@@ -89,8 +89,8 @@ constexpr std::array kOptions = {
               "convert without a screen at N characters per minute (10 to 100)"},
     OptionRow{"--format", "", "FMT",
               [](CommandLine& line, const std::string& value) { TakeFormat(line, value); },
-              "the file to write: mid (the default), wav, flac, ogg (Vorbis), opus\n"
-              "                   or mp3"},
+              "the file to write: mid (the default), wav, flac,\n"
+              "                   ogg (Vorbis), opus or mp3"},
     OptionRow{"--output", "-o", "PATH",
               [](CommandLine& line, const std::string& value) { TakeOutput(line, value); },
               "write PATH, exactly as given, instead of NAME's own output;\n"
@@ -219,7 +219,8 @@ std::string UsageText() {
       "Usage: morsemid [OPTION]... [NAME]\n"
       "       morsemid --wpm N [OPTION]... NAME | --cpm N [OPTION]... NAME\n"
       "\n"
-      "Turns a text file into a Standard MIDI File that sounds it as Morse code.\n"
+      "Turns a text file into a Standard MIDI File, or an audio file (WAV, FLAC,\n"
+      "Ogg Vorbis, Ogg Opus, MP3), that sounds it as Morse code.\n"
       "\n"
       "  NAME             the text file: NOTES or NOTES.TXT reads NOTES.TXT and\n"
       "                   writes NOTES.MID (the file's name up to its first point,\n"
@@ -234,6 +235,8 @@ std::string UsageText() {
       names += ' ';
       names += row.value_name;
     }
+    // A name too long for its column puts its text on the next line.
+    if (names.size() >= 17) names += "\n" + std::string(18, ' ');
     names.resize(std::max<std::size_t>(names.size() + 1, 17), ' ');
     text += "  ";
     text += names;

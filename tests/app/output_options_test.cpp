@@ -114,5 +114,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{{"-o", "a.mp3", "--rate", "8000", "--bitrate", "96"},
                     "--bitrate 96: MP3 at 8000 Hz takes 8 to 64 kbit/s"}));
 
+TEST(OutputOptionsTest, HelpListsEachOptionWithItsRangeAndDefault) {
+  const std::string usage = UsageText();
+  for (const char* part :
+       {"  --format FMT     the file to write: mid (the default), wav, flac,\n"
+        "                   ogg (Vorbis), opus or mp3\n",
+        "  -o, --output PATH\n                   write PATH, exactly as given",
+        "  --tone HZ        the pitch, 200 to 2000 Hz (default 740",
+        "  --rate HZ        audio sample rate, 8000 to 48000 (default 16000; Opus 8000,\n"
+        "                   12000, 16000, 24000 or 48000)\n",
+        "  --rise MS        rise and fall of each tone, 0 to 20 ms (default 5)",
+        "  --bitrate KBPS   bitrate of an MP3 or Opus file (default 32)\n"}) {
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+  }
+}
+
 }  // namespace
 }  // namespace morsemid
