@@ -1,6 +1,5 @@
 #include "convert/sample_clock.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace morsemid {
@@ -8,15 +7,10 @@ namespace {
 
 constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
 
-bool IsWholeUnits(const Timing& timing) {
-  return std::all_of(timing.units.begin(), timing.units.end(),
-                     [](double units) { return units >= 0 && std::floor(units) == units; });
-}
-
 }  // namespace
 
 SampleClock::SampleClock(const Timing& timing, int sample_rate)
-    : timing_(timing), rate_(sample_rate), whole_units_(IsWholeUnits(timing)) {}
+    : timing_(timing), rate_(sample_rate), whole_units_(timing.WholeUnits()) {}
 
 std::int64_t SampleClock::Advance(Stretch stretch) {
   if (whole_units_) {
