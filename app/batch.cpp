@@ -7,6 +7,7 @@
 #include "app/output_options.h"
 #include "app/progress_line.h"
 #include "console/error_stop.h"
+#include "console/printable.h"
 #include "console/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/speed_table.h"
@@ -18,8 +19,9 @@ namespace {
 bool CheckSpeed(int speed, const SpeedRange& range, const char* option, const char* unit,
                 std::ostream& err) {
   if (range.Contains(speed)) return true;
-  err << "morsemid: " << option << " " << speed << ": the speed must be from " << range.lowest
-      << " to " << range.highest << " " << unit << "\n";
+  WriteLine(err, std::string("morsemid: ") + option + " " + std::to_string(speed) +
+                     ": the speed must be from " + std::to_string(range.lowest) + " to " +
+                     std::to_string(range.highest) + " " + unit);
   return false;
 }
 
@@ -64,12 +66,13 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   if (!wpm) return kExitUsage;
   const std::string name = CommandLineName(command_line.names);
   if (name.empty()) {
-    err << "morsemid: a conversion with --wpm or --cpm needs the name of a text file\n";
+    WriteLine(err, "morsemid: a conversion with --wpm or --cpm needs the name of a text file");
     return kExitUsage;
   }
   const FileNames names = NamesFromCommandLine(name);
   if (!names.accepted) {
-    err << "morsemid: " << names.input << ": not converted, the name of a text file must end in .TXT\n";
+    WriteLine(err, "morsemid: " + names.input +
+                       ": not converted, the name of a text file must end in .TXT");
     return kExitUsage;
   }
   ConversionRequest request;
@@ -83,18 +86,19 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
       ProgressLine progress(err, err_is_terminal);
       result = ConvertFile(request, progress);
     }
-    out << result.input_path << " -> " << result.output_path << ": ";
+    std::string line = result.input_path + " -> " + result.output_path + ": ";
     if (result.audio) {
-      out << AudioSummaryText(*request.format, *wpm, *result.audio) << "\n";
+      line += AudioSummaryText(*request.format, *wpm, *result.audio);
     } else {
-      out << *wpm << " WPM, " << result.length << " bytes\n";
+      line += std::to_string(*wpm) + " WPM, " + std::to_string(result.length) + " bytes";
     }
+    WriteLine(out, line);
     return kExitNormal;
   } catch (const ErrorStop& stop) {
-    err << "morsemid: " << stop.what() << "\n";
+    WriteLine(err, std::string("morsemid: ") + stop.what());
     return kExitErrorStop;
   } catch (const std::bad_alloc&) {
-    err << "morsemid: Out of memory\n";
+    err << "morsemid: Out of memory\n";  // nothing to escape, nothing to allocate
     return kExitErrorStop;
   } catch (const ProgramEnd& end) {
     return end.status;
