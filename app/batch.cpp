@@ -1,6 +1,5 @@
 #include "app/batch.h"
 
-#include <cstdio>
 #include <new>
 #include <string>
 
@@ -38,20 +37,6 @@ std::optional<int> BatchWpm(const CommandLine& command_line, std::ostream& err) 
     return std::nullopt;
   }
   return WpmFromCpm(*command_line.cpm);
-}
-
-// "MP3, 20 WPM, 41:02.350 of audio, 9848012 bytes", and the rise when it
-// had to be cut to half a dot.
-std::string AudioSummaryText(const OutputFormat& format, int wpm, const AudioSummary& audio) {
-  std::string text = std::string(format.description) + ", " + std::to_string(wpm) + " WPM, " +
-                     PlayingTime(audio.seconds, true) + " of audio, " +
-                     std::to_string(audio.bytes) + " bytes";
-  if (audio.rise_shortened) {
-    char rise[64];
-    std::snprintf(rise, sizeof rise, ", rise cut to %.3g ms (half a dot)", audio.rise_ms);
-    text += rise;
-  }
-  return text;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "app/output_options.h"
 
+#include <cstdio>
+
+#include "app/progress_line.h"
 #include "convert/file_names.h"
 
 namespace morsemid {
@@ -66,6 +69,18 @@ std::optional<std::string> OutputOptionsProblem(const CommandLine& command_line)
            " has no bitrate to set (MP3 and Opus have)";
   }
   return CheckAudioSettings(SettingsOf(command_line, format));
+}
+
+std::string AudioSummaryText(const OutputFormat& format, int wpm, const AudioSummary& audio) {
+  std::string text = std::string(format.description) + ", " + std::to_string(wpm) + " WPM, " +
+                     PlayingTime(audio.seconds, true) + " of audio, " +
+                     std::to_string(audio.bytes) + " bytes";
+  if (audio.rise_shortened) {
+    char rise[64];
+    std::snprintf(rise, sizeof rise, ", rise cut to %.3g ms (half a dot)", audio.rise_ms);
+    text += rise;
+  }
+  return text;
 }
 
 void ApplyOutputOptions(const CommandLine& command_line, ConversionRequest& request) {

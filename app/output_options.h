@@ -25,4 +25,9 @@ const OutputFormat& ChosenFormat(const CommandLine& command_line);
 /// the format's extension in place of TXT), the tone and its encoding.
 void ApplyOutputOptions(const CommandLine& command_line, ConversionRequest& request);
 
+/// What an audio file holds, for batch's summary line:
+/// "MP3, 20 WPM, 41:02.350 of audio, 9848012 bytes", and the rise when it
+/// had to be cut to half a dot.
+std::string AudioSummaryText(const OutputFormat& format, int wpm, const AudioSummary& audio);
+
 }  // namespace morsemid

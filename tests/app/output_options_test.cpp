@@ -114,6 +114,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{{"-o", "a.mp3", "--rate", "8000", "--bitrate", "96"},
                     "--bitrate 96: MP3 at 8000 Hz takes 8 to 64 kbit/s"}));
 
+TEST(OutputOptionsTest, TheSummaryStatesTheAudioAndAShortenedRise) {
+  AudioSummary summary;
+  summary.seconds = 2028.54;
+  summary.bytes = 8114672;
+  summary.rise_ms = 5;
+  EXPECT_EQ(AudioSummaryText(*FormatByName("mp3"), 20, summary),
+            "MP3, 20 WPM, 33:48.540 of audio, 8114672 bytes");
+  summary.rise_ms = 14.9375;
+  summary.rise_shortened = true;
+  EXPECT_EQ(AudioSummaryText(*FormatByName("ogg"), 40, summary),
+            "Ogg Vorbis, 40 WPM, 33:48.540 of audio, 8114672 bytes, rise cut to 14.9 ms (half a "
+            "dot)");
+}
+
 TEST(OutputOptionsTest, HelpListsEachOptionWithItsRangeAndDefault) {
   const std::string usage = UsageText();
   for (const char* part :
