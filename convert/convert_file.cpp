@@ -1,5 +1,7 @@
 #include "convert/convert_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "console/error_stop.h"
@@ -96,6 +98,13 @@ AudioSummary WriteAudioFile(const ConversionRequest& request, const std::string&
   return writer.Finish();
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::string InputPath(const ConversionRequest& request) {
   return ResolveName(request.input_name, request.input_as_typed);
 }
@@ -121,7 +130,14 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
       throw IllegalFunctionCall("while creating " + request.output_name + " (" + *problem + ")");
     }
   }
-  OutputFile file(OutputPath(request), request.output_name);
+  const std::string output_path = OutputPath(request);
+  // An output named with -o may be the text itself: replacing it would
+  // lose the text the moment the conversion succeeds.
+  if (SameFile(output_path, InputPath(request))) {
+    throw ErrorStop("Path/File access error",
+                    "while creating " + request.output_name + " (it is the text being read)");
+  }
+  OutputFile file(output_path, request.output_name);
   const std::string input_path = InputPath(request);
   ConversionResult result;
   if (request.format->is_midi()) {

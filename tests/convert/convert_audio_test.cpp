@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include "console/error_stop.h"
@@ -217,6 +218,25 @@ TEST_F(NamedOutputTest, ANamedOutputIsThePathAsGiven) {
   EXPECT_EQ(ConvertFile(request, nobody).output_path, "out.wav");
   EXPECT_EQ(ReadFile("OUT.WAV"), "another file");
   EXPECT_EQ(ReadAudio("out.wav").channels, 1);
+}
+
+// -o naming the text itself (or a link to it) is refused before anything
+// is written: the text stays as it was.
+TEST_F(NamedOutputTest, TheTextItselfIsNeverTheOutput) {
+  WriteFile("NOTES.TXT", "PARIS");
+  std::filesystem::create_symlink("NOTES.TXT", "link.wav");
+  for (const auto& [format, output] : {std::pair{"wav", "NOTES.TXT"}, std::pair{"mid", "NOTES.TXT"},
+                                       std::pair{"flac", "link.wav"}, std::pair{"mp3", "./NOTES.TXT"}}) {
+    SCOPED_TRACE(output);
+    ConversionRequest request = Request(format, "NOTES.TXT", output, 20);
+    request.output_named = true;
+    ConversionListener nobody;
+    const ErrorStop stop = StopFrom([&] { ConvertFile(request, nobody); });
+    EXPECT_EQ(stop.message(), "Path/File access error");
+    EXPECT_EQ(stop.where(), "while creating " + std::string(output) + " (it is the text being read)");
+    EXPECT_EQ(ReadFile("NOTES.TXT"), "PARIS");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.TXT", "link.wav"}));
+  }
 }
 
 TEST(MidiKeyForToneTest, TheNearestKeyOfEqualTemperament) {
