@@ -3,6 +3,8 @@
 #include <new>
 #include <string>
 
+#include "app/output_options.h"
+#include "app/progress_line.h"
 #include "console/error_stop.h"
 #include "console/printable.h"
 #include "console/program_end.h"
@@ -41,13 +43,6 @@ std::optional<int> BatchWpm(const CommandLine& command_line, std::ostream& err) 
   return WpmFromCpm(*command_line.cpm);
 }
 
-// The success line's account of the speed: "12 WPM", or with the spacing
-// options "25 WPM, Farnsworth 15, word space +4", as the file's label has it.
-std::string SpeedDescription(const ConversionRequest& request) {
-  const std::string label = SpeedLabel(request.speed());
-  return label.substr(2, label.size() - 4);  // without " [" and "] "
-}
-
 // --print. A failed write to standard output stops the keying; it is said
 // once, at the end of the run, as every failed write to standard output is
 // ("write error on standard output"), and the run ends with 1.
@@ -63,7 +58,12 @@ int Print(const ConversionRequest& request, std::ostream& out, ConversionListene
 
 }  // namespace
 
-int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err) {
+int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err,
+             bool err_is_terminal) {
+  if (const auto problem = OutputOptionsProblem(command_line)) {
+    err << "morsemid: " << *problem << "\n";
+    return kExitUsage;
+  }
   // Printing needs no speed (the dots and dashes do not depend on it), but
   // one that is given is checked all the same.
   const bool speed_given = command_line.wpm || command_line.cpm;
@@ -85,15 +85,26 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   ConversionRequest request;
   request.input_name = names.input;
   request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
-  request.output_name = names.output;
   if (wpm) request.wpm = *wpm;
+  ApplyOutputOptions(command_line, request);
   ApplySpacingOptions(command_line, request);
   try {
-    ConversionListener nobody_watches;
-    if (command_line.print) return Print(request, out, nobody_watches);
-    const ConversionResult result = ConvertFile(request, nobody_watches);
-    WriteLine(out, result.input_path + " -> " + result.output_path + ": " +
-                       SpeedDescription(request) + ", " + std::to_string(result.length) + " bytes");
+    if (command_line.print) {
+      ConversionListener nobody_watches;
+      return Print(request, out, nobody_watches);
+    }
+    ConversionResult result;
+    {
+      ProgressLine progress(err, err_is_terminal);
+      result = ConvertFile(request, progress);
+    }
+    std::string line = result.input_path + " -> " + result.output_path + ": ";
+    if (result.audio) {
+      line += AudioSummaryText(*request.format, request.speed(), *result.audio);
+    } else {
+      line += SpeedSummary(request.speed()) + ", " + std::to_string(result.length) + " bytes";
+    }
+    WriteLine(out, line);
     return kExitNormal;
   } catch (const ErrorStop& stop) {
     WriteLine(err, std::string("morsemid: ") + stop.what());

@@ -21,6 +21,14 @@ struct CommandLine {
   std::optional<int> word_space;
   /// `--print`: the text as dots and dashes on standard output, no file.
   bool print = false;
+  /// The output: `--format FMT` and `-o PATH`; the tone of an audio file:
+  /// `--tone HZ`, `--rate HZ`, `--rise MS`, `--bitrate KBPS`.
+  std::optional<std::string> format;
+  std::optional<std::string> output;
+  std::optional<double> tone_hz;
+  std::optional<int> sample_rate;
+  std::optional<double> rise_ms;
+  std::optional<int> bitrate_kbps;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.

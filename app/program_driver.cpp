@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/output_options.h"
 #include "app/screen_echo.h"
 #include "console/error_stop.h"
 #include "console/program_end.h"
@@ -40,7 +41,7 @@ int WpmOf(const SpeedChoice& choice) {
   ApplySpacingOptions(command_line, request);
   ScreenEcho echo(screen);
   ConvertFile(request, echo);
-  ShowCompletionNotice(screen);
+  ShowCompletionNotice(screen, request.format->extension);
   console.ReadKey();
   screen.Clear();
   throw ProgramEnd{kExitNormal};
@@ -65,7 +66,7 @@ int WpmOf(const SpeedChoice& choice) {
   ConversionRequest request;
   request.input_name = names.input;
   request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
-  request.output_name = names.output;
+  ApplyOutputOptions(command_line, request);
   Convert(console, command_line, std::move(request));
 }
 
@@ -84,7 +85,7 @@ int WpmOf(const SpeedChoice& choice) {
   // The entry is the file itself, spelt as it stands on the disk.
   request.input_name = chosen.name;
   request.input_as_typed = chosen.name;
-  request.output_name = OutputNameFor(chosen.name, "MID");
+  ApplyOutputOptions(command_line, request);
   Convert(console, command_line, std::move(request));
 }
 

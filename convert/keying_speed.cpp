@@ -13,8 +13,20 @@ std::string TwoDigits(int wpm) {
   return std::string(digits.begin(), digits.end());
 }
 
+std::string PlainNumber(int value) { return std::to_string(value); }
+
 bool Farnsworth(const KeyingSpeed& speed) {
   return speed.farnsworth_wpm.has_value() && *speed.farnsworth_wpm != speed.wpm;
+}
+
+// "25 WPM, Farnsworth 15, word space +4", each speed as `number` writes it.
+std::string Describe(const KeyingSpeed& speed, std::string (*number)(int)) {
+  std::string text = number(speed.wpm) + " WPM";
+  if (Farnsworth(speed)) text += ", Farnsworth " + number(*speed.farnsworth_wpm);
+  if (speed.extra_word_units != 0) {
+    text += ", word space +" + std::to_string(speed.extra_word_units);
+  }
+  return text;
 }
 
 }  // namespace
@@ -25,13 +37,8 @@ Timing TimingFor(const KeyingSpeed& speed) {
   return WithExtraWordSpace(timing, speed.extra_word_units);
 }
 
-std::string SpeedLabel(const KeyingSpeed& speed) {
-  std::string label = " [" + TwoDigits(speed.wpm) + " WPM";
-  if (Farnsworth(speed)) label += ", Farnsworth " + TwoDigits(*speed.farnsworth_wpm);
-  if (speed.extra_word_units != 0) {
-    label += ", word space +" + std::to_string(speed.extra_word_units);
-  }
-  return label + "] ";
-}
+std::string SpeedLabel(const KeyingSpeed& speed) { return " [" + Describe(speed, TwoDigits) + "] "; }
+
+std::string SpeedSummary(const KeyingSpeed& speed) { return Describe(speed, PlainNumber); }
 
 }  // namespace morsemid

@@ -33,4 +33,8 @@ Timing TimingFor(const KeyingSpeed& speed);
 /// " [25 WPM, Farnsworth 15, word space +4] ".
 std::string SpeedLabel(const KeyingSpeed& speed);
 
+/// The same in plain numbers, for a line or a tag a person reads: "8 WPM",
+/// "25 WPM, Farnsworth 15, word space +4".
+std::string SpeedSummary(const KeyingSpeed& speed);
+
 }  // namespace morsemid

@@ -140,6 +140,8 @@ TEST(CommandLineTest, SpacingOptionsAndTheirLimits) {
       {{"--word-space", "-1", "X"}, {}, {}, "from 0 to 40 units"},
       {{"--word-space"}, {}, {}, "--word-space needs a number"},
       {{"--print=yes", "X"}, {}, {}, "--print takes no value"},
+      {{"--print", "-o", "X.WAV", "X"}, {}, {}, "--print writes no file"},
+      {{"--format", "mp3", "--print", "X"}, {}, {}, "--print writes no file"},
   };
   for (const auto& [arguments, farnsworth, word_space, error] : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));

@@ -8,8 +8,10 @@
 #include "convert/convert_file.h"
 #include "convert/midi_file.h"
 #include "convert/morse_keying.h"
+#include "convert/output_format.h"
 #include "convert/speed_table.h"
 #include "convert/text_preparation.h"
+#include "support/audio_file.h"
 #include "support/midi_events.h"
 #include "support/temp_dir.h"
 #include "support/timeline_record.h"
@@ -156,6 +158,42 @@ TEST_F(FarnsworthFileTest, TheFileIsWholeAndNamesItsSpacing) {
       const bool on = k % 2 == 0 && k + 1 != events.size();
       EXPECT_EQ(events[k].status, on ? kNoteOn : kNoteOff) << "event " << k;
     }
+  }
+}
+
+// An audio file keyed with the same spacing: it lasts as long as its
+// timeline to the sample, and its title tag names the spacing.
+TEST_F(FarnsworthFileTest, AudioFilesTakeTheSameSpacing) {
+  struct Case {
+    Spacing spacing;
+    std::string title;
+  };
+  const Case cases[] = {
+      {{25, 15, 0}, "NOTES.TXT [25 WPM, Farnsworth 15]"},
+      {{7, 3, 3}, "NOTES.TXT [7 WPM, Farnsworth 3, word space +3]"},
+      {{60, 2, 40}, "NOTES.TXT [60 WPM, Farnsworth 2, word space +40]"},
+      {{40, {}, 0}, "NOTES.TXT [40 WPM]"},
+  };
+  const std::string text = "PARIS PARIS CQ";
+  for (const auto& [spacing, title] : cases) {
+    SCOPED_TRACE(title);
+    WriteFile("NOTES.TXT", text);
+    ConversionRequest request;
+    request.input_name = "NOTES.TXT";
+    request.output_name = "NOTES.WAV";
+    request.wpm = spacing.wpm;
+    request.farnsworth_wpm = spacing.farnsworth;
+    request.extra_word_units = spacing.word_space;
+    request.format = FormatByName("wav");
+    request.audio.sample_rate = 8000;
+    ConversionListener nobody;
+    ConvertFile(request, nobody);
+    const testing::DecodedAudio audio = testing::ReadAudio("NOTES.WAV");
+    const Timing timing = TimingFor(request.speed());
+    const double seconds = IdealTicks(text, timing).back() / kTicksPerUnit *
+                           static_cast<double>(timing.unit_microseconds) / 1e6;
+    EXPECT_NEAR(static_cast<double>(audio.frames), seconds * 8000, 1.0);
+    EXPECT_EQ(audio.title, title);
   }
 }
 

@@ -89,5 +89,17 @@ TEST(KeyingSpeedTest, LabelNamesWhatTheFileWasMadeWith) {
   }
 }
 
+TEST(KeyingSpeedTest, SummaryInPlainNumbers) {
+  const std::pair<KeyingSpeed, std::string> cases[] = {
+      {{8, {}, 0}, "8 WPM"},
+      {{40, 40, 0}, "40 WPM"},
+      {{25, 5, 0}, "25 WPM, Farnsworth 5"},
+      {{25, 15, 4}, "25 WPM, Farnsworth 15, word space +4"},
+  };
+  for (const auto& [speed, summary] : cases) {
+    EXPECT_EQ(SpeedSummary(speed), summary);
+  }
+}
+
 }  // namespace
 }  // namespace morsemid

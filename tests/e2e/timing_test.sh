@@ -46,6 +46,10 @@ grep -q "40 WPM" out || fail "--wpm 40 success line: $(cat out)"
 grep -q "25 WPM, Farnsworth 15, word space +4" out || fail "Farnsworth success line: $(cat out)"
 label=" [25 WPM, Farnsworth 15, word space +4] "
 [ "$(dd if=PARIS.MID bs=1 skip=55 count=${#label} 2>/dev/null)" = "$label" ] || fail "Farnsworth label"
+"$MORSEMID" --wpm 25 --farnsworth 15 --format wav paris >out || fail "Farnsworth WAV failed"
+grep -q "25 WPM, Farnsworth 15, " out || fail "Farnsworth WAV success line: $(cat out)"
+[ -s PARIS.WAV ] || fail "no PARIS.WAV"
+rm -f PARIS.WAV
 ls -A | grep -q '^\.' && fail "temporary file left: $(ls -A)"
 
 # Usage errors: exit 2, a message naming the limit, no file touched.
@@ -72,6 +76,7 @@ check_refused "0 to 40" --word-space -1 --print paris
 check_refused "2 to 60" --print --wpm 0 paris
 check_refused "--print needs the name" --print
 check_refused "takes no value" --print=yes paris
+check_refused "--print writes no file" --print -o OUT.WAV paris
 set -e
 
 # On the screens: the options apply at the speed chosen in the speed box.
