@@ -1,0 +1,45 @@
+#include "convert/extended_signs.h"
+
+#include <array>
+
+namespace morsemid {
+
+std::span<const ExtendedSign> ExtendedSigns() {
+  static constexpr std::array<ExtendedSign, 29> kSigns = {{
+      // The rest of the international code.
+      {U':', "---..."},
+      {U'(', "-.--."},
+      {U')', "-.--.-"},
+      {U'"', ".-..-."},
+      {U'+', ".-.-."},
+      {U'@', ".--.-."},
+      {U'É', "..-.."},
+      // Common signs outside it.
+      {U'!', "-.-.--"},
+      {U'&', ".-..."},
+      {U';', "-.-.-."},
+      {U'$', "...-..-"},
+      {U'_', "..--.-"},
+      // National letters; some share a code.
+      {U'À', ".--.-"},
+      {U'Å', ".--.-"},
+      {U'Ä', ".-.-"},
+      {U'Æ', ".-.-"},
+      {U'Ç', "-.-.."},
+      {U'È', ".-..-"},
+      {U'Ð', "..--."},
+      {U'Ñ', "--.--"},
+      {U'Ö', "---."},
+      {U'Ø', "---."},
+      {U'Ü', "..--"},
+      {U'ß', "...--.."},
+      {U'Þ', ".--.."},
+      {U'Ĝ', "--.-."},
+      {U'Ĥ', "----"},
+      {U'Ĵ', ".---."},
+      {U'Ŝ', "...-."},
+  }};
+  return kSigns;
+}
+
+}  // namespace morsemid

@@ -1,0 +1,120 @@
+#include "convert/text_preparer.h"
+
+#include "console/code_page.h"
+#include "convert/letter_folding.h"
+
+namespace morsemid {
+namespace {
+
+bool IsStandardBlank(char32_t c) { return c == U' ' || c == U'\r' || c == U'\n'; }
+
+// Line ends and the characters that part words, in Unicode.
+bool IsExtendedBlank(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == U' ' || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+}  // namespace
+
+TextPreparer::TextPreparer(const PreparationRules& rules, LeftOutReport& report)
+    : rules_(rules), report_(report), decoder_(rules.encoding) {}
+
+void TextPreparer::Feed(std::string_view bytes, std::string& prepared) {
+  decoded_.clear();
+  decoder_.Decode(bytes, decoded_);
+  for (const char32_t character : decoded_) Take(character, prepared);
+}
+
+void TextPreparer::Finish(std::string& prepared) {
+  decoded_.clear();
+  decoder_.Finish(decoded_);
+  for (const char32_t character : decoded_) Take(character, prepared);
+  if (prosign_.End()) Broken(prepared);
+}
+
+void TextPreparer::Take(char32_t character, std::string& prepared) {
+  if (rules_.alphabet == Alphabet::kStandard) {
+    Ordinary(character, prepared);
+    return;
+  }
+  switch (prosign_.Take(CapitalOf(character))) {
+    case ProsignParser::Step::kOrdinary:
+      Ordinary(character, prepared);
+      break;
+    case ProsignParser::Step::kHeld:
+      break;
+    case ProsignParser::Step::kProsign:
+      blank_last_ = false;
+      prepared += '<';
+      prepared += prosign_.letters();
+      prepared += '>';
+      break;
+    case ProsignParser::Step::kBroken:
+      Broken(prepared);
+      // The character that broke the bracket may open another one.
+      Take(character, prepared);
+      break;
+  }
+}
+
+void TextPreparer::Broken(std::string& prepared) {
+  report_.Count(U'<');
+  for (const char letter : prosign_.letters()) Sign(static_cast<unsigned char>(letter), prepared);
+}
+
+void TextPreparer::Ordinary(char32_t character, std::string& prepared) {
+  if (rules_.alphabet == Alphabet::kStandard) {
+    if (IsStandardBlank(character)) {
+      Blank(prepared);
+    } else if (character >= U'a' && character <= U'z') {
+      Sign(character - U'a' + U'A', prepared);
+    } else if (!ElementsIn(Alphabet::kStandard, character).empty()) {
+      Sign(character, prepared);
+    } else {
+      report_.Count(character);
+    }
+    return;
+  }
+  if (IsExtendedBlank(character)) {
+    Blank(prepared);
+    return;
+  }
+  const char32_t capital = CapitalOf(character);
+  if (!ElementsIn(Alphabet::kExtended, capital).empty()) {
+    Sign(capital, prepared);
+    return;
+  }
+  const char32_t base = BaseLetterOf(capital);
+  if (base != 0) {
+    Sign(base, prepared);
+    return;
+  }
+  report_.Count(character);
+}
+
+void TextPreparer::Blank(std::string& prepared) {
+  if (blank_last_) return;
+  prepared += ' ';
+  blank_last_ = true;
+}
+
+void TextPreparer::Sign(char32_t character, std::string& prepared) {
+  if (character < 0x80) {
+    prepared += static_cast<char>(character);
+  } else {
+    AppendUtf8(character, prepared);
+  }
+  blank_last_ = false;
+}
+
+std::string PrepareText(std::string_view bytes, const PreparationRules& rules, LeftOutReport& report) {
+  TextPreparer preparer(rules, report);
+  std::string prepared;
+  prepared.reserve(bytes.size());
+  preparer.Feed(bytes, prepared);
+  preparer.Finish(prepared);
+  return prepared;
+}
+
+}  // namespace morsemid

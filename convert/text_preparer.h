@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "convert/alphabet.h"
+#include "convert/left_out_report.h"
+#include "convert/prosign.h"
+#include "convert/text_encoding.h"
+
+namespace morsemid {
+
+/// How a text is read: its encoding and the alphabet it is keyed in.
+struct PreparationRules {
+  Alphabet alphabet = Alphabet::kStandard;
+  TextEncoding encoding = TextEncoding::kCp437;
+};
+
+/// Prepares a text for keying as it is read, piece by piece, in constant
+/// memory: whatever a piece cuts short (a UTF-8 sequence, a run of blanks,
+/// an open "<" prosign) is carried over to the next one.
+///
+/// The prepared text is UTF-8 in which every sign is one character of the
+/// alphabet, a prosign is kept as "<AR>", and words are parted by single
+/// blanks; it may begin and end with one blank. Each piece of it holds
+/// whole signs only.
+///
+/// With the standard alphabet it is exactly today's text: a to z become
+/// capitals, a carriage return and a line feed become blanks, and every
+/// other character without a Morse code (a tab among them) is left out.
+///
+/// With the extended alphabet, lower-case letters become capitals, an
+/// accented letter not in the alphabet becomes the letter under it
+/// (á → A, ò → O), every line end and blank (tab, form feed, no-break
+/// space, ...) parts words, and letters and digits in angle brackets are
+/// one prosign. A "<" that opens no prosign, and a ">" that closes none,
+/// are left out.
+///
+/// Every character left out is counted in the report, blanks and line
+/// ends are not.
+class TextPreparer {
+ public:
+  TextPreparer(const PreparationRules& rules, LeftOutReport& report);
+
+  /// Appends the signs of the next piece of the text's bytes to `prepared`.
+  void Feed(std::string_view bytes, std::string& prepared);
+  /// The end of the text: whatever is still held is settled.
+  void Finish(std::string& prepared);
+
+ private:
+  void Take(char32_t character, std::string& prepared);
+  void Ordinary(char32_t character, std::string& prepared);
+  void Blank(std::string& prepared);
+  void Sign(char32_t character, std::string& prepared);
+  void Broken(std::string& prepared);
+
+  PreparationRules rules_;
+  LeftOutReport& report_;
+  TextDecoder decoder_;
+  ProsignParser prosign_;
+  std::u32string decoded_;
+  bool blank_last_ = false;
+};
+
+/// A whole text prepared at once.
+std::string PrepareText(std::string_view bytes, const PreparationRules& rules, LeftOutReport& report);
+
+}  // namespace morsemid

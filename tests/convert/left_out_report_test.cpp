@@ -1,0 +1,67 @@
+#include "convert/left_out_report.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/text_encoding.h"
+
+namespace morsemid {
+namespace {
+
+LeftOutReport ReportOf(std::u32string_view characters) {
+  LeftOutReport report;
+  for (const char32_t character : characters) report.Count(character);
+  return report;
+}
+
+TEST(LeftOutReportTest, CountsEachCharacterInTheOrderItFirstCame) {
+  const LeftOutReport report = ReportOf(U"#%##%~#");
+  EXPECT_EQ(report.total(), 7u);
+  ASSERT_EQ(report.entries().size(), 3u);
+  EXPECT_EQ(report.entries()[0].character, U'#');
+  EXPECT_EQ(report.entries()[0].count, 4u);
+  EXPECT_EQ(report.entries()[1].character, U'%');
+  EXPECT_EQ(report.entries()[1].count, 2u);
+  EXPECT_EQ(report.entries()[2].character, U'~');
+  EXPECT_EQ(report.entries()[2].count, 1u);
+}
+
+TEST(LeftOutReportTest, Messages) {
+  const std::pair<std::u32string, std::string> cases[] = {
+      {U"", ""},
+      {U"#%#", "3 characters have no Morse code and were left out: \"#\" ×2, \"%\" ×1"},
+      {U"#", "1 character has no Morse code and was left out: \"#\" ×1"},
+      {U"\x07\t\x7F", "3 characters have no Morse code and were left out: \"\\x07\" ×1, \"\\x09\" ×1, "
+                      "\"\\x7F\" ×1"},
+      {U"\"\\", "2 characters have no Morse code and were left out: \"\\\"\" ×1, \"\\\\\" ×1"},
+      {U"Ω語😀", "3 characters have no Morse code and were left out: \"Ω\" ×1, \"語\" ×1, \"😀\" ×1"},
+      {U"\u0085\u200B\uFEFF\u00AD",
+       "4 characters have no Morse code and were left out: \"\\u0085\" ×1, \"\\u200B\" ×1, "
+       "\"\\uFEFF\" ×1, \"\\u00AD\" ×1"},
+      {{EscapedByte(0xC3), EscapedByte(0x85)},
+       "2 characters have no Morse code and were left out: \"\\xC3\" ×1, \"\\x85\" ×1"},
+  };
+  for (const auto& [characters, message] : cases) {
+    EXPECT_EQ(ReportOf(characters).Message(true), message);
+  }
+}
+
+TEST(LeftOutReportTest, PlainAsciiForATerminalWithoutUtf8) {
+  EXPECT_EQ(ReportOf(U"Ω#😀Ω").Message(false),
+            "4 characters have no Morse code and were left out: \"\\u03A9\" x2, \"#\" x1, "
+            "\"\\U0001F600\" x1");
+}
+
+TEST(LeftOutReportTest, PastTheShownCharactersTheRestIsSummedUp) {
+  std::u32string characters;
+  const std::size_t distinct = LeftOutReport::kShownCharacters + 3;
+  for (std::size_t i = 0; i < distinct; ++i) characters += static_cast<char32_t>(0x3B1 + i);
+  characters += U"\u03B1";                                        // the first one again
+  characters += static_cast<char32_t>(0x3B1 + distinct - 1);  // the last one again
+  const std::string message = ReportOf(characters).Message(true);
+  EXPECT_TRUE(message.starts_with(std::to_string(distinct + 2) + " characters have no Morse code"));
+  EXPECT_NE(message.find("\"α\" ×2, \"β\" ×1"), std::string::npos) << message;
+  EXPECT_TRUE(message.ends_with(", and 3 other characters ×4")) << message;
+}
+
+}  // namespace
+}  // namespace morsemid
