@@ -18,12 +18,34 @@ bool IsExtendedBlank(char32_t c) {
 }  // namespace
 
 TextPreparer::TextPreparer(const PreparationRules& rules, LeftOutReport& report)
-    : rules_(rules), report_(report), decoder_(rules.encoding) {}
+    : rules_(rules), report_(report), decoder_(rules.encoding) {
+  for (char32_t character = 0; character < 0x80; ++character) {
+    ascii_[character] = kAsciiSlowly;
+    if (rules.alphabet == Alphabet::kExtended && character == U'<') continue;
+    const char32_t capital = (character >= U'a' && character <= U'z') ? character - U'a' + U'A' : character;
+    if (rules.alphabet == Alphabet::kStandard ? IsStandardBlank(character) : IsExtendedBlank(character)) {
+      ascii_[character] = ' ';
+    } else if (!ElementsIn(rules.alphabet, capital).empty()) {
+      ascii_[character] = static_cast<char>(capital);
+    }
+  }
+}
 
 void TextPreparer::Feed(std::string_view bytes, std::string& prepared) {
   decoded_.clear();
   decoder_.Decode(bytes, decoded_);
-  for (const char32_t character : decoded_) Take(character, prepared);
+  for (const char32_t character : decoded_) {
+    // Most of a text is ASCII outside any prosign: one look into a table.
+    const char fast = character < 0x80 && !prosign_.open() ? ascii_[character] : kAsciiSlowly;
+    if (fast == ' ') {
+      Blank(prepared);
+    } else if (fast != kAsciiSlowly) {
+      prepared += fast;
+      blank_last_ = false;
+    } else {
+      Take(character, prepared);
+    }
+  }
 }
 
 void TextPreparer::Finish(std::string& prepared) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,11 @@ class TextPreparer {
   ProsignParser prosign_;
   std::u32string decoded_;
   bool blank_last_ = false;
+  // What each ASCII character becomes outside a prosign: its sign, a
+  // blank, or kAsciiSlowly for the ones Take must look at (those left out,
+  // the "<").
+  static constexpr char kAsciiSlowly = 0;
+  std::array<char, 0x80> ascii_{};
 };
 
 /// A whole text prepared at once.
