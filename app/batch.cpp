@@ -4,26 +4,34 @@
 
 #include "console/error_stop.h"
 #include "console/program_end.h"
-#include "console/screen.h"
 #include "convert/convert_file.h"
 #include "convert/speed_table.h"
 
 namespace morsemid {
 namespace {
 
+// Says on `err` that `speed` lies outside `range`; true when it lies within.
+bool CheckSpeed(int speed, const SpeedRange& range, const char* option, const char* unit,
+                std::ostream& err) {
+  if (range.Contains(speed)) return true;
+  err << "morsemid: " << option << " " << speed << ": the speed must be from " << range.lowest
+      << " to " << range.highest << " " << unit << "\n";
+  return false;
+}
+
 // The speed the options ask for, or nothing (after a line on `err`) when it
 // lies outside what the speed box accepts.
 std::optional<int> BatchWpm(const CommandLine& command_line, std::ostream& err) {
   if (command_line.wpm) {
-    const int wpm = *command_line.wpm;
-    if (wpm >= kMinWpm && wpm <= kMaxWpm) return wpm;
-    err << "morsemid: --wpm " << wpm << ": the speed must be from 2 to 20 words per minute\n";
+    if (!CheckSpeed(*command_line.wpm, kScreenWpmRange, "--wpm", "words per minute", err)) {
+      return std::nullopt;
+    }
+    return *command_line.wpm;
+  }
+  if (!CheckSpeed(*command_line.cpm, kScreenCpmRange, "--cpm", "characters per minute", err)) {
     return std::nullopt;
   }
-  const int cpm = *command_line.cpm;
-  if (cpm >= kMinCpm && cpm <= kMaxCpm) return WpmFromCpm(cpm);
-  err << "morsemid: --cpm " << cpm << ": the speed must be from 10 to 100 characters per minute\n";
-  return std::nullopt;
+  return WpmFromCpm(*command_line.cpm);
 }
 
 }  // namespace
@@ -41,10 +49,15 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
     err << "morsemid: " << names.input << ": not converted, the name of a text file must end in .TXT\n";
     return kExitUsage;
   }
+  ConversionRequest request;
+  request.input_name = names.input;
+  request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
+  request.output_name = names.output;
+  request.wpm = *wpm;
   try {
-    Screen screen;  // the echo and the numbers go nowhere
-    const ConversionResult result = ConvertFile(screen, names.input, names.output, *wpm);
-    out << names.input << " -> " << result.output_path << ": " << *wpm << " WPM, "
+    ConversionListener nobody_watches;
+    const ConversionResult result = ConvertFile(request, nobody_watches);
+    out << result.input_path << " -> " << result.output_path << ": " << *wpm << " WPM, "
         << result.length << " bytes\n";
     return kExitNormal;
   } catch (const ErrorStop& stop) {

@@ -1,85 +1,127 @@
 #include "app/command_line.h"
 
+#include <array>
 #include <charconv>
+#include <string_view>
+
+#include "convert/file_names.h"
 
 namespace morsemid {
 namespace {
 
-bool ParseSpeed(const std::string& text, std::optional<int>& into) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop != end || text.empty()) return false;
-  into = value;
-  return true;
+using Action = CommandLine::Action;
+
+void Refuse(CommandLine& line, std::string error) {
+  line.action = Action::kUsageError;
+  line.error = std::move(error);
 }
 
-// Takes "--wpm N" or "--wpm=N" at `arguments[i]`; false if it is neither.
-bool TakeSpeedOption(const std::vector<std::string>& arguments, std::size_t& i,
-                     const std::string& option, std::optional<int>& into, CommandLine& result) {
-  const std::string& argument = arguments[i];
-  std::string value;
-  if (argument == option) {
-    if (i + 1 >= arguments.size()) {
-      result.action = CommandLine::Action::kUsageError;
-      result.error = option + " needs a number";
-      return true;
-    }
-    value = arguments[++i];
-  } else if (argument.rfind(option + "=", 0) == 0) {
-    value = argument.substr(option.size() + 1);
-  } else {
-    return false;
-  }
-  if (!ParseSpeed(value, into)) {
-    result.action = CommandLine::Action::kUsageError;
-    result.error = option + " needs a whole number, not '" + value + "'";
-  }
-  return true;
+bool ParseWholeNumber(const std::string& text, int& into) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, into);
+  return error == std::errc() && stop == end && !text.empty();
 }
+
+// Stores a whole number into `field`, or refuses the line.
+void TakeNumber(CommandLine& line, std::string_view option, const std::string& value,
+                std::optional<int> CommandLine::*field) {
+  int number = 0;
+  if (!ParseWholeNumber(value, number)) {
+    Refuse(line, std::string(option) + " needs a whole number, not '" + value + "'");
+    return;
+  }
+  line.*field = number;
+}
+
+// One option: its names, whether a value follows it, what it does, and its
+// line in the usage text.
+struct OptionRow {
+  std::string_view name;
+  std::string_view short_name;
+  std::string_view value_name;  // empty: the option takes no value
+  void (*apply)(CommandLine& line, const std::string& value);
+  std::string_view usage;
+};
+
+constexpr std::array kOptions = {
+    OptionRow{"--wpm", "", "N",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--wpm", value, &CommandLine::wpm);
+              },
+              "convert without a screen at N words per minute (2 to 20)"},
+    OptionRow{"--cpm", "", "N",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--cpm", value, &CommandLine::cpm);
+              },
+              "convert without a screen at N characters per minute (10 to 100)"},
+    OptionRow{"--help", "-h", "",
+              [](CommandLine& line, const std::string&) { line.action = Action::kHelp; },
+              "show this text"},
+    OptionRow{"--version", "-V", "",
+              [](CommandLine& line, const std::string&) { line.action = Action::kVersion; },
+              "show the version"},
+};
+
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (name == row.name || (!row.short_name.empty() && name == row.short_name)) return &row;
+  }
+  return nullptr;
+}
+
+// Takes the option at `arguments[i]` (and its value), advancing `i` past
+// what it used.
+void TakeOption(const std::vector<std::string>& arguments, std::size_t& i, CommandLine& line) {
+  const std::string& argument = arguments[i];
+  const std::size_t equals = argument.find('=');
+  const std::string name = argument.substr(0, equals);
+  const OptionRow* row = FindOption(name);
+  if (row == nullptr) return Refuse(line, "unknown option '" + argument + "'");
+  if (row->value_name.empty()) {
+    if (equals != std::string::npos) return Refuse(line, name + " takes no value");
+    return row->apply(line, "");
+  }
+  if (equals != std::string::npos) return row->apply(line, argument.substr(equals + 1));
+  if (i + 1 >= arguments.size()) {
+    return Refuse(line, name + " needs " + (row->value_name == "N" ? "a number" : "a value"));
+  }
+  row->apply(line, arguments[++i]);
+}
+
+bool Ends(const CommandLine& line) { return line.action != Action::kRun; }
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  CommandLine result;
+  CommandLine line;
   bool options_ended = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (options_ended || argument.size() < 2 || argument[0] != '-') {
-      result.names.push_back(argument);
+      line.names.push_back(argument);
     } else if (argument == "--") {
       options_ended = true;
-    } else if (argument == "--help" || argument == "-h") {
-      result.action = CommandLine::Action::kHelp;
-      return result;
-    } else if (argument == "--version" || argument == "-V") {
-      result.action = CommandLine::Action::kVersion;
-      return result;
-    } else if (TakeSpeedOption(arguments, i, "--wpm", result.wpm, result) ||
-               TakeSpeedOption(arguments, i, "--cpm", result.cpm, result)) {
-      if (result.action == CommandLine::Action::kUsageError) return result;
     } else {
-      result.action = CommandLine::Action::kUsageError;
-      result.error = "unknown option '" + argument + "'";
-      return result;
+      TakeOption(arguments, i, line);
+      if (Ends(line)) return line;
     }
   }
-  if (result.wpm && result.cpm) {
-    result.action = CommandLine::Action::kUsageError;
-    result.error = "give the speed once, with --wpm or with --cpm";
-  }
-  return result;
+  if (line.wpm && line.cpm) Refuse(line, "give the speed once, with --wpm or with --cpm");
+  return line;
 }
 
-std::string CommandLineName(const std::vector<std::string>& names) {
+std::string TypedName(const std::vector<std::string>& names) {
   std::string joined;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i > 0) joined += ' ';
     joined += names[i];
   }
   const auto first = joined.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  std::string name = joined.substr(first);
+  return first == std::string::npos ? "" : joined.substr(first);
+}
+
+std::string CommandLineName(const std::vector<std::string>& names) {
+  std::string name = TypedName(names);
   for (char& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
@@ -92,43 +134,50 @@ FileNames NamesFromCommandLine(const std::string& command_line_name) {
   working.erase(last == std::string::npos ? 0 : last + 1);
   if (const auto blank = working.find(' '); blank != std::string::npos) working[blank] = '.';
 
+  const std::size_t slash = working.find_last_of('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
   FileNames names;
-  const auto point = working.find('.');
-  if (point == std::string::npos) {
-    names.input = working + ".TXT";
-    names.output = working + ".MID";
-  } else {
-    names.input = working;
-    names.output = working.substr(0, point + 1) + "MID";
-  }
-  names.accepted =
-      names.input.size() >= 4 && names.input.compare(names.input.size() - 4, 4, ".TXT") == 0;
+  // A name ending in '/' names a folder, not a file: it stays as it is, and
+  // is refused below.
+  const bool has_point = working.find('.', base) != std::string::npos;
+  names.input = has_point || base == working.size() ? working : working + ".TXT";
+  names.output = OutputNameFor(names.input, "MID");
+  names.accepted = names.input.size() - base >= 4 &&
+                   names.input.compare(names.input.size() - 4, 4, ".TXT") == 0;
   return names;
 }
 
 std::string UsageText() {
-  return "Usage: morsemid [NAME]\n"
-         "       morsemid --wpm N NAME | --cpm N NAME\n"
-         "\n"
-         "Turns a text file into a Standard MIDI File that sounds it as Morse code.\n"
-         "\n"
-         "  NAME        the text file: NOTES or NOTES.TXT reads NOTES.TXT and writes\n"
-         "              NOTES.MID (the name up to its first point, then MID); names\n"
-         "              are matched without regard to case. Without NAME, a menu\n"
-         "              lists the .TXT files of the current directory.\n"
-         "  --wpm N     convert without a screen at N words per minute (2 to 20)\n"
-         "  --cpm N     convert without a screen at N characters per minute (10 to 100)\n"
-         "  --help      show this text\n"
-         "  --version   show the version\n"
-         "  --          end of options\n"
-         "\n"
-         "Keys: in the menu Up, Down, Page Up, Page Down (or + and -), Home, End,\n"
-         "Enter to convert, Esc to leave; in the speed box Up and Down (or - and +),\n"
-         "Enter, Esc; then type the speed and press Enter. Ctrl+C ends the program.\n"
-         "\n"
-         "Exit status: 0 done (or left with Esc, or a name not ending in .TXT on the\n"
-         "screen), 2 wrong arguments, no terminal, or a refused name or speed in a\n"
-         "batch run, 130 Ctrl+C, 255 a file could not be read or written.\n";
+  std::string text =
+      "Usage: morsemid [OPTION]... [NAME]\n"
+      "       morsemid --wpm N [OPTION]... NAME | --cpm N [OPTION]... NAME\n"
+      "\n"
+      "Turns a text file into a Standard MIDI File that sounds it as Morse code.\n"
+      "\n"
+      "  NAME             the text file: NOTES or NOTES.TXT reads NOTES.TXT and\n"
+      "                   writes NOTES.MID (the file's name up to its first point,\n"
+      "                   then MID); names are matched without regard to case.\n"
+      "                   Without NAME, a menu lists the .TXT files of the current\n"
+      "                   directory.\n";
+  for (const OptionRow& row : kOptions) {
+    std::string names = row.short_name.empty() ? "" : std::string(row.short_name) + ", ";
+    names += std::string(row.name);
+    if (!row.value_name.empty()) names += " " + std::string(row.value_name);
+    names.resize(std::max<std::size_t>(names.size() + 1, 17), ' ');
+    text += "  " + names + std::string(row.usage) + "\n";
+  }
+  text +=
+      "  --               end of options\n"
+      "\n"
+      "Keys: in the menu Up, Down, Page Up, Page Down (or + and -), Home, End,\n"
+      "Enter to convert, Esc to leave; in the speed box Up and Down (or - and +),\n"
+      "Enter, Esc; then type the speed and press Enter. Ctrl+C ends the program.\n"
+      "\n"
+      "Exit status: 0 done (or left with Esc, or a name not ending in .TXT on the\n"
+      "screen), 2 wrong arguments, no terminal, or a refused name or speed in a\n"
+      "batch run, 70 an internal error, 130 Ctrl+C, 255 a file could not be read\n"
+      "or written.\n";
+  return text;
 }
 
 }  // namespace morsemid

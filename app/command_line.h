@@ -21,13 +21,18 @@ struct CommandLine {
   bool batch() const { return wpm.has_value() || cpm.has_value(); }
 };
 
-/// Reads the arguments (without the program's name). Options come out
-/// first; `--` ends them.
+/// Reads the arguments (without the program's name). Options may stand
+/// anywhere before `--`, which ends them; an option's value follows it as
+/// the next argument or after "=" (`--wpm 12`, `--wpm=12`).
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-/// CommandLineName: the names joined with one blank each, leading blanks
-/// dropped and the letters a to z upper-cased; everything else as typed.
-/// Empty selects the menu of the current directory.
+/// The names joined with one blank each, leading blanks dropped, exactly
+/// as typed otherwise.
+std::string TypedName(const std::vector<std::string>& names);
+
+/// CommandLineName: the typed name with the letters a to z upper-cased;
+/// everything else as typed. Empty selects the menu of the current
+/// directory.
 std::string CommandLineName(const std::vector<std::string>& names);
 
 /// The two file names a command-line name gives, and whether the input
@@ -38,10 +43,11 @@ struct FileNames {
   bool accepted = false;
 };
 
-/// InputName and OutputName from CommandLineName: trailing blanks removed,
-/// the first blank made a point; without a point ".TXT" and ".MID" are
-/// added, with one the output is everything up to and including the first
-/// point, then "MID".
+/// InputName and OutputName from a command-line name: trailing blanks
+/// removed, the first blank made a point. The file's own name (after the
+/// last '/') decides: without a point ".TXT" is added; the output is that
+/// name up to and including its first point, then "MID". The folders before
+/// it are kept as typed.
 FileNames NamesFromCommandLine(const std::string& command_line_name);
 
 /// The usage text of --help.

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ namespace {
 
 using morsemid::CommandLine;
 
-int RunOnTerminal(const std::string& command_line_name) {
+int RunOnTerminal(const CommandLine& command_line) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::cerr << "morsemid: the screens need a terminal; to convert without one, use\n"
                  "  morsemid --wpm N NAME   or   morsemid --cpm N NAME   (see morsemid --help)\n";
@@ -31,7 +33,7 @@ int RunOnTerminal(const std::string& command_line_name) {
   try {
     morsemid::CursesTerminal terminal;  // restored when it goes out of scope
     morsemid::Console console(terminal);
-    outcome = morsemid::RunInteractive(console, command_line_name);
+    outcome = morsemid::RunInteractive(console, command_line);
   } catch (const morsemid::ProgramEnd& end) {
     outcome.status = end.status;
   }
@@ -39,12 +41,7 @@ int RunOnTerminal(const std::string& command_line_name) {
   return outcome.status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
-  morsemid::InstallSignalHandlers();
-
+int Run(int argc, char** argv) {
   const CommandLine command_line =
       morsemid::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (command_line.action) {
@@ -61,5 +58,27 @@ int main(int argc, char** argv) {
       break;
   }
   if (command_line.batch()) return morsemid::RunBatch(command_line, std::cout, std::cerr);
-  return RunOnTerminal(morsemid::CommandLineName(command_line.names));
+  return RunOnTerminal(command_line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  morsemid::InstallSignalHandlers();
+  // Whatever else goes wrong unwinds to here: on the way the terminal is
+  // restored and a temporary output removed, and the program says so.
+  try {
+    return Run(argc, argv);
+  } catch (const morsemid::ProgramEnd& end) {
+    return end.status;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "morsemid: Out of memory\n";
+    return morsemid::kExitErrorStop;
+  } catch (const std::exception& failure) {
+    std::cerr << "morsemid: internal error: " << failure.what() << "\n";
+  } catch (...) {
+    std::cerr << "morsemid: internal error\n";
+  }
+  return morsemid::kExitInternal;
 }

@@ -2,13 +2,14 @@
 
 #include <new>
 
-#include "app/command_line.h"
-#include "console/code_page.h"
+#include "app/screen_echo.h"
 #include "console/error_stop.h"
 #include "console/program_end.h"
 #include "convert/convert_file.h"
+#include "convert/file_names.h"
 #include "convert/speed_table.h"
 #include "ui/file_chooser.h"
+#include "ui/notices.h"
 #include "ui/speed_dialog.h"
 #include "ui/title_banner.h"
 
@@ -18,78 +19,81 @@ namespace {
 // Keys typed ahead before the conversion starts are dropped, up to this many.
 constexpr int kTypeAheadDropped = 32;
 
+// The speed box accepts the screen's own ranges.
+SpeedLimits ScreenSpeedLimits() {
+  return {{kScreenWpmRange.lowest, kScreenWpmRange.highest},
+          {kScreenCpmRange.lowest, kScreenCpmRange.highest}};
+}
+
+int WpmOf(const SpeedChoice& choice) {
+  return choice.unit == SpeedUnit::kWpm ? choice.value : WpmFromCpm(choice.value);
+}
+
 // The conversion as the user sees it: the cleared screen, the speed dialog,
 // the file with its echo, the completion notice and a last key.
-[[noreturn]] void Convert(Console& console, const std::string& input, const std::string& output) {
+[[noreturn]] void Convert(Console& console, ConversionRequest request) {
   Screen& screen = console.screen();
   screen.Clear();
-  const SpeedChoice choice = ReadSpeed(console);
-  const int wpm = choice.unit == SpeedUnit::kWpm ? choice.value : WpmFromCpm(choice.value);
-  ConvertFile(screen, input, output, wpm);
+  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits()));
+  ScreenEcho echo(screen);
+  ConvertFile(request, echo);
   ShowCompletionNotice(screen);
   console.ReadKey();
   screen.Clear();
   throw ProgramEnd{kExitNormal};
 }
 
-[[noreturn]] void RunCommandLinePath(Console& console, const std::string& command_line_name,
+[[noreturn]] void RunCommandLinePath(Console& console, const CommandLine& command_line,
                                      RunOutcome& outcome) {
   Screen& screen = console.screen();
   DrawTitleBanner(screen);
   DrawMenuFrame(screen, 9);
   for (int i = 0; i < kTypeAheadDropped; ++i) console.PollKey();
 
-  const FileNames names = NamesFromCommandLine(command_line_name);
+  const FileNames names = NamesFromCommandLine(CommandLineName(command_line.names));
   if (!names.accepted) {
     console.Show();
     console.Beep();
     outcome.message = names.input + ": not converted, the name of a text file must end in .TXT";
     throw ProgramEnd{kExitNormal};
   }
-  screen.SetColours(14, 1);
-  screen.PrintAt(5, 5, Cp437FromUtf8(names.input));
-  screen.SetColours(7, 0);
+  ShowChosenFile(screen, names.input);
   console.Show();
-  Convert(console, names.input, names.output);
+  ConversionRequest request;
+  request.input_name = names.input;
+  request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
+  request.output_name = names.output;
+  Convert(console, std::move(request));
 }
 
-[[noreturn]] void ShowNoFilesNotice(Console& console) {
-  Screen& screen = console.screen();
-  screen.SetColours(23, 0);
-  screen.PrintAt(9, 30, Cp437FromUtf8("┌──────────────────┐"));
-  screen.PrintAt(10, 30, Cp437FromUtf8("│                  │"));
-  screen.PrintAt(11, 30, Cp437FromUtf8("└──────────────────┘"));
-  screen.SetColours(14, 0);
-  screen.PrintAt(10, 31, Cp437FromUtf8(" Nessun  file.TXT "));
-  screen.SetColours(7, 0);
+[[noreturn]] void EndWithNoFilesNotice(Console& console) {
+  ShowNoFilesNotice(console.screen());
   console.Pause(2);
-  screen.Clear();
+  console.screen().Clear();
   throw ProgramEnd{kExitNormal};
 }
 
 [[noreturn]] void RunMenuPath(Console& console) {
   const auto files = BuildFileList(".");
-  if (files.empty()) ShowNoFilesNotice(console);
-  const ChosenNames names = NamesForEntry(RunFileChooser(console, files));
-  Convert(console, names.input, names.output);
+  if (files.empty()) EndWithNoFilesNotice(console);
+  const FileEntry chosen = RunFileChooser(console, files);
+  ConversionRequest request;
+  // The entry is the file itself, spelt as it stands on the disk.
+  request.input_name = chosen.name;
+  request.input_as_typed = chosen.name;
+  request.output_name = OutputNameFor(chosen.name, "MID");
+  Convert(console, std::move(request));
 }
 
-// The error stop: the message where the cursor is, where it happened, and a
-// key to end. The screen is not cleared, so the user sees what led to it.
-void ShowErrorStop(Console& console, const ErrorStop& stop) {
-  Screen& screen = console.screen();
-  screen.LineEnd();
-  screen.PrintText(Cp437FromUtf8(stop.what()), true);
-  screen.LineEnd();
-  screen.PrintText(Cp437FromUtf8("Hit any key to return to system"));
-  console.DropTypeAhead();
-  console.ReadKey();
-}
-
+// The error stop: the message where the cursor is, and a key to end.
+// Keys typed ahead are dropped first, so the message stays until the user
+// has seen it.
 RunOutcome EndWithErrorStop(Console& console, const ErrorStop& stop) {
   RunOutcome outcome{kExitErrorStop, stop.what()};
   try {
-    ShowErrorStop(console, stop);
+    ShowErrorStopMessage(console.screen(), stop.what());
+    console.DropTypeAhead();
+    console.ReadKey();
   } catch (const ProgramEnd& end) {
     // Ctrl+C or a signal while the message waits for its key: the files are
     // already closed; keep the status that says how the program was ended.
@@ -100,13 +104,13 @@ RunOutcome EndWithErrorStop(Console& console, const ErrorStop& stop) {
 
 }  // namespace
 
-RunOutcome RunInteractive(Console& console, const std::string& command_line_name) {
+RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
   RunOutcome outcome;
   try {
     try {
       console.screen().Clear();
-      if (command_line_name.empty()) RunMenuPath(console);
-      RunCommandLinePath(console, command_line_name, outcome);
+      if (CommandLineName(command_line.names).empty()) RunMenuPath(console);
+      RunCommandLinePath(console, command_line, outcome);
     } catch (const std::bad_alloc&) {
       throw ErrorStop("Out of memory", "");
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/command_line.h"
 #include "console/console.h"
 
 namespace morsemid {
@@ -19,6 +20,6 @@ struct RunOutcome {
 /// directory's .TXT files. Every way the run ends (Esc, a refused name, the
 /// end of a conversion, the error stop, Ctrl+C, a signal) comes back here
 /// as its outcome.
-RunOutcome RunInteractive(Console& console, const std::string& command_line_name);
+RunOutcome RunInteractive(Console& console, const CommandLine& command_line);
 
 }  // namespace morsemid

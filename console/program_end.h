@@ -12,6 +12,7 @@ struct ProgramEnd {
 /// Exit statuses the program uses.
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInternal = 70;  // a failure the program did not foresee
 inline constexpr int kExitInterrupted = 130;  // 128 + SIGINT
 inline constexpr int kExitErrorStop = 255;
 

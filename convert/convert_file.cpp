@@ -1,50 +1,50 @@
 #include "convert/convert_file.h"
 
-#include "console/code_page.h"
 #include "convert/file_names.h"
 #include "convert/midi_file.h"
+#include "convert/midi_writer.h"
 #include "convert/morse_keying.h"
 #include "convert/output_file.h"
 #include "convert/text_preparation.h"
+#include "convert/timing.h"
 
 namespace morsemid {
 namespace {
 
 // The file is laid down in order: the header goes out before the input is
 // read, so a missing input is reported after the output was created.
-std::uint32_t WriteMidiFile(Screen& screen, const std::string& header,
-                            const std::string& input_name, ByteSink& sink) {
-  sink.Append(header);
-  const PreparedText prepared = PrepareText(ReadTextFile(input_name));
-  screen.LineEnd();
-  KeyText(prepared, sink, screen);
-  return FinishMidiFile(sink, screen);
+std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string& input_path,
+                            ByteSink& sink, ConversionListener& listener) {
+  const Timing timing = StandardTiming(request.wpm);
+  MidiWriter writer(sink, timing, HeaderForSpeed(request.wpm));
+  const PreparedText prepared = PrepareText(ReadTextFileAt(input_path, request.input_name));
+  listener.TextRead();
+  KeyText(prepared, writer, listener);
+  listener.TextKeyed();
+  const std::uint32_t length = writer.Finish();
+  listener.MidiFinished(LastStatusPosition(length));
+  return length;
+}
+
+std::string InputPath(const ConversionRequest& request) {
+  return ResolveName(request.input_name, request.input_as_typed);
 }
 
 }  // namespace
 
-ConversionResult ConvertFile(Screen& screen, const std::string& input_name,
-                             const std::string& output_name, int wpm) {
-  const std::string header = HeaderForSpeed(wpm);
-  OutputFile file(ResolveName(output_name), output_name);
-  const std::uint32_t length = WriteMidiFile(screen, header, input_name, file);
+ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener) {
+  // The header needs a valid speed: checked before anything is created.
+  (void)HeaderForSpeed(request.wpm);
+  OutputFile file(ResolveName(request.output_name), request.output_name);
+  const std::string input_path = InputPath(request);
+  const std::uint32_t length = WriteMidiFile(request, input_path, file, listener);
   file.Commit();
-  return {length, file.path()};
+  return {length, input_path, file.path()};
 }
 
-std::uint32_t ConvertText(Screen& screen, const std::string& input_name, ByteSink& sink, int wpm) {
-  return WriteMidiFile(screen, HeaderForSpeed(wpm), input_name, sink);
-}
-
-void ShowCompletionNotice(Screen& screen) {
-  screen.SetColours(0, 7);
-  screen.MoveCursor(Screen::kRows, 1);
-  // 80 blanks leave the cursor waiting at the end of row 25: no scroll.
-  screen.PrintText(std::string(Screen::kColumns, ' '));
-  screen.MoveCursor(Screen::kRows, 30);
-  screen.SetColours(11, 0);
-  screen.PrintText(Cp437FromUtf8("  Creato File.MID  "));
-  screen.SetColours(7, 0);
+std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,
+                          ConversionListener& listener) {
+  return WriteMidiFile(request, InputPath(request), sink, listener);
 }
 
 }  // namespace morsemid

@@ -3,36 +3,44 @@
 #include <cstdint>
 #include <string>
 
-#include "console/screen.h"
 #include "convert/byte_sink.h"
+#include "convert/conversion_listener.h"
 
 namespace morsemid {
 
+/// What to convert and how.
+struct ConversionRequest {
+  /// The text file to read, and its name as the user typed it before its
+  /// letters were upper-cased (empty when it was not typed): a file spelt
+  /// exactly so is the one read.
+  std::string input_name;
+  std::string input_as_typed;
+  /// The file to write.
+  std::string output_name;
+  /// The speed in words per minute.
+  int wpm = 8;
+};
+
 /// What a finished conversion produced.
 struct ConversionResult {
-  /// The length of the MIDI file in bytes.
+  /// The length of the file in bytes.
   std::uint32_t length = 0;
-  /// The file written: the output name as resolved on the disk (an
-  /// existing file matching it in any letter case is the one replaced).
+  /// The files read and written, as found on the disk (an existing file
+  /// matching a name in any letter case is the one read or replaced).
+  std::string input_path;
   std::string output_path;
 };
 
-/// ConvertFile: the conversion, once the screen is cleared and the speed
-/// chosen. Steps: patch the header for `wpm`; create the output (under a
-/// temporary name) and write the 65 header bytes; read and prepare the
-/// input (one line end on the screen); key the text (the echo); finish the
-/// file (prints its length less 6); rename the output onto its name.
-/// Throws ErrorStop on any failing file operation, leaving no temporary
-/// file behind and any earlier output file untouched.
-ConversionResult ConvertFile(Screen& screen, const std::string& input_name,
-                             const std::string& output_name, int wpm);
+/// ConvertFile: the conversion, once the speed is chosen. Steps: create the
+/// output (under a temporary name) and write the file's header; read and
+/// prepare the input; key the text; finish the file; rename the output onto
+/// its name. `listener` hears of each step as it is done. Throws ErrorStop
+/// on any failing file operation, leaving no temporary file behind and any
+/// earlier output file untouched.
+ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener);
 
 /// The same onto any sink, with no file of its own. Returns the length.
-std::uint32_t ConvertText(Screen& screen, const std::string& input_name, ByteSink& sink, int wpm);
-
-/// The completion notice on row 25: a light grey bar with
-/// "  Creato File.MID  " in light cyan on black from column 30. Leaves the
-/// colours at light grey on black.
-void ShowCompletionNotice(Screen& screen);
+std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,
+                          ConversionListener& listener);
 
 }  // namespace morsemid

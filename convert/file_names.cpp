@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace morsemid {
 namespace {
@@ -21,17 +22,34 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 // The entry of `directory` that `name` stands for, or nothing when the
-// directory holds no such entry (or cannot be listed).
-std::optional<std::string> MatchInDirectory(const std::string& directory, const std::string& name) {
+// directory holds no such entry (or cannot be listed): `typed` spelt
+// exactly, then `name` spelt exactly, then the first in sorted order that
+// differs from it only in letter case.
+std::optional<std::string> MatchInDirectory(const std::string& directory, const std::string& name,
+                                            const std::string& typed) {
   const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(directory.c_str()), closedir);
   if (!listing) return std::nullopt;
+  std::optional<std::string> exact;
   std::optional<std::string> best;
   while (const dirent* entry = readdir(listing.get())) {
     const std::string candidate = entry->d_name;
-    if (candidate == name) return candidate;
+    if (candidate == typed) return candidate;
+    if (candidate == name) exact = candidate;
     if (SameIgnoringCase(candidate, name) && (!best || candidate < *best)) best = candidate;
   }
-  return best;
+  return exact ? exact : best;
+}
+
+// The components of a path, split at each '/'.
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> components;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = path.find('/', start);
+    components.push_back(path.substr(start, slash == std::string::npos ? slash : slash - start));
+    if (slash == std::string::npos) return components;
+    start = slash + 1;
+  }
 }
 
 bool IsSpecialComponent(const std::string& component) {
@@ -40,24 +58,33 @@ bool IsSpecialComponent(const std::string& component) {
 
 }  // namespace
 
-std::string ResolveName(const std::string& path) {
+std::string ResolveName(const std::string& path, const std::string& as_typed) {
+  const std::vector<std::string> components = Components(path);
+  std::vector<std::string> typed = Components(as_typed);
+  // The typed spelling counts only where it is the same name.
+  if (typed.size() != components.size()) typed.assign(components.size(), "");
   std::string resolved;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t slash = path.find('/', start);
-    const std::size_t end = slash == std::string::npos ? path.size() : slash;
-    const std::string component = path.substr(start, end - start);
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (i > 0) resolved += '/';
+    const std::string& component = components[i];
     if (IsSpecialComponent(component)) {
       resolved += component;
     } else {
-      resolved +=
-          MatchInDirectory(resolved.empty() ? "." : resolved, component).value_or(component);
+      const std::string& spelt = SameIgnoringCase(typed[i], component) ? typed[i] : component;
+      resolved += MatchInDirectory(resolved.empty() ? "." : resolved, component, spelt)
+                      .value_or(component);
     }
-    if (slash == std::string::npos) break;
-    resolved += '/';
-    start = slash + 1;
   }
   return resolved;
+}
+
+std::string OutputNameFor(const std::string& input_name, std::string_view extension) {
+  const std::size_t slash = input_name.find_last_of('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t point = input_name.find('.', base);
+  const std::string stem =
+      point == std::string::npos ? input_name + "." : input_name.substr(0, point + 1);
+  return stem + std::string(extension);
 }
 
 std::string ParentDirectory(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/error_stop.h"
 
@@ -9,12 +10,21 @@ namespace morsemid {
 /// File names are matched without regard to the case of ASCII letters, as
 /// on the PC: "NOTES.TXT" names the file "notes.txt". ResolveName walks the
 /// path one component at a time ('/' separates directories; absolute and
-/// relative paths both work) and, within each directory, takes the entry of
-/// exactly that name if there is one, otherwise the first entry in sorted
-/// order that differs only in letter case, otherwise the component as given.
-/// A path naming nothing yet comes back with its existing directories
-/// resolved and the rest as given, ready to be created.
-std::string ResolveName(const std::string& path);
+/// relative paths both work) and, within each directory, takes the entry
+/// spelt exactly as the user typed it (`as_typed`, the same path before its
+/// letters were upper-cased) if there is one, then the entry of exactly the
+/// name in `path`, otherwise the first entry in sorted order that differs
+/// only in letter case, otherwise the component as given. A path naming
+/// nothing yet comes back with its existing directories resolved and the
+/// rest as given, ready to be created.
+std::string ResolveName(const std::string& path, const std::string& as_typed = "");
+
+/// The name of an output file for the input `input_name`: the file's own
+/// name (after the last '/') up to and including its first point, then
+/// `extension`; a name without a point gets one. The folders before it are
+/// kept as written: "A.B.TXT" gives "A.MID", "my.dir/PARIS.TXT" gives
+/// "my.dir/PARIS.MID".
+std::string OutputNameFor(const std::string& input_name, std::string_view extension);
 
 /// The directory that holds `path`: "." for a bare name, "/" at the root.
 std::string ParentDirectory(const std::string& path);

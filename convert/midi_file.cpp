@@ -8,10 +8,8 @@ namespace {
 
 // Bytes from the start of the file to the end of the track length field.
 constexpr std::uint32_t kBytesUpToTrackData = 22;
-// The last note event's status byte is at position (from 1) length - 6:
-// after it come the key, the velocity and the 4 bytes of the end of track.
-constexpr std::uint32_t kLastStatusBeforeEnd = 6;
-constexpr int kMaxTwoByteTicks = 0x3FFF;
+constexpr std::int64_t kMaxDeltaTicks = 0x0FFFFFFF;
+constexpr std::size_t kShortestDelta = 2;
 
 std::string AsBytes(const auto& values) { return std::string(values.begin(), values.end()); }
 
@@ -35,41 +33,28 @@ std::string HeaderForSpeed(int wpm) {
   return header;
 }
 
-std::array<std::uint8_t, 2> EncodeDelta(int ticks) {
-  if (ticks < 0 || ticks > kMaxTwoByteTicks) {
+EncodedDelta EncodeDelta(std::int64_t ticks) {
+  if (ticks < 0 || ticks > kMaxDeltaTicks) {
     throw IllegalFunctionCall("for a delta time of " + std::to_string(ticks) + " ticks");
   }
-  // Seven bits per byte, the high one first with its continuation bit set.
-  return {static_cast<std::uint8_t>(0x80 | (ticks >> 7)), static_cast<std::uint8_t>(ticks & 0x7F)};
+  std::size_t size = kShortestDelta;
+  while (size < 4 && (ticks >> (7 * size)) != 0) ++size;
+  EncodedDelta delta;
+  delta.size = size;
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto group = static_cast<std::uint8_t>((ticks >> (7 * (size - 1 - i))) & 0x7F);
+    delta.bytes[i] = i + 1 < size ? static_cast<std::uint8_t>(0x80 | group) : group;
+  }
+  return delta;
 }
 
-std::array<std::uint8_t, 5> NoteEvent::Bytes() const {
-  const auto delta = EncodeDelta(units * kTicksPerUnit);
-  return {delta[0], delta[1], status, kMorseKey, kVelocity};
-}
-
-void AppendNoteEvent(ByteSink& sink, const NoteEvent& event) {
-  const auto bytes = event.Bytes();
-  sink.Append(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-std::array<std::uint8_t, 3> EncodeTrackLength(std::uint32_t file_length) {
+std::array<std::uint8_t, 4> EncodeTrackLength(std::uint32_t file_length) {
   if (file_length < kBytesUpToTrackData) {
     throw IllegalFunctionCall("for a file of " + std::to_string(file_length) + " bytes");
   }
   const std::uint32_t track_bytes = file_length - kBytesUpToTrackData;
-  return {static_cast<std::uint8_t>(track_bytes >> 16), static_cast<std::uint8_t>(track_bytes >> 8),
-          static_cast<std::uint8_t>(track_bytes)};
-}
-
-std::uint32_t FinishMidiFile(ByteSink& sink, Screen& screen) {
-  sink.Append(std::string_view("\x00\xFF\x2F\x00", 4));  // delta 0, end of track
-  const std::uint32_t length = sink.Length();
-  sink.WriteAt(kTrackLengthOffset, AsBytes(EncodeTrackLength(length)));
-  const std::uint32_t last_status_position = length - kLastStatusBeforeEnd;
-  screen.PrintInteger(static_cast<long>(last_status_position), true);
-  sink.WriteAt(last_status_position - 1, std::string(1, static_cast<char>(kNoteOff)));
-  return length;
+  return {static_cast<std::uint8_t>(track_bytes >> 24), static_cast<std::uint8_t>(track_bytes >> 16),
+          static_cast<std::uint8_t>(track_bytes >> 8), static_cast<std::uint8_t>(track_bytes)};
 }
 
 }  // namespace morsemid

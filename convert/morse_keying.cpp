@@ -1,120 +1,58 @@
 #include "convert/morse_keying.h"
 
-#include <array>
-#include <string>
-
 #include "console/error_stop.h"
-#include "convert/byte_sink.h"
-#include "convert/midi_file.h"
+#include "convert/morse_table.h"
 
 namespace morsemid {
-namespace {
 
-void Echo(Screen& screen, char character) { screen.PrintText(std::string_view(&character, 1)); }
-
-// The note events of one character: each element's note-off, and the
-// element gaps between them.
-void KeyCharacter(std::string_view elements, ByteSink& sink) {
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    const Element element = elements[i] == '.' ? Element::kDot : Element::kDash;
-    EmitElementEnd(sink, element, i + 1 < elements.size());
-  }
+Keyer::Keyer(TimelineWriter& writer, ConversionListener& listener)
+    : writer_(writer), listener_(listener) {
+  const Stretch opening = Stretch::kLetterGap;
+  writer_.Write({&opening, 1});
 }
 
-// Every character's note events, keyed once: a text of 32 767 characters
-// then costs one append a character instead of one an event.
-class KeyedCharacters {
- public:
-  KeyedCharacters() {
-    for (const MorseCode& code : MorseTable()) {
-      MemorySink events;
-      KeyCharacter(code.elements, events);
-      events_[static_cast<unsigned char>(code.character)] = events.bytes();
-    }
+void Keyer::Sign(std::string_view elements, std::string_view shown) {
+  stretches_.clear();
+  if (gap_owed_) stretches_.push_back(Stretch::kLetterGap);
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (i > 0) stretches_.push_back(Stretch::kElementGap);
+    stretches_.push_back(elements[i] == '.' ? Stretch::kDot : Stretch::kDash);
   }
-  const std::string& For(char character) const {
-    const std::string& events = events_[static_cast<unsigned char>(character)];
-    if (events.empty()) {
+  writer_.Write(stretches_);
+  gap_owed_ = true;
+  listener_.Keyed(shown);
+}
+
+void Keyer::Blank() {
+  if (gap_owed_) {
+    const Stretch gap = Stretch::kWordGap;
+    writer_.Write({&gap, 1});
+    gap_owed_ = false;
+  }
+  listener_.Keyed(" ");
+}
+
+void Keyer::Finish() {
+  if (!gap_owed_) return;
+  const Stretch gap = Stretch::kLetterGap;
+  writer_.Write({&gap, 1});
+  gap_owed_ = false;
+}
+
+void KeyText(std::string_view prepared, TimelineWriter& writer, ConversionListener& listener) {
+  Keyer keyer(writer, listener);
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    if (prepared[i] == ' ') {
+      keyer.Blank();
+      continue;
+    }
+    const std::string_view elements = MorseElementsFor(static_cast<unsigned char>(prepared[i]));
+    if (elements.empty()) {
       throw IllegalFunctionCall("while keying the text (a character without Morse code)");
     }
-    return events;
+    keyer.Sign(elements, prepared.substr(i, 1));
   }
-
- private:
-  std::array<std::string, 256> events_;
-};
-
-const KeyedCharacters& Keyed() {
-  static const KeyedCharacters keyed;
-  return keyed;
-}
-
-}  // namespace
-
-const std::array<MorseCode, 43>& MorseTable() {
-  static constexpr std::array<MorseCode, 43> kTable = {{
-      {'A', ".-"},     {'B', "-..."},    {'C', "-.-."},   {'D', "-.."},    {'E', "."},
-      {'F', "..-."},   {'G', "--."},     {'H', "...."},   {'I', ".."},     {'J', ".---"},
-      {'K', "-.-"},    {'L', ".-.."},    {'M', "--"},     {'N', "-."},     {'O', "---"},
-      {'P', ".--."},   {'Q', "--.-"},    {'R', ".-."},    {'S', "..."},    {'T', "-"},
-      {'U', "..-"},    {'V', "...-"},    {'W', ".--"},    {'X', "-..-"},   {'Y', "-.--"},
-      {'Z', "--.."},   {'0', "-----"},   {'1', ".----"},  {'2', "..---"},  {'3', "...--"},
-      {'4', "....-"},  {'5', "....."},   {'6', "-...."},  {'7', "--..."},  {'8', "---.."},
-      {'9', "----."},  {'.', ".-.-.-"},  {',', "--..--"}, {'?', "..--.."}, {'=', "-...-"},
-      {'-', "-....-"}, {'\'', ".----."}, {'/', "-..-."},
-  }};
-  return kTable;
-}
-
-std::string_view MorseElementsFor(char character) {
-  for (const MorseCode& code : MorseTable()) {
-    if (code.character == character) return code.elements;
-  }
-  return {};
-}
-
-int UnitsOf(Element element) { return element == Element::kDot ? 1 : 3; }
-
-int UnitsOf(Gap gap) {
-  switch (gap) {
-    case Gap::kElement:
-      return 1;
-    case Gap::kLetter:
-      return 3;
-    case Gap::kWord:
-      return 7;
-  }
-  return 3;
-}
-
-void EmitElementEnd(ByteSink& sink, Element element, bool another_follows) {
-  AppendNoteEvent(sink, NoteEvent{UnitsOf(element), kNoteOff});
-  if (another_follows) EmitGap(sink, Gap::kElement);
-}
-
-void EmitGap(ByteSink& sink, Gap gap) { AppendNoteEvent(sink, NoteEvent{UnitsOf(gap), kNoteOn}); }
-
-void KeyText(std::string_view prepared, ByteSink& sink, Screen& screen) {
-  EmitGap(sink, Gap::kLetter);
-  std::size_t i = 0;
-  if (prepared.starts_with(' ')) {
-    Echo(screen, ' ');
-    i = 1;
-  }
-  const KeyedCharacters& keyed = Keyed();
-  for (; i < prepared.size(); ++i) {
-    sink.Append(keyed.For(prepared[i]));
-    Echo(screen, prepared[i]);
-    if (i + 1 < prepared.size() && prepared[i + 1] == ' ') {
-      EmitGap(sink, Gap::kWord);
-      Echo(screen, ' ');
-      ++i;
-    } else {
-      EmitGap(sink, Gap::kLetter);
-    }
-  }
-  screen.LineEnd();
-  screen.LineEnd();
+  keyer.Finish();
 }
 
 }  // namespace morsemid

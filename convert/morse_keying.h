@@ -1,53 +1,43 @@
 #pragma once
 
-#include <array>
 #include <string_view>
+#include <vector>
 
-#include "console/screen.h"
-#include "convert/byte_sink.h"
+#include "convert/conversion_listener.h"
+#include "convert/timeline.h"
 
 namespace morsemid {
 
-/// A row of MorseTable: a keyed character and its elements in order, "."
-/// for a dot and "-" for a dash.
-struct MorseCode {
-  char character;
-  std::string_view elements;
+/// Turns signs and blanks into the timeline, one at a time. The timeline
+/// opens with a letter gap (the silence before the first sign); each sign's
+/// elements follow with element gaps between them, then a letter gap before
+/// the next sign, or a word gap for a blank, and a last gap at Finish. Each
+/// sign is echoed once its stretches are written, a blank once its word gap
+/// is; a blank before the first sign is echoed and writes nothing.
+class Keyer {
+ public:
+  /// Writes the opening letter gap.
+  Keyer(TimelineWriter& writer, ConversionListener& listener);
+
+  /// One sign: `elements` are its dots and dashes ("." and "-", at least
+  /// one); `shown` is its text for the echo.
+  void Sign(std::string_view elements, std::string_view shown);
+  /// The blank between two words.
+  void Blank();
+  /// The gap after the last sign, unless a blank already wrote it.
+  void Finish();
+
+ private:
+  TimelineWriter& writer_;
+  ConversionListener& listener_;
+  /// The gap still owed after the last sign, if any.
+  bool gap_owed_ = false;
+  std::vector<Stretch> stretches_;
 };
 
-/// MorseTable: the 43 characters that are keyed (the blank is not: it is
-/// the silence between words).
-const std::array<MorseCode, 43>& MorseTable();
-
-/// The elements of `character`, or an empty view when it has none.
-std::string_view MorseElementsFor(char character);
-
-enum class Element { kDot, kDash };
-enum class Gap { kElement, kLetter, kWord };
-
-/// The length of a tone or a silence in Morse units: a dot 1, a dash 3;
-/// the gaps inside a character, between characters and between words 1, 3
-/// and 7.
-int UnitsOf(Element element);
-int UnitsOf(Gap gap);
-
-/// The event writers. Every event's delta is the length of what lies
-/// before it: a note-off carries the tone it ends, a note-on the silence it
-/// ends.
-///
-/// Ends a dot or dash with its note-off; when another element of the same
-/// character follows, the element gap and its note-on come at once.
-void EmitElementEnd(ByteSink& sink, Element element, bool another_follows);
-/// Ends a silence with the note-on of the next tone.
-void EmitGap(ByteSink& sink, Gap gap);
-
-/// KeyText: plays the prepared text into the file after a first letter gap
-/// (the track opens with 3 units of silence): each character's elements,
-/// then a letter gap, or a word gap for the blank after it. Each character
-/// is echoed on the screen once its elements are written, the blank after
-/// it once the word gap is; a blank at the very start is echoed and writes
-/// nothing. Ends with two line ends on the screen. A character with no
-/// Morse code (a text that was not prepared) is "Illegal function call".
-void KeyText(std::string_view prepared, ByteSink& sink, Screen& screen);
+/// Keys a prepared text: characters of the Morse table and single blanks.
+/// A character with no Morse code (a text that was not prepared) is
+/// "Illegal function call".
+void KeyText(std::string_view prepared, TimelineWriter& writer, ConversionListener& listener);
 
 }  // namespace morsemid

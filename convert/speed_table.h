@@ -5,35 +5,35 @@
 
 namespace morsemid {
 
-/// The speed as the user chose it: words per minute (2 to 20) and
-/// characters per minute. Only WPM reaches the file.
-struct SpeedSetting {
-  int wpm = 8;
-  int cpm = 40;
+/// The speeds accepted in one unit, both ends included.
+struct SpeedRange {
+  int lowest = 0;
+  int highest = 0;
+
+  constexpr bool Contains(int speed) const { return speed >= lowest && speed <= highest; }
 };
 
-inline constexpr int kMinWpm = 2;
-inline constexpr int kMaxWpm = 20;
-inline constexpr int kMinCpm = 10;
-inline constexpr int kMaxCpm = 100;
+/// The speeds the speed box on the screen accepts: 2 to 20 words per
+/// minute, 10 to 100 characters per minute.
+inline constexpr SpeedRange kScreenWpmRange{2, 20};
+inline constexpr SpeedRange kScreenCpmRange{10, 100};
 
-/// The three tempo bytes for a speed in words per minute (2 to 20): the
-/// microseconds of one Morse unit, 1 200 000 / WPM with the fraction
-/// dropped, most significant byte first, as the MIDI tempo event carries
-/// them.
+/// One Morse unit in microseconds at `wpm` words per minute, a word being
+/// 50 units: 1 200 000 / WPM with the fraction dropped. It is the MIDI
+/// file's tempo, and the unit of every other output too.
+std::int64_t MicrosecondsPerUnit(int wpm);
+
+/// The three tempo bytes for a speed in words per minute: the microseconds
+/// of one Morse unit, most significant byte first, as the MIDI tempo event
+/// carries them.
 std::array<std::uint8_t, 3> TempoBytesFor(int wpm);
 
-/// WPM for a speed in characters per minute (10 to 100): CPM raised to the
-/// next multiple of 5, divided by 5, so a speed is never played slower than
+/// WPM for a speed in characters per minute: CPM raised to the next
+/// multiple of 5, divided by 5, so a speed is never played slower than
 /// asked.
 int WpmFromCpm(int cpm);
 
 /// The two digits of the speed label, tens first: "02" to "20".
 std::array<char, 2> SpeedLabelDigits(int wpm);
-
-/// The setting for a speed entered in words per minute: CPM is 5 x WPM.
-SpeedSetting SpeedFromWpm(int wpm);
-/// The setting for a speed entered in characters per minute.
-SpeedSetting SpeedFromCpm(int cpm);
 
 }  // namespace morsemid

@@ -4,31 +4,41 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 #include "console/error_stop.h"
 #include "console/interrupt.h"
 #include "convert/file_descriptor.h"
 #include "convert/file_names.h"
+#include "convert/morse_table.h"
 
 namespace morsemid {
 namespace {
 
-constexpr std::size_t kLineEndsInAlphabet = 2;
-
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// What a byte of the text turns into: itself, a blank, or nothing (0).
+// What each byte of the text turns into: itself (upper-cased), a blank, or
+// nothing (0). A line feed ends a line as a carriage return does: a text
+// from Linux ends its lines with a line feed alone, and its words must not
+// run together. A carriage return and line feed pair gives two blanks,
+// which collapse into one.
+std::array<char, 256> MakeFilter() {
+  std::array<char, 256> filter{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = UpperCase(static_cast<char>(byte));
+    if (c == ' ' || c == '\r' || c == '\n') {
+      filter[byte] = ' ';
+    } else if (!MorseElementsFor(static_cast<unsigned char>(c)).empty()) {
+      filter[byte] = c;
+    }
+  }
+  return filter;
+}
+
 char Filtered(char c) {
-  constexpr std::string_view alphabet = MorseAlphabet();
-  const std::size_t position = alphabet.find(UpperCase(c));
-  if (position == std::string_view::npos) return 0;
-  // A line feed ends a line as a carriage return does: a text from Linux
-  // ends its lines with a line feed alone, and its words must not run
-  // together. A carriage return and line feed pair gives two blanks, which
-  // collapse into one.
-  if (position >= alphabet.size() - kLineEndsInAlphabet) return ' ';
-  return alphabet[position];
+  static const std::array<char, 256> kFilter = MakeFilter();
+  return kFilter[static_cast<unsigned char>(c)];
 }
 
 std::string ReadingWhere(const std::string& name) { return "while reading " + name; }
@@ -47,7 +57,8 @@ FileDescriptor OpenRegularFile(const std::string& path, const std::string& name)
 
 void CheckTextSize(std::size_t size, const std::string& name) {
   if (size < kMinTextBytes || size > kMaxTextBytes) {
-    throw IllegalFunctionCall(ReadingWhere(name) + " (a text holds 1 to 32767 bytes)");
+    throw IllegalFunctionCall(ReadingWhere(name) + " (a text holds " + std::to_string(kMinTextBytes) +
+                              " to " + std::to_string(kMaxTextBytes) + " bytes)");
   }
 }
 
@@ -84,8 +95,10 @@ PreparedText PrepareText(std::string_view raw) {
   return prepared;
 }
 
-std::string ReadTextFile(const std::string& name) {
-  const FileDescriptor file = OpenRegularFile(ResolveName(name), name);
+std::string ReadTextFile(const std::string& name) { return ReadTextFileAt(ResolveName(name), name); }
+
+std::string ReadTextFileAt(const std::string& path, const std::string& name) {
+  const FileDescriptor file = OpenRegularFile(path, name);
   struct stat info {};
   if (fstat(file.get(), &info) != 0) throw ErrorStopFromErrno(errno, ReadingWhere(name));
   CheckTextSize(static_cast<std::size_t>(info.st_size), name);

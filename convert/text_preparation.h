@@ -6,16 +6,8 @@
 
 namespace morsemid {
 
-/// MorseAlphabet: the 44 characters that the keyed text can hold (the blank
-/// is the silence between words), then the two line-end characters,
-/// carriage return and line feed, which become blanks.
-constexpr std::string_view MorseAlphabet() {
-  return "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-= ?,.'/\r\n";
-}
-
-/// PreparedText: the text as it is keyed: only characters of
-/// MorseAlphabet up to the '/', upper case, never two blanks in a row. It
-/// may begin and end with one blank.
+/// The text as it is keyed: only characters of the Morse table and
+/// blanks, never two blanks in a row. It may begin and end with one blank.
 using PreparedText = std::string;
 
 /// The sizes a text file may have, in bytes.
@@ -23,7 +15,7 @@ inline constexpr std::size_t kMinTextBytes = 1;
 inline constexpr std::size_t kMaxTextBytes = 32767;
 
 /// PrepareText: a to z become capitals; every line end (carriage return or
-/// line feed) becomes a blank; every other byte outside the alphabet is
+/// line feed) becomes a blank; every other byte without a Morse code is
 /// dropped without a trace (tabs, "!", accented letters, NUL); then each
 /// run of blanks becomes one blank.
 PreparedText PrepareText(std::string_view raw);
@@ -35,5 +27,9 @@ PreparedText PrepareText(std::string_view raw);
 /// and "Illegal function call" for an empty file or one of more than 32767
 /// bytes. Never waits: a pipe of that name is refused at once.
 std::string ReadTextFile(const std::string& name);
+
+/// The same for the file at `path`, found already; `name` is the name the
+/// error stops give.
+std::string ReadTextFileAt(const std::string& path, const std::string& name);
 
 }  // namespace morsemid

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/program_end.h"
+#include "ui/colour_role.h"
 #include "ui/title_banner.h"
 
 namespace morsemid {
@@ -60,13 +61,6 @@ std::string_view FittedEntry(const FileEntry& entry) {
 }
 
 }  // namespace
-
-ChosenNames NamesForEntry(const FileEntry& entry) {
-  const auto point = entry.name.find('.');
-  const std::string stem =
-      point == std::string::npos ? entry.name + "." : entry.name.substr(0, point + 1);
-  return ChosenNames{entry.name, stem + "MID"};
-}
 
 FileChooser::FileChooser(FileList files) : file_list_(std::move(files)) {
   if (file_list_.empty()) throw std::invalid_argument("the file menu needs at least one file");
@@ -152,7 +146,7 @@ void FileChooser::ShowPageAndSelectTop(Screen& screen) {
 }
 
 void FileChooser::ShowPage(Screen& screen) {
-  screen.SetColours(7, 0);
+  UseColours(screen, ColourRole::kPlain);
   for (int position = state_.top_index; position < state_.top_index + kPageRows; ++position) {
     screen.MoveCursor(RowOf(position), kNumberColumn);
     screen.PrintText(PositionNumber(position));
@@ -163,14 +157,14 @@ void FileChooser::ShowPage(Screen& screen) {
 }
 
 void FileChooser::ShowSelection(Screen& screen) {
-  screen.SetColours(0, 7);
+  UseColours(screen, ColourRole::kHighlight);
   WriteEntry(screen, state_.selected_index);
   DrawScrollBar(screen);
-  screen.SetColours(7, 0);
+  UseColours(screen, ColourRole::kPlain);
 }
 
 void FileChooser::HideSelection(Screen& screen) {
-  screen.SetColours(7, 0);
+  UseColours(screen, ColourRole::kPlain);
   WriteEntry(screen, state_.selected_index);
 }
 
@@ -181,17 +175,17 @@ void FileChooser::WriteEntry(Screen& screen, int position) {
 
 void FileChooser::DrawScrollBar(Screen& screen) {
   // The track goes back where the thumb stood.
-  screen.SetColours(11, 0);
+  UseColours(screen, ColourRole::kMenuFrame);
   screen.PrintAt(state_.thumb_row, kTrackColumn, kTrackGlyph);
   // The arrows are only ever drawn here; the frame's next drawing (Home)
   // removes them.
-  screen.SetColours(11, 1);
+  UseColours(screen, ColourRole::kScrollArrow);
   if (state_.top_index > 1) screen.PrintAt(kUpArrowRow, kTrackColumn, kUpArrowGlyph);
   if (state_.top_index + kPageRows - 1 < state_.file_count) {
     screen.PrintAt(kDownArrowRow, kTrackColumn, kDownArrowGlyph);
   }
   state_.thumb_row = 12 * state_.top_index / state_.file_count + 2;
-  screen.SetColours(0, 7);
+  UseColours(screen, ColourRole::kHighlight);
   screen.PrintAt(state_.thumb_row, kTrackColumn, kThumbGlyph);
 }
 

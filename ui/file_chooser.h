@@ -11,20 +11,6 @@
 
 namespace morsemid {
 
-/// The two names that converting a chosen file takes.
-struct ChosenNames {
-  /// The file to read: exactly the file the entry stands for.
-  std::string input;
-  /// The file to write: the name up to and including its first point, then
-  /// "MID" ("notes.v2.txt" gives "notes.MID").
-  std::string output;
-
-  bool operator==(const ChosenNames&) const = default;
-};
-
-/// InputName and OutputName for a menu entry.
-ChosenNames NamesForEntry(const FileEntry& entry);
-
 /// The menu's working values. Positions count from 1.
 struct MenuState {
   /// How many files the menu offers (at least 1).

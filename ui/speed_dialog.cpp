@@ -8,6 +8,7 @@
 #include "console/code_page.h"
 #include "console/number_entry.h"
 #include "console/program_end.h"
+#include "ui/colour_role.h"
 
 namespace morsemid {
 namespace {
@@ -33,33 +34,29 @@ constexpr std::array<std::string_view, 2> kUnitChoices = {
 constexpr int kChoiceColumn = 60;
 constexpr int kFirstChoiceRow = 3;
 
-// The texts of the entry line and of the message for a speed too high.
-struct UnitTexts {
-  std::string_view name;
-  std::string_view range_hint;
-  std::string_view too_high;
-};
+// The unit as the entry line and the message for a speed too high name it.
+std::string_view UnitName(SpeedUnit unit) { return unit == SpeedUnit::kWpm ? "WPM" : "CPM"; }
 
-constexpr UnitTexts kWpmTexts{" WPM", " ( 2÷20 ) ", "Velocità da 2 a 20 WPM"};
-constexpr UnitTexts kCpmTexts{" CPM", " ( 10÷100 ) ", "Velocità da 10 a 100 CPM"};
+// " ( 2÷20 ) ": the accepted speeds, after the unit on the entry line.
+std::string RangeHint(const SpeedLimits::Range& range) {
+  return " ( " + std::to_string(range.lowest) + "÷" + std::to_string(range.highest) + " ) ";
+}
 
-const UnitTexts& TextsOf(SpeedUnit unit) { return unit == SpeedUnit::kWpm ? kWpmTexts : kCpmTexts; }
+// "Velocità da 2 a 20 WPM": the message for a speed too high.
+std::string TooHigh(SpeedUnit unit, const SpeedLimits::Range& range) {
+  return "Velocità da " + std::to_string(range.lowest) + " a " + std::to_string(range.highest) +
+         " " + std::string(UnitName(unit));
+}
 
 // The entry line, inside the box's sixth row.
 constexpr int kEntryRow = 6;
 constexpr int kEntryColumn = 58;
 
-// Colours of the dialog, foreground on black.
-constexpr int kPlain = 7;
-constexpr int kUnitName = 15;
-constexpr int kRangeHint = 11;
-constexpr int kTyped = 14;
-
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEscape = 27;
 
 void DrawUnitChoice(Screen& screen, int selected) {
-  screen.SetColours(kPlain, 0);
+  UseColours(screen, ColourRole::kPlain);
   for (int row = 1; row <= static_cast<int>(kBox.size()); ++row) {
     screen.MoveCursor(row, kBoxColumn);
     screen.PrintText(Cp437FromUtf8(kBox[row - 1]), true);
@@ -68,10 +65,10 @@ void DrawUnitChoice(Screen& screen, int selected) {
     screen.PrintAt(kFirstChoiceRow + entry - 1, kChoiceColumn,
                    Cp437FromUtf8(kUnitChoices[entry - 1]));
   }
-  screen.SetColours(0, kPlain);
+  UseColours(screen, ColourRole::kHighlight);
   screen.PrintAt(kFirstChoiceRow + selected - 1, kChoiceColumn,
                  Cp437FromUtf8(kUnitChoices[selected - 1]));
-  screen.SetColours(kPlain, 0);
+  UseColours(screen, ColourRole::kPlain);
 }
 
 // What a key means to the unit choice. The scan code decides first, so
@@ -86,23 +83,23 @@ std::uint8_t MeaningOf(Key key) {
 int Step(int selected, int by) { return (selected - 1 + by + 2) % 2 + 1; }
 
 // Reads one number on the entry line; the cursor ends below it.
-int ReadEntry(Console& console, SpeedUnit unit) {
+int ReadEntry(Console& console, SpeedUnit unit, const SpeedLimits::Range& range) {
   Screen& screen = console.screen();
   screen.MoveCursor(kEntryRow, kEntryColumn);
-  screen.SetColours(kUnitName, 0);
-  screen.PrintText(Cp437FromUtf8(TextsOf(unit).name));
-  screen.SetColours(kRangeHint, 0);
-  screen.PrintText(Cp437FromUtf8(TextsOf(unit).range_hint));
-  screen.SetColours(kTyped, 0);
+  UseColours(screen, ColourRole::kUnitName);
+  screen.PrintText(" " + std::string(UnitName(unit)));
+  UseColours(screen, ColourRole::kRangeHint);
+  screen.PrintText(Cp437FromUtf8(RangeHint(range)));
+  UseColours(screen, ColourRole::kTypedEntry);
   const int value = ReadNumber(console);
-  screen.SetColours(kPlain, 0);
+  UseColours(screen, ColourRole::kPlain);
   return value;
 }
 
 // A speed too high: the unit's limits alone on a cleared screen.
-void ShowLimits(Screen& screen, SpeedUnit unit) {
+void ShowLimits(Screen& screen, SpeedUnit unit, const SpeedLimits::Range& range) {
   screen.Clear();
-  screen.PrintText(Cp437FromUtf8(TextsOf(unit).too_high), true);
+  screen.PrintText(Cp437FromUtf8(TooHigh(unit, range)), true);
 }
 
 }  // namespace
@@ -123,15 +120,15 @@ SpeedUnit ChooseSpeedUnit(Console& console) {
   }
 }
 
-SpeedChoice ReadSpeed(Console& console) {
+SpeedChoice ReadSpeed(Console& console, const SpeedLimits& limits) {
   for (;;) {
     const SpeedUnit unit = ChooseSpeedUnit(console);
-    const SpeedRange range = RangeOf(unit);
+    const SpeedLimits::Range& range = limits.Of(unit);
     for (;;) {
-      const int value = ReadEntry(console, unit);
+      const int value = ReadEntry(console, unit, range);
       if (value < range.lowest) break;  // back to the unit choice
       if (value <= range.highest) return {unit, value};
-      ShowLimits(console.screen(), unit);
+      ShowLimits(console.screen(), unit, range);
     }
   }
 }

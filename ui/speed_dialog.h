@@ -8,21 +8,17 @@ namespace morsemid {
 /// the unit choice, characters per minute first.
 enum class SpeedUnit { kCpm = 1, kWpm = 2 };
 
-/// The speeds accepted for a unit, both ends included.
-struct SpeedRange {
-  int lowest = 0;
-  int highest = 0;
+/// The speeds the dialog accepts in each unit, both ends included.
+struct SpeedLimits {
+  struct Range {
+    int lowest = 0;
+    int highest = 0;
+  };
+  Range wpm;
+  Range cpm;
+
+  const Range& Of(SpeedUnit unit) const { return unit == SpeedUnit::kWpm ? wpm : cpm; }
 };
-
-/// Words per minute: 2 to 20.
-inline constexpr SpeedRange kWpmRange{2, 20};
-/// Characters per minute: 10 to 100.
-inline constexpr SpeedRange kCpmRange{10, 100};
-
-/// The accepted speeds of `unit`.
-constexpr SpeedRange RangeOf(SpeedUnit unit) {
-  return unit == SpeedUnit::kWpm ? kWpmRange : kCpmRange;
-}
 
 /// The speed as the user typed it: its unit and a value within the unit's
 /// range (turning characters per minute into words per minute is the
@@ -42,10 +38,11 @@ struct SpeedChoice {
 SpeedUnit ChooseSpeedUnit(Console& console);
 
 /// ReadSpeed: the whole speed dialog. Runs the unit choice, then reads the
-/// number on the box's entry line. A value below the unit's range opens the
-/// unit choice again; one above it clears the screen, shows the unit's
-/// limits on row 1 and asks again. Ends with colour 7 on 0 and the cursor at
-/// column 1 of the row below the entry.
-SpeedChoice ReadSpeed(Console& console);
+/// number on the box's entry line, where the unit's limits are shown
+/// (" ( 2÷20 ) "). A value below the unit's range opens the unit choice
+/// again; one above it clears the screen, shows the unit's limits on row 1
+/// ("Velocità da 2 a 20 WPM") and asks again. Ends with colour 7 on 0 and
+/// the cursor at column 1 of the row below the entry.
+SpeedChoice ReadSpeed(Console& console, const SpeedLimits& limits);
 
 }  // namespace morsemid

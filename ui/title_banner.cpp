@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/code_page.h"
+#include "ui/colour_role.h"
 
 namespace morsemid {
 namespace {
@@ -50,24 +51,24 @@ void DrawLargeBox(Screen& screen) {
 }
 
 void DrawInnerBox(Screen& screen) {
-  screen.SetColours(23, 0);
+  UseColours(screen, ColourRole::kBlinkingFrame);
   screen.PrintAt(7, 55, Cp437FromUtf8("┌──────────────────────┐"));
   for (int row = 8; row <= 10; ++row)
     screen.PrintAt(row, 55, Cp437FromUtf8("│                      │"));
   screen.PrintAt(11, 55, Cp437FromUtf8("└──────────────────────┘"));
-  screen.SetColours(7, 0);
+  UseColours(screen, ColourRole::kPlain);
   screen.PrintAt(8, 56, Cp437FromUtf8(" converte i files TXT "));
   screen.PrintAt(9, 56, Cp437FromUtf8("   in files musicali  "));
   screen.PrintAt(10, 56, Cp437FromUtf8("      formato MID     "));
 }
 
 void DrawGreenLogo(Screen& screen) {
-  screen.SetForeground(2);
+  UseColours(screen, ColourRole::kLogo);
   for (int row = 2; row <= 4; ++row) screen.PrintAt(row, 58, Cp437FromUtf8(kLogo[row - 2]));
 }
 
 void DrawInformationBox(Screen& screen) {
-  screen.SetColours(7, 0);
+  UseColours(screen, ColourRole::kPlain);
   screen.PrintAt(17, 1, Cp437FromUtf8("╒══════════════════════════╕"));
   screen.PrintAt(18, 1, Cp437FromUtf8("│                          │"));
   screen.PrintAt(19, 1, Cp437FromUtf8("│ Il menu è previsto fino a│"));
@@ -87,14 +88,20 @@ void DrawTitleBanner(Screen& screen) {
 }
 
 void DrawMenuFrame(Screen& screen, int rows) {
-  screen.SetColours(11, 0);
+  UseColours(screen, ColourRole::kMenuFrame);
   screen.PrintAt(1, 1, Cp437FromUtf8("╒══════════════════════════╕"));
   for (int row = 2; row <= rows + 1; ++row)
     screen.PrintAt(row, 1, Cp437FromUtf8("│                          ▒"));
   screen.PrintAt(rows + 1, 1, Cp437FromUtf8("╘══════════════════════════╛"));
-  screen.SetColours(14, 0);
+  UseColours(screen, ColourRole::kHint);
   if (rows > 10) screen.PrintAt(15, 1, Cp437FromUtf8("Scegli con < ↑ ↓ > e premi INVIO"));
-  screen.SetColours(7, 0);
+  UseColours(screen, ColourRole::kPlain);
+}
+
+void ShowChosenFile(Screen& screen, std::string_view name) {
+  UseColours(screen, ColourRole::kChosenFile);
+  screen.PrintAt(5, 5, Cp437FromUtf8(name));
+  UseColours(screen, ColourRole::kPlain);
 }
 
 }  // namespace morsemid

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "console/screen.h"
 
 namespace morsemid {
@@ -14,5 +16,9 @@ void DrawTitleBanner(Screen& screen);
 /// to row `rows` + 1, its right edge the scroll track; with more than 10 rows
 /// also the key hint on row 15. Leaves colour 7 on 0 in force.
 void DrawMenuFrame(Screen& screen, int rows);
+
+/// The name of the file to convert on the title screen: yellow on blue at
+/// row 5, column 5. Leaves colour 7 on 0 in force.
+void ShowChosenFile(Screen& screen, std::string_view name);
 
 }  // namespace morsemid

@@ -36,7 +36,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{{"NOTES."}, "NOTES.", "NOTES.MID", false},
                       NameCase{{"notes.txt.bak"}, "NOTES.TXT.BAK", "NOTES.MID", false},
                       NameCase{{"samples/paris"}, "SAMPLES/PARIS.TXT", "SAMPLES/PARIS.MID", true},
-                      NameCase{{"TXT"}, "TXT.TXT", "TXT.MID", true}));
+                      NameCase{{"TXT"}, "TXT.TXT", "TXT.MID", true},
+                      // Points in folders leave the file's own name alone.
+                      NameCase{{"/tmp/t/my.dir/PARIS.TXT"}, "/TMP/T/MY.DIR/PARIS.TXT",
+                               "/TMP/T/MY.DIR/PARIS.MID", true},
+                      NameCase{{"./PARIS.TXT"}, "./PARIS.TXT", "./PARIS.MID", true},
+                      NameCase{{"../w/PARIS"}, "../W/PARIS.TXT", "../W/PARIS.MID", true},
+                      NameCase{{"my.dir/PARIS.DOC"}, "MY.DIR/PARIS.DOC", "MY.DIR/PARIS.MID",
+                               false},
+                      NameCase{{"a.b/"}, "A.B/", "A.B/.MID", false}));
 
 TEST(CommandLineNameTest, UpperCasesOnlyAsciiLettersAndKeepsTheRest) {
   EXPECT_EQ(CommandLineName({"caffè-1_x.txt"}), "CAFFè-1_X.TXT");

@@ -31,7 +31,9 @@ bool IsBlank(const Screen& screen) {
 class ProgramDriverTest : public testing::TempDirTest {
  protected:
   RunOutcome Run(const std::string& command_line_name) {
-    return RunInteractive(console_, command_line_name);
+    CommandLine command_line;
+    if (!command_line_name.empty()) command_line.names = {command_line_name};
+    return RunInteractive(console_, command_line);
   }
   // The screen as the run left it.
   const Screen& Final() const { return console_.screen(); }
@@ -140,6 +142,20 @@ TEST_F(ProgramDriverTest, MissingTextIsTheErrorStop) {
   EXPECT_EQ(Trimmed(stop.RowUtf8(8)).substr(0, 14), "File not found");
   EXPECT_EQ(Trimmed(stop.RowUtf8(10)), "Hit any key to return to system");
   EXPECT_TRUE(Names().empty());
+}
+
+// Keys typed while the file was written must not end the error stop before
+// the user has seen its message: they are dropped, and only the next key
+// counts.
+TEST_F(ProgramDriverTest, ErrorStopDropsKeysTypedAheadBeforeItsKey) {
+  WriteFile("NOTES.TXT", "");
+  ChooseWpm("10");  // five keys
+  terminal_.PressAheadAfter(5, KeyForCharacter('y'));
+  terminal_.PressAheadAfter(5, keys::kEsc);
+  terminal_.Type("x");
+  EXPECT_EQ(Run("NOTES").status, 255);
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(Trimmed(terminal_.last_shown().RowUtf8(10)), "Hit any key to return to system");
 }
 
 TEST_F(ProgramDriverTest, ErrorStopKeepsAnEarlierOutputFile) {

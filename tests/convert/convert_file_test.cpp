@@ -21,6 +21,7 @@
 #include "support/temp_dir.h"
 #include "support/hex.h"
 #include "support/stop_from.h"
+#include "support/timeline_record.h"
 
 namespace morsemid {
 namespace {
@@ -29,7 +30,18 @@ using testing::StopFrom;
 
 using testing::Hex;
 
-std::string Template() { return std::string(HeaderTemplate().begin(), HeaderTemplate().end()); }
+using testing::ElementCount;
+using testing::RecordingListener;
+
+std::string Template() { return testing::MidiTemplate(); }
+
+ConversionRequest Request(std::string input, std::string output, int wpm) {
+  ConversionRequest request;
+  request.input_name = std::move(input);
+  request.output_name = std::move(output);
+  request.wpm = wpm;
+  return request;
+}
 
 // The template with a track length written in, then the events and the end
 // of track.
@@ -39,18 +51,12 @@ std::string ExpectedFile(const std::string& track_length, const std::string& eve
   return file + Hex(events + " 00 FF 2F 00");
 }
 
-std::size_t ElementCount(std::string_view text) {
-  std::size_t count = 0;
-  for (const char c : text) count += MorseElementsFor(c).size();
-  return count;
-}
-
 class ConvertFileTest : public testing::TempDirTest {
  protected:
   // Converts `text` from NOTES.TXT into NOTES.MID and returns the file.
   std::string Convert(const std::string& text, int wpm = 8) {
     WriteFile("NOTES.TXT", text);
-    result_ = ConvertFile(screen_, "NOTES.TXT", "NOTES.MID", wpm);
+    result_ = ConvertFile(Request("NOTES.TXT", "NOTES.MID", wpm), listener_);
     return ReadFile("NOTES.MID");
   }
 
@@ -72,13 +78,13 @@ class ConvertFileTest : public testing::TempDirTest {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
-  Screen screen_;
+  RecordingListener listener_;
   ConversionResult result_;
 };
 
 TEST_F(ConvertFileTest, TextWithNothingToKeyGivesTheShortestFile) {
   const std::string file = Convert("!;\t\x1A");
-  EXPECT_EQ(file, ExpectedFile("00 00 34", "85 50 80 4E FF"));
+  EXPECT_EQ(file, ExpectedFile("00 00 34", "85 50 80 4E 7F"));
   EXPECT_EQ(file.size(), 74u);
   EXPECT_EQ(result_.length, 74u);
   EXPECT_EQ(result_.output_path, "NOTES.MID");
@@ -86,15 +92,15 @@ TEST_F(ConvertFileTest, TextWithNothingToKeyGivesTheShortestFile) {
 
 TEST_F(ConvertFileTest, WorkedExamples) {
   const std::pair<std::string, std::string> cases[] = {
-      {"e", "85 50 90 4E FF 81 70 80 4E FF 85 50 80 4E FF"},
-      {"E E", "85 50 90 4E FF 81 70 80 4E FF 8D 10 90 4E FF 81 70 80 4E FF 85 50 80 4E FF"},
-      {"T", "85 50 90 4E FF 85 50 80 4E FF 85 50 80 4E FF"},
+      {"e", "85 50 90 4E 7F 81 70 80 4E 7F 85 50 80 4E 7F"},
+      {"E E", "85 50 90 4E 7F 81 70 80 4E 7F 8D 10 90 4E 7F 81 70 80 4E 7F 85 50 80 4E 7F"},
+      {"T", "85 50 90 4E 7F 85 50 80 4E 7F 85 50 80 4E 7F"},
       {"0",
-       "85 50 90 4E FF 85 50 80 4E FF 81 70 90 4E FF 85 50 80 4E FF 81 70 90 4E FF "
-       "85 50 80 4E FF 81 70 90 4E FF 85 50 80 4E FF 81 70 90 4E FF 85 50 80 4E FF "
-       "85 50 80 4E FF"},
-      {"E\r\n", "85 50 90 4E FF 81 70 80 4E FF 8D 10 80 4E FF"},  // ends with a blank
-      {"  E", "85 50 90 4E FF 81 70 80 4E FF 85 50 80 4E FF"},    // starts with a blank
+       "85 50 90 4E 7F 85 50 80 4E 7F 81 70 90 4E 7F 85 50 80 4E 7F 81 70 90 4E 7F "
+       "85 50 80 4E 7F 81 70 90 4E 7F 85 50 80 4E 7F 81 70 90 4E 7F 85 50 80 4E 7F "
+       "85 50 80 4E 7F"},
+      {"E\r\n", "85 50 90 4E 7F 81 70 80 4E 7F 8D 10 80 4E 7F"},  // ends with a blank
+      {"  E", "85 50 90 4E 7F 81 70 80 4E 7F 85 50 80 4E 7F"},    // starts with a blank
   };
   for (const auto& [text, events] : cases) {
     SCOPED_TRACE(text);
@@ -124,7 +130,7 @@ TEST_F(ConvertFileTest, InvariantsForAnyTextAndSpeed) {
     const std::size_t elements = ElementCount(PrepareText(text));
     ASSERT_EQ(file.size(), 74 + 10 * elements);
     const auto track = EncodeTrackLength(static_cast<std::uint32_t>(file.size()));
-    EXPECT_EQ(file.substr(18, 4), std::string(1, '\0') + std::string(track.begin(), track.end()));
+    EXPECT_EQ(file.substr(18, 4), std::string(track.begin(), track.end()));
     for (std::size_t offset = 0; offset < 65; ++offset) {
       const bool may_differ = (offset >= 19 && offset <= 21) || (offset >= 34 && offset <= 36) ||
                               offset == 57 || offset == 58 || offset == 60;
@@ -147,36 +153,31 @@ TEST_F(ConvertFileTest, InvariantsForAnyTextAndSpeed) {
   }
 }
 
-TEST_F(ConvertFileTest, EchoAndLengthOnTheScreen) {
-  screen_.MoveCursor(7, 1);  // where the speed dialog leaves it
+TEST_F(ConvertFileTest, TheListenerHearsEachStepInOrder) {
   Convert("cq de\r\n");
-  EXPECT_EQ(screen_.RowText(7), std::string(80, ' '));  // the line end of the reading
-  EXPECT_EQ(screen_.RowText(8).substr(0, 7), "CQ DE  ");
-  EXPECT_EQ(screen_.RowText(9), std::string(80, ' '));
-  EXPECT_EQ(screen_.RowText(10).substr(0, 6), " 188  ");
+  EXPECT_EQ(listener_.echo, "CQ DE ");
+  EXPECT_EQ(listener_.events, "read;keyed;finished 188;");
   EXPECT_EQ(result_.length, 194u);  // 12 elements
-  EXPECT_EQ(screen_.CursorRow(), 11);
-  EXPECT_EQ(screen_.CursorColumn(), 1);
 }
 
 TEST_F(ConvertFileTest, NamesMatchInAnyLetterCase) {
   WriteFile("notes.txt", "E");
   WriteFile("notes.mid", "earlier");
-  const ConversionResult result = ConvertFile(screen_, "NOTES.TXT", "NOTES.MID", 8);
+  const ConversionResult result = ConvertFile(Request("NOTES.TXT", "NOTES.MID", 8), listener_);
   EXPECT_EQ(Names(), (std::vector<std::string>{"notes.mid", "notes.txt"}));
   EXPECT_EQ(result.output_path, "notes.mid");
   EXPECT_EQ(ReadFile("notes.mid").size(), 84u);
 
   std::filesystem::create_directory(dir() / "Songs");
   WriteFile("Songs/tune.txt", "T");
-  EXPECT_EQ(ConvertFile(screen_, "SONGS/TUNE.TXT", "SONGS/TUNE.MID", 8).output_path,
+  EXPECT_EQ(ConvertFile(Request("SONGS/TUNE.TXT", "SONGS/TUNE.MID", 8), listener_).output_path,
             "Songs/TUNE.MID");
   EXPECT_EQ(ReadFile("Songs/TUNE.MID").size(), 84u);
 }
 
 TEST_F(ConvertFileTest, ExistingOutputIsReplacedNeverAppendedTo) {
   WriteFile("NOTES.MID", std::string(5000, 'x'));
-  EXPECT_EQ(Convert("E"), ExpectedFile("00 00 3E", "85 50 90 4E FF 81 70 80 4E FF 85 50 80 4E FF"));
+  EXPECT_EQ(Convert("E"), ExpectedFile("00 00 3E", "85 50 90 4E 7F 81 70 80 4E 7F 85 50 80 4E 7F"));
 }
 
 TEST_F(ConvertFileTest, LongestTextIsConvertedAndOneByteMoreRefused) {
@@ -184,7 +185,7 @@ TEST_F(ConvertFileTest, LongestTextIsConvertedAndOneByteMoreRefused) {
   EXPECT_EQ(Convert(text).size(), 74u + 10 * 32766);
   WriteFile("NOTES.MID", "earlier");
   WriteFile("NOTES.TXT", text + "E");
-  const ErrorStop stop = StopFrom([&] { ConvertFile(screen_, "NOTES.TXT", "NOTES.MID", 8); });
+  const ErrorStop stop = StopFrom([&] { ConvertFile(Request("NOTES.TXT", "NOTES.MID", 8), listener_); });
   EXPECT_EQ(stop.message(), "Illegal function call");
   EXPECT_EQ(stop.where(), "while reading NOTES.TXT (a text holds 1 to 32767 bytes)");
   EXPECT_EQ(ReadFile("NOTES.MID"), "earlier");
@@ -197,7 +198,7 @@ TEST_F(ConvertFileTest, BinaryInputIsFiltered) {
       17);
   const std::string file = Convert(binary);
   WriteFile("PLAIN.TXT", "ELFE T");
-  ConvertFile(screen_, "PLAIN.TXT", "PLAIN.MID", 8);
+  ConvertFile(Request("PLAIN.TXT", "PLAIN.MID", 8), listener_);
   EXPECT_EQ(file, ReadFile("PLAIN.MID"));
 }
 
@@ -217,7 +218,7 @@ TEST_F(ConvertFileTest, FailingInputLeavesNoFileAndTheEarlierOneAsItWas) {
   WriteFile("OUT.MID", "earlier output");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const ErrorStop stop = StopFrom([&] { ConvertFile(screen_, c.input, "OUT.MID", 8); });
+    const ErrorStop stop = StopFrom([&] { ConvertFile(Request(c.input, "OUT.MID", 8), listener_); });
     EXPECT_EQ(stop.message(), c.message);
     EXPECT_EQ(stop.where().rfind("while reading " + c.input, 0), 0u) << stop.where();
     EXPECT_EQ(Names(), (std::vector<std::string>{"DIR.TXT", "EMPTY.TXT", "OUT.MID"}));
@@ -238,12 +239,12 @@ TEST_F(ConvertFileTest, OutputIsCreatedBeforeTheInputIsRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
     // The input is missing as well, but the output's failure comes first.
-    const ErrorStop stop = StopFrom([&] { ConvertFile(screen_, "MISSING.TXT", c.output, 8); });
+    const ErrorStop stop = StopFrom([&] { ConvertFile(Request("MISSING.TXT", c.output, 8), listener_); });
     EXPECT_EQ(stop.message(), c.message);
     EXPECT_EQ(stop.where(), "while creating " + c.output);
     EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
   }
-  EXPECT_EQ(screen_.CursorRow(), 1);  // nothing was read, nothing echoed
+  EXPECT_EQ(listener_.events, "");  // nothing was read, nothing echoed
 }
 
 TEST_F(ConvertFileTest, UnwritableDirectory) {
@@ -252,7 +253,7 @@ TEST_F(ConvertFileTest, UnwritableDirectory) {
   WriteFile("NOTES.TXT", "E");
   ASSERT_EQ(chmod("locked", 0555), 0);
   const ErrorStop stop =
-      StopFrom([&] { ConvertFile(screen_, "NOTES.TXT", "locked/NOTES.MID", 8); });
+      StopFrom([&] { ConvertFile(Request("NOTES.TXT", "locked/NOTES.MID", 8), listener_); });
   EXPECT_EQ(stop.message(), "Permission denied");
 }
 
@@ -282,21 +283,20 @@ TEST_F(ConvertFileTest, FailingWriterStopsTheConversion) {
   for (const auto& [room, what] : cases) {
     SCOPED_TRACE(what);
     FullDiskSink sink(room);
-    const ErrorStop stop = StopFrom([&] { ConvertText(screen_, "NOTES.TXT", sink, 8); });
+    const ErrorStop stop = StopFrom([&] { ConvertText(Request("NOTES.TXT", "", 8), sink, listener_); });
     EXPECT_EQ(stop.message(), "Disk full");
     EXPECT_LE(sink.Length(), room);
   }
   FullDiskSink failing_patch(100'000, true);
-  EXPECT_EQ(StopFrom([&] { ConvertText(screen_, "NOTES.TXT", failing_patch, 8); }).message(),
+  EXPECT_EQ(StopFrom([&] { ConvertText(Request("NOTES.TXT", "", 8), failing_patch, listener_); }).message(),
             "Device I/O error");
 }
 
 TEST_F(ConvertFileTest, ConvertTextWritesTheSameBytesAsTheFile) {
   WriteFile("NOTES.TXT", "Hello world\n");
   MemorySink sink;
-  Screen screen;
-  const std::uint32_t length = ConvertText(screen, "NOTES.TXT", sink, 15);
-  ConvertFile(screen_, "NOTES.TXT", "NOTES.MID", 15);
+  const std::uint32_t length = ConvertText(Request("NOTES.TXT", "", 15), sink, listener_);
+  ConvertFile(Request("NOTES.TXT", "NOTES.MID", 15), listener_);
   EXPECT_EQ(sink.bytes(), ReadFile("NOTES.MID"));
   EXPECT_EQ(length, sink.Length());
 }
@@ -313,9 +313,9 @@ TEST_F(ConvertFileTest, DiskThatFillsUpLeavesNothingBehind) {
       std::signal(SIGXFSZ, SIG_IGN);
       const rlimit small{limit, limit};
       if (setrlimit(RLIMIT_FSIZE, &small) != 0) return 2;
-      Screen screen;
+      ConversionListener nobody;
       try {
-        ConvertFile(screen, "NOTES.TXT", "NOTES.MID", 8);
+        ConvertFile(Request("NOTES.TXT", "NOTES.MID", 8), nobody);
       } catch (const ErrorStop& stop) {
         return stop.message() == "Disk full" && stop.where() == "while writing NOTES.MID" ? 0 : 3;
       }
@@ -333,9 +333,9 @@ TEST_F(ConvertFileTest, SignalDuringTheConversionLeavesNothingBehind) {
   const int status = StatusOfChild([] {
     InstallSignalHandlers();
     raise(SIGTERM);
-    Screen screen;
+    ConversionListener nobody;
     try {
-      ConvertFile(screen, "NOTES.TXT", "NOTES.MID", 8);
+      ConvertFile(Request("NOTES.TXT", "NOTES.MID", 8), nobody);
     } catch (const ProgramEnd& end) {
       return end.status == 128 + SIGTERM ? 0 : 5;
     }
@@ -344,25 +344,6 @@ TEST_F(ConvertFileTest, SignalDuringTheConversionLeavesNothingBehind) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.MID", "NOTES.TXT"}));
   EXPECT_EQ(ReadFile("NOTES.MID"), "earlier output");
-}
-
-TEST(CompletionNoticeTest, GreyBarWithTheNoticeOnRowTwentyFive) {
-  Screen screen;
-  screen.MoveCursor(24, 1);
-  screen.PrintText("last row of the echo");
-  ShowCompletionNotice(screen);
-  EXPECT_EQ(screen.RowText(25),
-            std::string(29, ' ') + "  Creato File.MID  " + std::string(32, ' '));
-  for (int column = 1; column <= 80; ++column) {
-    const Cell& cell = screen.At(25, column);
-    const bool notice = column >= 30 && column <= 48;
-    EXPECT_EQ(cell.foreground, notice ? 11 : 0) << column;
-    EXPECT_EQ(cell.background, notice ? 0 : 7) << column;
-  }
-  EXPECT_EQ(screen.ScrollCount(), 0);
-  EXPECT_EQ(screen.RowText(24).substr(0, 20), "last row of the echo");
-  EXPECT_EQ(screen.Foreground(), 7);
-  EXPECT_EQ(screen.Background(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cerrno>
 #include <filesystem>
 
@@ -51,6 +53,40 @@ TEST_F(ResolveNameTest, PrefersExactThenFirstSorted) {
 TEST_F(ResolveNameTest, LeavesNonAsciiLettersAlone) {
   WriteFile("\xC3\xA0.txt", "x");  // "à.txt" in UTF-8
   EXPECT_EQ(ResolveName("\xC3\x80.TXT"), "\xC3\x80.TXT");
+}
+
+// A file spelt exactly as typed wins over its case variants; then the name
+// spelt exactly as upper-cased; then the first variant in sorted order.
+TEST_F(ResolveNameTest, TheNameAsTypedWinsOverItsCaseVariants) {
+  WriteFile("Notes.txt", "capital");
+  WriteFile("notes.txt", "lower");
+  EXPECT_EQ(ResolveName("NOTES.TXT", "notes.txt"), "notes.txt");
+  EXPECT_EQ(ResolveName("NOTES.TXT", "Notes.txt"), "Notes.txt");
+  EXPECT_EQ(ResolveName("NOTES.TXT", "nOTES.TXT"), "Notes.txt");  // no such spelling
+  EXPECT_EQ(ResolveName("NOTES.TXT"), "Notes.txt");
+  WriteFile("NOTES.TXT", "upper");
+  EXPECT_EQ(ResolveName("NOTES.TXT", "nOTES.TXT"), "NOTES.TXT");
+  EXPECT_EQ(ResolveName("NOTES.TXT", "notes.txt"), "notes.txt");
+  EXPECT_EQ(ResolveName("NOTES.TXT", "other.txt"), "NOTES.TXT");  // not the same name
+}
+
+TEST(OutputNameForTest, TheFilesOwnNameUpToItsFirstPoint) {
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"NOTES.TXT", "MID", "NOTES.MID"},
+      {"A.B.TXT", "MID", "A.MID"},
+      {"notes.v2.txt", "MID", "notes.MID"},
+      {"Mixed.Txt", "WAV", "Mixed.WAV"},
+      {"DIR.1\\NOTES.TXT", "MID", "DIR.MID"},  // one name: '\\' is no folder here
+      {"my.dir/PARIS.TXT", "MID", "my.dir/PARIS.MID"},
+      {"./PARIS.TXT", "MID", "./PARIS.MID"},
+      {"../w/PARIS.TXT", "MP3", "../w/PARIS.MP3"},
+      {"/tmp/t.1/x.y/NOTES.TXT", "MID", "/tmp/t.1/x.y/NOTES.MID"},
+      {"NOTES", "MID", "NOTES.MID"},
+      {".TXT", "MID", ".MID"},
+  };
+  for (const auto& [input, extension, output] : cases) {
+    EXPECT_EQ(OutputNameFor(input, extension), output) << input;
+  }
 }
 
 TEST(FileNamesTest, ParentAndBaseName) {

@@ -37,9 +37,10 @@ TEST(SpeedTableTest, TempoBytesAndLabelDigitsForChosenSpeeds) {
 }
 
 TEST(SpeedTableTest, EveryRowIsOneUnitWithTheFractionDropped) {
-  for (int wpm = kMinWpm; wpm <= kMaxWpm; ++wpm) {
+  for (int wpm = kScreenWpmRange.lowest; wpm <= kScreenWpmRange.highest; ++wpm) {
     SCOPED_TRACE(wpm);
     EXPECT_EQ(Microseconds(TempoBytesFor(wpm)), 1'200'000 / wpm);
+    EXPECT_EQ(MicrosecondsPerUnit(wpm), 1'200'000 / wpm);
   }
   EXPECT_EQ(Microseconds(TempoBytesFor(7)), 171428);  // not rounded up to 171429
 }
@@ -53,30 +54,12 @@ TEST(SpeedTableTest, CpmIsRaisedToTheNextTableSpeed) {
   }
 }
 
-TEST(SpeedTableTest, CpmFiftyAndWpmTenGiveTheSameFileValues) {
-  const SpeedSetting by_cpm = SpeedFromCpm(50);
-  const SpeedSetting by_wpm = SpeedFromWpm(10);
-  EXPECT_EQ(by_cpm.wpm, by_wpm.wpm);
-  EXPECT_EQ(TempoBytesFor(by_cpm.wpm), (Tempo{0x01, 0xD4, 0xC0}));
-  EXPECT_EQ(SpeedLabelDigits(by_cpm.wpm), SpeedLabelDigits(by_wpm.wpm));
-  EXPECT_EQ(by_cpm.cpm, 50);
-  EXPECT_EQ(by_wpm.cpm, 50);
-}
-
-TEST(SpeedTableTest, SettingKeepsTheEnteredCpm) {
-  const SpeedSetting setting = SpeedFromCpm(11);
-  EXPECT_EQ(setting.wpm, 3);
-  EXPECT_EQ(setting.cpm, 11);
-  EXPECT_EQ(SpeedFromWpm(7).cpm, 35);
-}
-
 TEST(SpeedTableTest, SpeedsOutsideTheTableAreRefused) {
   EXPECT_THROW(TempoBytesFor(1), ErrorStop);
   EXPECT_THROW(TempoBytesFor(21), ErrorStop);
   EXPECT_THROW(SpeedLabelDigits(0), ErrorStop);
   EXPECT_THROW(WpmFromCpm(9), ErrorStop);
   EXPECT_THROW(WpmFromCpm(101), ErrorStop);
-  EXPECT_THROW(SpeedFromWpm(21), ErrorStop);
 }
 
 }  // namespace

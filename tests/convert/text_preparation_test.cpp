@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "console/error_stop.h"
+#include "convert/morse_table.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
@@ -14,10 +15,22 @@ namespace {
 
 using testing::TempDirTest;
 
-TEST(MorseAlphabetTest, FortyFourCharactersThenTheLineEnds) {
-  ASSERT_EQ(MorseAlphabet().size(), 46u);
-  EXPECT_EQ(MorseAlphabet().find(' '), 38u);
-  EXPECT_EQ(MorseAlphabet().substr(44), "\r\n");
+// Preparation keeps exactly what the Morse table keys: every byte is kept
+// (upper-cased) when it has a code, turned into a blank when it ends a
+// line or is one, and dropped otherwise.
+TEST(PrepareTextTest, KeepsExactlyTheCharactersOfTheMorseTable) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    const std::string prepared = PrepareText(std::string("E") + c + "E");
+    if (c == ' ' || c == '\r' || c == '\n') {
+      EXPECT_EQ(prepared, "E E") << byte;
+    } else if (!MorseElementsFor(static_cast<unsigned char>(upper)).empty()) {
+      EXPECT_EQ(prepared, std::string("E") + upper + "E") << byte;
+    } else {
+      EXPECT_EQ(prepared, "EE") << byte;
+    }
+  }
 }
 
 TEST(PrepareTextTest, Cases) {
@@ -61,9 +74,9 @@ TEST(PrepareTextTest, NeverTwoBlanksInARow) {
   }
   const PreparedText prepared = PrepareText(raw);
   EXPECT_EQ(prepared.find("  "), std::string::npos);
-  for (const char c : prepared) EXPECT_NE(MorseAlphabet().substr(0, 44).find(c), std::string::npos);
-  // Every accepted character survives, a to z as capitals.
-  EXPECT_EQ(prepared.size(), 2u * (26 + 26 + 10 + 7) + 1);
+  for (const char c : prepared) {
+    EXPECT_TRUE(c == ' ' || !MorseElementsFor(static_cast<unsigned char>(c)).empty()) << c;
+  }
 }
 
 class ReadTextFileTest : public TempDirTest {

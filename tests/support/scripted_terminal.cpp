@@ -1,5 +1,7 @@
 #include "support/scripted_terminal.h"
 
+#include <vector>
+
 namespace morsemid::testing {
 
 void ScriptedTerminal::Type(std::string_view text) {
@@ -9,6 +11,11 @@ void ScriptedTerminal::Type(std::string_view text) {
 }
 
 std::optional<Key> ScriptedTerminal::NextKey(std::optional<std::chrono::milliseconds> timeout) {
+  std::erase_if(later_, [this](const std::pair<std::size_t, Key>& later) {
+    if (later.first > keys_taken_) return false;
+    ahead_.push_back(later.second);
+    return true;
+  });
   if (!ahead_.empty()) {
     const Key key = ahead_.front();
     ahead_.pop_front();
@@ -21,6 +28,7 @@ std::optional<Key> ScriptedTerminal::NextKey(std::optional<std::chrono::millisec
   }
   const Key key = keys_.front();
   keys_.pop_front();
+  ++keys_taken_;
   return key;
 }
 

@@ -34,6 +34,9 @@ class ScriptedTerminal : public Terminal {
   void Press(Key key) { keys_.push_back(key); }
   /// A key typed before the program looks for one: already waiting.
   void PressAhead(Key key) { ahead_.push_back(key); }
+  /// A key typed ahead while the program works, once `keys_taken` scripted
+  /// keys have been read: it waits for the next look for a key.
+  void PressAheadAfter(std::size_t keys_taken, Key key) { later_.push_back({keys_taken, key}); }
   /// Appends one key per character: letters, digits, Enter as "\r", Esc as
   /// "\x1b", Backspace as "\b".
   void Type(std::string_view text);
@@ -54,6 +57,8 @@ class ScriptedTerminal : public Terminal {
  private:
   std::deque<Key> ahead_;
   std::deque<Key> keys_;
+  std::vector<std::pair<std::size_t, Key>> later_;
+  std::size_t keys_taken_ = 0;
   std::vector<Screen> shown_;
   int beeps_ = 0;
   int timed_waits_ = 0;

@@ -287,21 +287,6 @@ TEST(FileChooserTest, NeedsAtLeastOneFile) {
   EXPECT_THROW(FileChooser(FileList{}), std::invalid_argument);
 }
 
-TEST(ChosenNamesTest, InputIsTheFileItselfOutputIsCutAtTheFirstPoint) {
-  const struct {
-    const char* name;
-    ChosenNames names;
-  } cases[] = {
-      {"notes.v2.txt", {"notes.v2.txt", "notes.MID"}},
-      {"NOTES.TXT", {"NOTES.TXT", "NOTES.MID"}},
-      {"a.b.c.txt", {"a.b.c.txt", "a.MID"}},
-      {"Mixed.Txt", {"Mixed.Txt", "Mixed.MID"}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(NamesForEntry(FileEntry{std::string(c.name) + " ", c.name}), c.names) << c.name;
-  }
-}
-
 TEST(RunFileChooserTest, EnterReturnsTheHighlightedEntry) {
   testing::ScriptedTerminal terminal;
   terminal.Press(keys::kDown);
@@ -341,10 +326,9 @@ TEST_F(RunFileChooserDirTest, ChoosingANameWithTwoPointsNamesThatFile) {
   terminal.Press(keys::kDown);
   terminal.Type("\r");
   Console console(terminal);
-  const ChosenNames names = NamesForEntry(RunFileChooser(console, BuildFileList()));
-  EXPECT_EQ(names.input, "notes.v2.txt");
-  EXPECT_EQ(ReadFile(names.input), "two");
-  EXPECT_EQ(names.output, "notes.MID");
+  const FileEntry chosen = RunFileChooser(console, BuildFileList());
+  EXPECT_EQ(chosen.name, "notes.v2.txt");
+  EXPECT_EQ(ReadFile(chosen.name), "two");
 }
 
 }  // namespace

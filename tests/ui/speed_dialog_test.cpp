@@ -15,6 +15,9 @@
 namespace morsemid {
 namespace {
 
+// The limits the program hands the dialog.
+constexpr SpeedLimits kLimits{{2, 20}, {10, 100}};
+
 using testing::ScriptedTerminal;
 
 constexpr std::array<std::string_view, 7> kBox = {
@@ -89,7 +92,7 @@ TEST(SpeedDialogTest, BoxIsDrawnOverTheScreenWithoutClearingIt) {
     screen.MoveCursor(row, 1);
     screen.PrintText(std::string(row == 25 ? 79 : 80, '#'));
   }
-  ReadSpeed(dialog.console);
+  ReadSpeed(dialog.console, kLimits);
   const Screen& first = dialog.shown(0);
   EXPECT_TRUE(ShowsBox(first));
   for (int row = 1; row <= 7; ++row) {
@@ -139,7 +142,7 @@ TEST(SpeedDialogTest, KeysMoveTheHighlight) {
     std::vector<Stroke> script = c.script;
     script.push_back("\r10\r");  // 10 is a speed in either unit
     Dialog dialog(script);
-    EXPECT_EQ(ReadSpeed(dialog.console), (SpeedChoice{c.unit, 10})) << c.name;
+    EXPECT_EQ(ReadSpeed(dialog.console, kLimits), (SpeedChoice{c.unit, 10})) << c.name;
     ASSERT_GE(dialog.terminal.shown().size(), c.highlights.size()) << c.name;
     for (std::size_t i = 0; i < c.highlights.size(); ++i) {
       EXPECT_TRUE(ShowsBox(dialog.shown(i))) << c.name << ", screen " << i;
@@ -151,7 +154,7 @@ TEST(SpeedDialogTest, KeysMoveTheHighlight) {
 
 TEST(SpeedDialogTest, WordsPerMinuteEntryLine) {
   Dialog dialog({keys::kDown, "\r", "12\r"});
-  EXPECT_EQ(ReadSpeed(dialog.console), (SpeedChoice{SpeedUnit::kWpm, 12}));
+  EXPECT_EQ(ReadSpeed(dialog.console, kLimits), (SpeedChoice{SpeedUnit::kWpm, 12}));
   const Screen& empty_entry = dialog.shown(2);
   EXPECT_EQ(Columns(empty_entry, 6, 58, 61), " WPM");
   EXPECT_EQ(Columns(empty_entry, 6, 62, 71), " ( 2÷20 ) ");
@@ -169,7 +172,7 @@ TEST(SpeedDialogTest, WordsPerMinuteEntryLine) {
 
 TEST(SpeedDialogTest, CharactersPerMinuteEntryLine) {
   Dialog dialog({"\r", "100\r"});
-  EXPECT_EQ(ReadSpeed(dialog.console), (SpeedChoice{SpeedUnit::kCpm, 100}));
+  EXPECT_EQ(ReadSpeed(dialog.console, kLimits), (SpeedChoice{SpeedUnit::kCpm, 100}));
   const Screen& empty_entry = dialog.shown(1);
   EXPECT_EQ(Columns(empty_entry, 6, 58, 61), " CPM");
   EXPECT_EQ(Columns(empty_entry, 6, 62, 73), " ( 10÷100 ) ");
@@ -183,7 +186,7 @@ TEST(SpeedDialogTest, CharactersPerMinuteEntryLine) {
 
 TEST(SpeedDialogTest, EndsBelowTheEntryInLightGreyOnBlack) {
   Dialog dialog({keys::kDown, "\r", "20\r"});
-  EXPECT_EQ(ReadSpeed(dialog.console), (SpeedChoice{SpeedUnit::kWpm, 20}));
+  EXPECT_EQ(ReadSpeed(dialog.console, kLimits), (SpeedChoice{SpeedUnit::kWpm, 20}));
   const Screen& screen = dialog.console.screen();
   EXPECT_EQ(screen.CursorRow(), 7);
   EXPECT_EQ(screen.CursorColumn(), 1);
@@ -229,7 +232,7 @@ TEST(SpeedDialogTest, AcceptsOnlySpeedsWithinTheUnitsRange) {
   };
   for (const SpeedCase& c : cases) {
     Dialog dialog(c.script);
-    EXPECT_EQ(ReadSpeed(dialog.console), c.expected) << c.name;
+    EXPECT_EQ(ReadSpeed(dialog.console, kLimits), c.expected) << c.name;
     EXPECT_EQ(dialog.terminal.keys_left(), 0u) << c.name;
     EXPECT_EQ(dialog.console.screen().Foreground(), 7) << c.name;
     EXPECT_EQ(dialog.console.screen().CursorColumn(), 1) << c.name;
@@ -238,7 +241,7 @@ TEST(SpeedDialogTest, AcceptsOnlySpeedsWithinTheUnitsRange) {
 
 TEST(SpeedDialogTest, BelowTheRangeRedrawsTheChoiceOverTheEntry) {
   Dialog dialog({keys::kDown, "\r", "1\r", "\r50\r"});
-  EXPECT_EQ(ReadSpeed(dialog.console), (SpeedChoice{SpeedUnit::kCpm, 50}));
+  EXPECT_EQ(ReadSpeed(dialog.console, kLimits), (SpeedChoice{SpeedUnit::kCpm, 50}));
   const Screen& again = dialog.shown(4);  // Down, Enter, "1", Enter, then this
   EXPECT_TRUE(ShowsBox(again));
   EXPECT_EQ(HighlightedRow(again), 3);
@@ -267,7 +270,7 @@ TEST(SpeedDialogTest, AboveTheRangeShowsTheLimitsAloneAndAsksAgain) {
   };
   for (const Case& c : cases) {
     Dialog dialog(c.script);
-    EXPECT_EQ(ReadSpeed(dialog.console), c.expected) << c.message;
+    EXPECT_EQ(ReadSpeed(dialog.console, kLimits), c.expected) << c.message;
     // The screen that waits for the first key of the second entry.
     const std::size_t second_entry = dialog.terminal.shown().size() - 3;
     const Screen& screen = dialog.shown(second_entry);
@@ -287,7 +290,7 @@ TEST(SpeedDialogTest, AboveTheRangeShowsTheLimitsAloneAndAsksAgain) {
 
 TEST(SpeedDialogTest, BoxComesBackOverTheMessageKeepingItsFirstFourCharacters) {
   Dialog dialog({keys::kDown, "\r25\r", "1\r", "\r50\r"});
-  EXPECT_EQ(ReadSpeed(dialog.console), (SpeedChoice{SpeedUnit::kCpm, 50}));
+  EXPECT_EQ(ReadSpeed(dialog.console, kLimits), (SpeedChoice{SpeedUnit::kCpm, 50}));
   // Down, Enter, "2", "5", Enter, "1", Enter: the eighth screen is the box.
   const Screen& screen = dialog.shown(7);
   EXPECT_TRUE(ShowsBox(screen));
@@ -298,7 +301,7 @@ TEST(SpeedDialogTest, BoxComesBackOverTheMessageKeepingItsFirstFourCharacters) {
 TEST(SpeedDialogTest, NotANumberIsRedoneBelowTheBox) {
   for (const std::string_view typed : {"abc\r", "12x\r"}) {
     Dialog dialog({keys::kDown, "\r", typed, "12\r"});
-    EXPECT_EQ(ReadSpeed(dialog.console), (SpeedChoice{SpeedUnit::kWpm, 12})) << typed;
+    EXPECT_EQ(ReadSpeed(dialog.console, kLimits), (SpeedChoice{SpeedUnit::kWpm, 12})) << typed;
     const Screen& screen = dialog.console.screen();
     EXPECT_EQ(Columns(screen, 7, 5, 77), kBox[6]) << typed;
     EXPECT_EQ(Columns(screen, 8, 1, 16), "Redo from start ") << typed;
@@ -312,7 +315,7 @@ TEST(SpeedDialogTest, NotANumberIsRedoneBelowTheBox) {
 
 TEST(SpeedDialogTest, TooLargeForAnIntegerIsOverflowThenRedo) {
   Dialog dialog({keys::kDown, "\r", "99999\r", "12\r"});
-  EXPECT_EQ(ReadSpeed(dialog.console), (SpeedChoice{SpeedUnit::kWpm, 12}));
+  EXPECT_EQ(ReadSpeed(dialog.console, kLimits), (SpeedChoice{SpeedUnit::kWpm, 12}));
   const Screen& screen = dialog.console.screen();
   EXPECT_EQ(Columns(screen, 8, 1, 9), "Overflow ");
   EXPECT_EQ(Columns(screen, 9, 1, 16), "Redo from start ");
@@ -326,7 +329,7 @@ TEST(SpeedDialogTest, EscClearsTheScreenAndEndsNormally) {
     Dialog dialog(script);
     dialog.console.screen().PrintText("left over");
     try {
-      ReadSpeed(dialog.console);
+      ReadSpeed(dialog.console, kLimits);
       FAIL() << "ReadSpeed returned after Esc";
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.status, kExitNormal);
@@ -343,7 +346,7 @@ TEST(SpeedDialogTest, EscClearsTheScreenAndEndsNormally) {
 TEST(SpeedDialogTest, CtrlCInTheUnitChoiceEndsAsInterrupted) {
   Dialog dialog({keys::kDown, keys::kBreak});
   try {
-    ReadSpeed(dialog.console);
+    ReadSpeed(dialog.console, kLimits);
     FAIL() << "ReadSpeed returned after Ctrl+C";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, kExitInterrupted);

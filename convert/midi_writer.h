@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "convert/byte_sink.h"
+#include "convert/midi_file.h"
+#include "convert/timeline.h"
+#include "convert/timing.h"
+
+namespace morsemid {
+
+/// Lays the timeline down as a MIDI file, in the order of the file: the
+/// header first (at construction), then one note event for the end of every
+/// stretch (a tone ends with its note-off, a silence with the next tone's
+/// note-on, each delta the length of what it ends), then at Finish the end
+/// of track and the two fix-ups: the track length, and the last event (the
+/// note-on after the final gap) turned into a note-off, so that no note is
+/// left sounding.
+///
+/// Times are kept absolute, in ticks of the character tempo: each event
+/// lies at the tick nearest its ideal time from the start, and the deltas
+/// are the differences, so a gap that is not a whole number of units never
+/// lets an error build up.
+class MidiWriter : public TimelineWriter {
+ public:
+  MidiWriter(ByteSink& sink, const Timing& timing, std::string_view header,
+             std::uint8_t key = kMorseKey);
+
+  /// The note events of `stretches`, appended to the sink in one piece.
+  void Write(std::span<const Stretch> stretches) override;
+
+  /// Closes the track and fixes it up. Returns the file's length.
+  std::uint32_t Finish();
+
+ private:
+  void AppendEvent(Stretch stretch);
+
+  ByteSink& sink_;
+  Timing timing_;
+  std::uint8_t key_;
+  double position_units_ = 0;
+  std::int64_t position_ticks_ = 0;
+  std::string events_;
+};
+
+}  // namespace morsemid

@@ -1,0 +1,73 @@
+#include "app/screen_echo.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/morse_keying.h"
+#include "support/timeline_record.h"
+
+namespace morsemid {
+namespace {
+
+// Keys `text` with its echo on `screen`, from the cursor on.
+void KeyOnScreen(std::string_view text, Screen& screen) {
+  testing::RecordingWriter writer;
+  ScreenEcho echo(screen);
+  KeyText(text, writer, echo);
+  echo.TextKeyed();
+}
+
+TEST(ScreenEchoTest, EchoesFromTheCursorAndEndsWithTwoLineEnds) {
+  Screen screen;
+  screen.MoveCursor(8, 1);
+  KeyOnScreen(" CQ DE", screen);
+  EXPECT_EQ(screen.RowText(8).substr(0, 8), " CQ DE  ");
+  EXPECT_EQ(screen.CursorRow(), 10);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.RowText(9), std::string(80, ' '));
+}
+
+TEST(ScreenEchoTest, EchoWrapsAtTheEndOfTheRow) {
+  Screen screen;
+  screen.MoveCursor(8, 1);
+  KeyOnScreen(std::string(79, 'E') + " TT", screen);
+  EXPECT_EQ(screen.RowText(8), std::string(79, 'E') + " ");
+  EXPECT_EQ(screen.RowText(9).substr(0, 3), "TT ");
+  EXPECT_EQ(screen.CursorRow(), 11);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+}
+
+TEST(ScreenEchoTest, EchoScrollsAtTheBottom) {
+  Screen screen;
+  screen.MoveCursor(23, 1);
+  KeyOnScreen(std::string(160, 'T'), screen);
+  EXPECT_EQ(screen.RowText(22), std::string(80, 'T'));
+  EXPECT_EQ(screen.RowText(23), std::string(80, ' '));
+  EXPECT_EQ(screen.CursorRow(), 24);
+  EXPECT_EQ(screen.ScrollCount(), 2);
+}
+
+TEST(ScreenEchoTest, ReadingEndsALineAndTheLengthStandsOnItsOwn) {
+  Screen screen;
+  screen.MoveCursor(7, 1);  // where the speed dialog leaves it
+  ScreenEcho echo(screen);
+  echo.TextRead();
+  echo.Keyed("E");
+  echo.TextKeyed();
+  echo.MidiFinished(188);
+  EXPECT_EQ(screen.RowText(7), std::string(80, ' '));
+  EXPECT_EQ(screen.RowText(8).substr(0, 2), "E ");
+  EXPECT_EQ(screen.RowText(10).substr(0, 6), " 188  ");
+  EXPECT_EQ(screen.CursorRow(), 11);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+}
+
+TEST(ScreenEchoTest, SignsBeyondAsciiAreShownInTheCodePage) {
+  Screen screen;
+  ScreenEcho echo(screen);
+  echo.Keyed("\xC3\x89");  // É
+  echo.Keyed("<AR>");
+  EXPECT_EQ(screen.RowText(1).substr(0, 5), "\x90<AR>");
+}
+
+}  // namespace
+}  // namespace morsemid

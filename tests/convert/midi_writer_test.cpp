@@ -1,0 +1,129 @@
+#include "convert/midi_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "convert/morse_keying.h"
+#include "support/hex.h"
+#include "support/timeline_record.h"
+
+namespace morsemid {
+namespace {
+
+using testing::Hex;
+using testing::MidiTemplate;
+
+const char* const kFirstOn = "85 50 90 4E 7F ";
+const char* const kDotOff = "81 70 80 4E 7F ";
+const char* const kDashOff = "85 50 80 4E 7F ";
+const char* const kElementOn = "81 70 90 4E 7F ";
+const char* const kLetterOn = "85 50 90 4E 7F ";
+const char* const kWordOn = "8D 10 90 4E 7F ";
+
+// The events a text's timeline gives, without header or end of track.
+std::string Events(std::string_view text) {
+  MemorySink sink;
+  MidiWriter writer(sink, StandardTiming(8), "");
+  ConversionListener nobody;
+  KeyText(text, writer, nobody);
+  return sink.bytes();
+}
+
+TEST(MidiWriterTest, EachStretchEndsWithItsNoteEvent) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", kFirstOn},
+      {"E", std::string(kFirstOn) + kDotOff + kLetterOn},
+      {"E E", std::string(kFirstOn) + kDotOff + kWordOn + kDotOff + kLetterOn},
+      {"T", std::string(kFirstOn) + kDashOff + kLetterOn},
+      {"0", std::string(kFirstOn) + kDashOff + kElementOn + kDashOff + kElementOn + kDashOff +
+                kElementOn + kDashOff + kElementOn + kDashOff + kLetterOn},
+      {"EE", std::string(kFirstOn) + kDotOff + kLetterOn + kDotOff + kLetterOn},
+      {"A", std::string(kFirstOn) + kDotOff + kElementOn + kDashOff + kLetterOn},
+      {"E ", std::string(kFirstOn) + kDotOff + kWordOn},
+      {" E", std::string(kFirstOn) + kDotOff + kLetterOn},
+      {" ", kFirstOn},
+  };
+  for (const auto& [text, bytes] : cases) {
+    EXPECT_EQ(Events(text), Hex(bytes)) << "text \"" << text << "\"";
+  }
+}
+
+TEST(MidiWriterTest, EventsAlternateOnAndOffWithWholeUnitDeltas) {
+  const std::string texts[] = {"SOS", "CQ CQ DE IK2ABC ", " HELLO, WORLD. 73", "0123456789",
+                               "A-B=C?D'E/F.G,H"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const std::string bytes = Events(text);
+    ASSERT_EQ(bytes.size(), 5 * (1 + 2 * testing::ElementCount(text)));
+    for (std::size_t i = 0; i < bytes.size(); i += 5) {
+      const bool on = (i / 5) % 2 == 0;
+      EXPECT_EQ(static_cast<std::uint8_t>(bytes[i + 2]), on ? kNoteOn : kNoteOff) << i;
+      EXPECT_EQ(bytes.substr(i + 3, 2), Hex("4E 7F")) << i;
+    }
+  }
+}
+
+TEST(MidiWriterTest, FinishClosesTrackFixesLengthAndSilencesLastNote) {
+  MemorySink sink;
+  MidiWriter writer(sink, StandardTiming(8), MidiTemplate());
+  const Stretch timeline[] = {Stretch::kLetterGap, Stretch::kDot, Stretch::kLetterGap};
+  writer.Write(timeline);
+  EXPECT_EQ(writer.Finish(), 84u);
+  std::string expected = MidiTemplate();
+  expected.replace(18, 4, Hex("00 00 00 3E"));
+  expected += Hex("85 50 90 4E 7F 81 70 80 4E 7F 85 50 80 4E 7F 00 FF 2F 00");
+  EXPECT_EQ(sink.bytes(), expected);
+  EXPECT_EQ(LastStatusPosition(84), 78u);
+}
+
+TEST(MidiWriterTest, OtherKeysSoundOtherNotes) {
+  MemorySink sink;
+  MidiWriter writer(sink, StandardTiming(8), "", 69);
+  const Stretch timeline[] = {Stretch::kLetterGap, Stretch::kDash};
+  writer.Write(timeline);
+  EXPECT_EQ(sink.bytes(), Hex("85 50 90 45 7F 85 50 80 45 7F"));
+}
+
+// Gaps of a fraction of a unit: every event lies at the tick nearest its
+// ideal time, so the deltas differ by a tick but never drift.
+TEST(MidiWriterTest, FractionalGapsNeverDrift) {
+  Timing timing = StandardTiming(20);
+  timing.units[static_cast<std::size_t>(Stretch::kLetterGap)] = 3.0 + 1.0 / 3.0;  // 800 ticks
+  timing.units[static_cast<std::size_t>(Stretch::kWordGap)] = 70.123456;  // a third delta byte
+  MemorySink sink;
+  MidiWriter writer(sink, timing, "");
+  std::vector<Stretch> timeline;
+  double ideal_units = 0;
+  std::vector<double> ideal;
+  for (int i = 0; i < 3000; ++i) {
+    for (const Stretch s : {Stretch::kDot, Stretch::kLetterGap, Stretch::kDash,
+                            i % 7 == 0 ? Stretch::kWordGap : Stretch::kLetterGap}) {
+      timeline.push_back(s);
+      ideal_units += timing.UnitsOf(s);
+      ideal.push_back(ideal_units * kTicksPerUnit);
+    }
+  }
+  writer.Write(timeline);
+  const std::string& bytes = sink.bytes();
+  std::size_t at = 0;
+  std::int64_t tick = 0;
+  bool saw_three_bytes = false;
+  for (std::size_t k = 0; k < ideal.size(); ++k) {
+    std::int64_t delta = 0;
+    std::size_t size = 0;
+    do {
+      delta = (delta << 7) | (static_cast<std::uint8_t>(bytes[at + size]) & 0x7F);
+    } while (static_cast<std::uint8_t>(bytes[at + size++]) & 0x80);
+    ASSERT_GE(size, 2u);
+    saw_three_bytes |= size == 3;
+    tick += delta;
+    ASSERT_LE(std::fabs(static_cast<double>(tick) - ideal[k]), 0.5 + 1e-6) << "event " << k;
+    at += size + 3;
+  }
+  EXPECT_EQ(at, bytes.size());
+  EXPECT_TRUE(saw_three_bytes);
+}
+
+}  // namespace
+}  // namespace morsemid

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "convert/conversion_listener.h"
+#include "convert/timeline.h"
+
+namespace morsemid::testing {
+
+/// The bytes of the MIDI header template.
+std::string MidiTemplate();
+
+/// How many dots and dashes the characters of `text` have in all.
+std::size_t ElementCount(std::string_view text);
+
+/// One character for each kind of stretch: "." dot, "-" dash, "^" the gap
+/// inside a sign, "_" the gap between signs, "|" the gap between words.
+char StretchSymbol(Stretch stretch);
+
+/// A writer that keeps the timeline as a string of StretchSymbols.
+class RecordingWriter : public TimelineWriter {
+ public:
+  void Write(std::span<const Stretch> stretches) override;
+  const std::string& symbols() const { return symbols_; }
+  /// One entry per Write call, "/" between them, for checking the order.
+  std::string* log = nullptr;
+
+ private:
+  std::string symbols_;
+};
+
+/// A listener that keeps the echo; with `log` set, each sign goes there too
+/// as "[sign]", so its order against the writes can be checked.
+class RecordingListener : public ConversionListener {
+ public:
+  void Keyed(std::string_view sign) override;
+  void TextRead() override { events += "read;"; }
+  void TextKeyed() override { events += "keyed;"; }
+  void MidiFinished(std::uint32_t position) override {
+    events += "finished " + std::to_string(position) + ";";
+  }
+
+  std::string echo;
+  std::string events;
+  std::string* log = nullptr;
+};
+
+}  // namespace morsemid::testing

@@ -1,0 +1,38 @@
+#include "ui/notices.h"
+
+#include <string>
+
+#include "console/code_page.h"
+#include "ui/colour_role.h"
+
+namespace morsemid {
+
+void ShowCompletionNotice(Screen& screen, std::string_view extension) {
+  UseColours(screen, ColourRole::kNoticeBar);
+  screen.MoveCursor(Screen::kRows, 1);
+  // 80 blanks leave the cursor waiting at the end of row 25: no scroll.
+  screen.PrintText(std::string(Screen::kColumns, ' '));
+  screen.MoveCursor(Screen::kRows, 30);
+  UseColours(screen, ColourRole::kNoticeText);
+  screen.PrintText(Cp437FromUtf8("  Creato File." + std::string(extension) + "  "));
+  UseColours(screen, ColourRole::kPlain);
+}
+
+void ShowNoFilesNotice(Screen& screen) {
+  UseColours(screen, ColourRole::kBlinkingFrame);
+  screen.PrintAt(9, 30, Cp437FromUtf8("┌──────────────────┐"));
+  screen.PrintAt(10, 30, Cp437FromUtf8("│                  │"));
+  screen.PrintAt(11, 30, Cp437FromUtf8("└──────────────────┘"));
+  UseColours(screen, ColourRole::kNoticeMessage);
+  screen.PrintAt(10, 31, Cp437FromUtf8(" Nessun  file.TXT "));
+  UseColours(screen, ColourRole::kPlain);
+}
+
+void ShowErrorStopMessage(Screen& screen, std::string_view message) {
+  screen.LineEnd();
+  screen.PrintText(Cp437FromUtf8(message), true);
+  screen.LineEnd();
+  screen.PrintText(Cp437FromUtf8("Hit any key to return to system"));
+}
+
+}  // namespace morsemid
