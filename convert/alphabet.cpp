@@ -3,7 +3,7 @@
 #include <array>
 
 #include "convert/extended_signs.h"
-#include "convert/morse_keying.h"
+#include "convert/morse_table.h"
 #include "convert/prosign.h"
 #include "convert/text_encoding.h"
 
@@ -17,10 +17,10 @@ class SignTable {
  public:
   SignTable() {
     for (const MorseCode& code : MorseTable()) {
-      Put(Alphabet::kStandard, static_cast<unsigned char>(code.character), code.elements);
-      Put(Alphabet::kExtended, static_cast<unsigned char>(code.character), code.elements);
+      Put(Alphabet::kStandard, code.character, code.elements);
+      Put(Alphabet::kExtended, code.character, code.elements);
     }
-    for (const ExtendedSign& sign : ExtendedSigns()) Put(Alphabet::kExtended, sign.character, sign.elements);
+    for (const MorseCode& sign : ExtendedSigns()) Put(Alphabet::kExtended, sign.character, sign.elements);
   }
   std::string_view For(Alphabet alphabet, char32_t character) const {
     if (character >= kSignsBelow) return {};

@@ -4,8 +4,8 @@
 
 namespace morsemid {
 
-std::span<const ExtendedSign> ExtendedSigns() {
-  static constexpr std::array<ExtendedSign, 29> kSigns = {{
+std::span<const MorseCode> ExtendedSigns() {
+  static constexpr std::array<MorseCode, 29> kSigns = {{
       // The rest of the international code.
       {U':', "---..."},
       {U'(', "-.--."},

@@ -1,6 +1,6 @@
 #include "convert/prosign.h"
 
-#include "convert/morse_keying.h"
+#include "convert/morse_table.h"
 
 namespace morsemid {
 
@@ -9,7 +9,7 @@ std::string ProsignElements(std::string_view letters) {
   std::string elements;
   for (const char letter : letters) {
     if (!IsProsignLetter(static_cast<unsigned char>(letter))) return {};
-    elements += MorseElementsFor(letter);
+    elements += MorseElementsFor(static_cast<unsigned char>(letter));
   }
   return elements;
 }

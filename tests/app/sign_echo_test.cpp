@@ -22,7 +22,7 @@ TEST(EchoedSignTest, Cases) {
 }
 
 TEST(EchoedSignTest, EverySignTakesOneCell) {
-  for (const ExtendedSign& sign : ExtendedSigns()) {
+  for (const MorseCode& sign : ExtendedSigns()) {
     std::string utf8;
     AppendUtf8(sign.character, utf8);
     EXPECT_EQ(EchoedSign(utf8).size(), 1u) << utf8;

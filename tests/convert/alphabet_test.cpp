@@ -7,7 +7,7 @@
 
 #include "console/code_page.h"
 #include "convert/extended_signs.h"
-#include "convert/morse_keying.h"
+#include "convert/morse_table.h"
 
 namespace morsemid {
 namespace {
@@ -40,7 +40,7 @@ TEST(AlphabetTest, TheExtendedListHoldsNothingElse) {
   std::set<char32_t> expected;
   for (const auto& extended_case : kExtendedCases) expected.insert(extended_case.first);
   std::set<char32_t> listed;
-  for (const ExtendedSign& sign : ExtendedSigns()) {
+  for (const MorseCode& sign : ExtendedSigns()) {
     EXPECT_TRUE(listed.insert(sign.character).second) << "twice: " << Utf8(sign.character);
     EXPECT_EQ(expected.count(sign.character), 1u) << Utf8(sign.character);
   }
@@ -49,12 +49,12 @@ TEST(AlphabetTest, TheExtendedListHoldsNothingElse) {
 
 TEST(AlphabetTest, TheExtendedAlphabetHoldsTheStandardOne) {
   for (const MorseCode& code : MorseTable()) {
-    const char32_t character = static_cast<unsigned char>(code.character);
-    EXPECT_EQ(ElementsIn(Alphabet::kStandard, character), code.elements) << code.character;
-    EXPECT_EQ(ElementsIn(Alphabet::kExtended, character), code.elements) << code.character;
+    const char32_t character = code.character;
+    EXPECT_EQ(ElementsIn(Alphabet::kStandard, character), code.elements) << Utf8(character);
+    EXPECT_EQ(ElementsIn(Alphabet::kExtended, character), code.elements) << Utf8(character);
   }
   // No standard character is given a second code by the extended list.
-  for (const ExtendedSign& sign : ExtendedSigns()) {
+  for (const MorseCode& sign : ExtendedSigns()) {
     EXPECT_TRUE(ElementsIn(Alphabet::kStandard, sign.character).empty()) << Utf8(sign.character);
   }
 }
