@@ -22,12 +22,12 @@ char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - '
 // nothing (0). A line feed ends a line as a carriage return does: a text
 // from Linux ends its lines with a line feed alone, and its words must not
 // run together. A carriage return and line feed pair gives two blanks,
-// which collapse into one.
+// which collapse into one. A tab parts words as a blank does.
 std::array<char, 256> MakeFilter() {
   std::array<char, 256> filter{};
   for (int byte = 0; byte < 256; ++byte) {
     const char c = UpperCase(static_cast<char>(byte));
-    if (c == ' ' || c == '\r' || c == '\n') {
+    if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
       filter[byte] = ' ';
     } else if (!MorseElementsFor(static_cast<unsigned char>(c)).empty()) {
       filter[byte] = c;

@@ -15,9 +15,9 @@ inline constexpr std::size_t kMinTextBytes = 1;
 inline constexpr std::size_t kMaxTextBytes = 32767;
 
 /// PrepareText: a to z become capitals; every line end (carriage return or
-/// line feed) becomes a blank; every other byte without a Morse code is
-/// dropped without a trace (tabs, "!", accented letters, NUL); then each
-/// run of blanks becomes one blank.
+/// line feed) and every tab becomes a blank; every other byte without a
+/// Morse code is dropped without a trace ("!", accented letters, NUL); then
+/// each run of blanks becomes one blank.
 PreparedText PrepareText(std::string_view raw);
 
 /// The whole text file `name`, byte for byte, looked up with the letter

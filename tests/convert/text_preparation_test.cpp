@@ -23,7 +23,7 @@ TEST(PrepareTextTest, KeepsExactlyTheCharactersOfTheMorseTable) {
     const char c = static_cast<char>(byte);
     const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
     const std::string prepared = PrepareText(std::string("E") + c + "E");
-    if (c == ' ' || c == '\r' || c == '\n') {
+    if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
       EXPECT_EQ(prepared, "E E") << byte;
     } else if (!MorseElementsFor(static_cast<unsigned char>(upper)).empty()) {
       EXPECT_EQ(prepared, std::string("E") + upper + "E") << byte;
@@ -40,7 +40,8 @@ TEST(PrepareTextTest, Cases) {
       {"\r\nafter an empty line", " AFTER AN EMPTY LINE"},
       {"one\r\n\r\ntwo", "ONE TWO"},
       {"blank \r\nthen line end", "BLANK THEN LINE END"},
-      {"abc\txyz", "ABCXYZ"},
+      {"abc\txyz", "ABC XYZ"},  // a tab parts words as a blank does
+      {"bar\t\tbaz\t", "BAR BAZ "},
       {"caff\x85 ok", "CAFF OK"},  // accented lower case (cp437) dropped
       {"\x8E\x99\x9A", ""},        // and its upper-case forms too
       {"!;:*#@\x1A", ""},          // nothing in the alphabet
