@@ -6,7 +6,7 @@
 namespace morsemid {
 namespace {
 
-bool IsStandardBlank(char32_t c) { return c == U' ' || c == U'\r' || c == U'\n'; }
+bool IsStandardBlank(char32_t c) { return c == U' ' || c == U'\r' || c == U'\n' || c == U'\t'; }
 
 // Line ends and the characters that part words, in Unicode.
 bool IsExtendedBlank(char32_t c) {

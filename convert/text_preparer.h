@@ -27,8 +27,9 @@ struct PreparationRules {
 /// whole signs only.
 ///
 /// With the standard alphabet it is exactly today's text: a to z become
-/// capitals, a carriage return and a line feed become blanks, and every
-/// other character without a Morse code (a tab among them) is left out.
+/// capitals, a carriage return, a line feed and a tab become blanks, and
+/// every other character without a Morse code (a form feed among them) is
+/// left out.
 ///
 /// With the extended alphabet, lower-case letters become capitals, an
 /// accented letter not in the alphabet becomes the letter under it
