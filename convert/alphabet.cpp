@@ -60,13 +60,14 @@ std::size_t SignLength(std::string_view prepared, std::size_t pos) {
   return length;
 }
 
-std::string ElementsOfSign(std::string_view sign) {
-  if (sign.size() > 2 && sign.front() == '<' && sign.back() == '>') {
-    return ProsignElements(sign.substr(1, sign.size() - 2));
+std::string_view ElementsOfSign(std::string_view sign, Alphabet alphabet, std::string& room) {
+  if (sign.size() == 1) return ElementsIn(alphabet, static_cast<unsigned char>(sign[0]));
+  if (alphabet == Alphabet::kExtended && sign.size() > 2 && sign.front() == '<' && sign.back() == '>') {
+    room = ProsignElements(sign.substr(1, sign.size() - 2));
+    return room;
   }
-  const std::u32string decoded = DecodeText(sign, TextEncoding::kUtf8);
-  if (decoded.size() != 1) return {};
-  return std::string(ElementsIn(Alphabet::kExtended, decoded.front()));
+  const std::optional<char32_t> character = SingleCharacter(sign);
+  return character ? ElementsIn(alphabet, *character) : std::string_view();
 }
 
 }  // namespace morsemid

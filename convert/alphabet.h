@@ -22,9 +22,9 @@ std::string_view ElementsIn(Alphabet alphabet, char32_t character);
 std::size_t SignLength(std::string_view prepared, std::size_t pos);
 
 /// The elements of one sign of a prepared text, as SignLength cuts it: a
-/// character of the extended alphabet (which holds the standard one), or a
-/// prosign, its letters' elements run together. Empty when it has no Morse
-/// code.
-std::string ElementsOfSign(std::string_view sign);
+/// character of `alphabet`, or in the extended alphabet a prosign, its
+/// letters' elements run together (made in `room`, which the view then
+/// shows). Empty when it has no Morse code there.
+std::string_view ElementsOfSign(std::string_view sign, Alphabet alphabet, std::string& room);
 
 }  // namespace morsemid

@@ -198,6 +198,16 @@ void TextDecoder::Finish(std::u32string& out) {
   pending_.clear();
 }
 
+std::optional<char32_t> SingleCharacter(std::string_view utf8) {
+  if (utf8.empty()) return std::nullopt;
+  char32_t code_point = 0;
+  std::size_t length = 0;
+  if (DecodeOne(utf8, 0, code_point, length) != Decoded::kCharacter || length != utf8.size()) {
+    return std::nullopt;
+  }
+  return code_point;
+}
+
 std::u32string DecodeText(std::string_view bytes, TextEncoding encoding) {
   TextDecoder decoder(encoding);
   std::u32string out;

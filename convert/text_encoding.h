@@ -84,6 +84,10 @@ class TextDecoder {
   std::string pending_;
 };
 
+/// The one character that `utf8` holds, or nothing when it holds more, less
+/// or anything that is not valid UTF-8.
+std::optional<char32_t> SingleCharacter(std::string_view utf8);
+
 /// The whole of `bytes` decoded at once.
 std::u32string DecodeText(std::string_view bytes, TextEncoding encoding);
 

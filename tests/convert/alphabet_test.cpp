@@ -12,6 +12,11 @@
 namespace morsemid {
 namespace {
 
+std::string ElementsOfSign(std::string_view sign, Alphabet alphabet = Alphabet::kExtended) {
+  std::string room;
+  return std::string(morsemid::ElementsOfSign(sign, alphabet, room));
+}
+
 std::string Utf8(char32_t character) {
   std::string text;
   AppendUtf8(character, text);
@@ -33,6 +38,7 @@ TEST(AlphabetTest, EveryExtendedSignHasItsCodeInTheExtendedAlphabetOnly) {
     EXPECT_EQ(ElementsIn(Alphabet::kExtended, character), elements) << Utf8(character);
     EXPECT_TRUE(ElementsIn(Alphabet::kStandard, character).empty()) << Utf8(character);
     EXPECT_EQ(ElementsOfSign(Utf8(character)), elements) << Utf8(character);
+    EXPECT_EQ(ElementsOfSign(Utf8(character), Alphabet::kStandard), "") << Utf8(character);
   }
 }
 
@@ -74,6 +80,7 @@ TEST(AlphabetTest, ProsignsAreTheirLettersRunTogether) {
   };
   for (const auto& [sign, elements] : cases) {
     EXPECT_EQ(ElementsOfSign(sign), elements) << sign;
+    EXPECT_EQ(ElementsOfSign(sign, Alphabet::kStandard), "") << sign;
     EXPECT_EQ(SignLength(sign, 0), sign.size()) << sign;
   }
   for (const std::string_view broken : {"<>", "<ar>", "<A B>", "<É>", "<A"}) {

@@ -28,7 +28,9 @@ std::string EveryByte() {
   return raw;
 }
 
-TEST(TextPreparerTest, TheStandardAlphabetPreparesExactlyAsBefore) {
+// PrepareText's own cases pin the standard preparation; here every
+// encoding must give it too, for it keys ASCII alone.
+TEST(TextPreparerTest, TheStandardAlphabetPreparesAlikeInEveryEncoding) {
   const std::string texts[] = {
       "hello,  world!\r\n", "   leading", "one\r\n\r\ntwo", "abc\txyz", "caff\x85 ok", "\x8E\x99\x9A",
       "!;:*#@\x1A", "  \r\n \r\n\r\n  ", "", std::string("A\0B", 3), "<AR> <sk> 73 de iw2-x/p ?='.,",
@@ -80,8 +82,9 @@ TEST(TextPreparerTest, TheSameWordsInEachEncodingGiveTheSameSigns) {
     EXPECT_TRUE(report.empty()) << report.Message(true);
     // And so the same dots and dashes.
     std::string elements;
+    std::string room;
     for (std::size_t pos = 0; pos < prepared.size(); pos += SignLength(prepared, pos)) {
-      elements += ElementsOfSign(std::string_view(prepared).substr(pos, SignLength(prepared, pos)));
+      elements += ElementsOfSign(std::string_view(prepared).substr(pos, SignLength(prepared, pos)), Alphabet::kExtended, room);
       elements += '|';
     }
     EXPECT_EQ(elements,
