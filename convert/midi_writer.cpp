@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "console/error_stop.h"
+
 namespace morsemid {
 namespace {
 
@@ -12,15 +14,21 @@ std::string_view AsChars(const auto& bytes, std::size_t size) {
 }  // namespace
 
 MidiWriter::MidiWriter(ByteSink& sink, const Timing& timing, std::string_view header,
-                       std::uint8_t key)
-    : sink_(sink), timing_(timing), key_(key) {
+                       std::uint8_t key, std::uint64_t max_bytes)
+    : sink_(sink), timing_(timing), key_(key), max_bytes_(max_bytes) {
   sink_.Append(header);
+  length_ = header.size();
 }
 
 void MidiWriter::Write(std::span<const Stretch> stretches) {
   events_.clear();
   for (const Stretch stretch : stretches) AppendEvent(stretch);
+  if (length_ + events_.size() + kEndOfTrack.size() > max_bytes_) {
+    throw ErrorStop("Overflow", "while writing the MIDI file (a MIDI file holds at most " +
+                                    std::to_string(max_bytes_) + " bytes)");
+  }
   sink_.Append(events_);
+  length_ += events_.size();
 }
 
 void MidiWriter::AppendEvent(Stretch stretch) {

@@ -26,8 +26,14 @@ namespace morsemid {
 /// lets an error build up.
 class MidiWriter : public TimelineWriter {
  public:
+  /// The most bytes a MIDI file can hold: its track length is 32 bits.
+  static constexpr std::uint64_t kMaxFileBytes = 0xFFFFFFFF;
+
+  /// A write that would take the file past `max_bytes` (its end of track
+  /// counted) is the error stop "Overflow", before anything of it reaches
+  /// the sink.
   MidiWriter(ByteSink& sink, const Timing& timing, std::string_view header,
-             std::uint8_t key = kMorseKey);
+             std::uint8_t key = kMorseKey, std::uint64_t max_bytes = kMaxFileBytes);
 
   /// The note events of `stretches`, appended to the sink in one piece.
   void Write(std::span<const Stretch> stretches) override;
@@ -43,6 +49,8 @@ class MidiWriter : public TimelineWriter {
   std::uint8_t key_;
   double position_units_ = 0;
   std::int64_t position_ticks_ = 0;
+  std::uint64_t max_bytes_;
+  std::uint64_t length_ = 0;
   std::string events_;
 };
 
