@@ -160,11 +160,18 @@ std::string UsageText() {
       "                   Without NAME, a menu lists the .TXT files of the current\n"
       "                   directory.\n";
   for (const OptionRow& row : kOptions) {
-    std::string names = row.short_name.empty() ? "" : std::string(row.short_name) + ", ";
-    names += std::string(row.name);
-    if (!row.value_name.empty()) names += " " + std::string(row.value_name);
+    std::string names(row.short_name);
+    if (!names.empty()) names += ", ";
+    names += row.name;
+    if (!row.value_name.empty()) {
+      names += ' ';
+      names += row.value_name;
+    }
     names.resize(std::max<std::size_t>(names.size() + 1, 17), ' ');
-    text += "  " + names + std::string(row.usage) + "\n";
+    text += "  ";
+    text += names;
+    text += row.usage;
+    text += '\n';
   }
   text +=
       "  --               end of options\n"

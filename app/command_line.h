@@ -30,7 +30,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 /// as typed otherwise.
 std::string TypedName(const std::vector<std::string>& names);
 
-/// CommandLineName: the typed name with the letters a to z upper-cased;
+/// The typed name with the letters a to z upper-cased;
 /// everything else as typed. Empty selects the menu of the current
 /// directory.
 std::string CommandLineName(const std::vector<std::string>& names);

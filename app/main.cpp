@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/curses_terminal.h"
 #include "console/interrupt.h"
+#include "console/last_resort.h"
 #include "console/program_end.h"
 
 namespace {
@@ -66,6 +67,7 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   morsemid::InstallSignalHandlers();
+  morsemid::InstallLastResort();
   // Whatever else goes wrong unwinds to here: on the way the terminal is
   // restored and a temporary output removed, and the program says so.
   try {

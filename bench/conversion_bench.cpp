@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "console/screen.h"
 #include "convert/byte_sink.h"
 #include "convert/convert_file.h"
 
@@ -26,6 +25,13 @@ class WorstCase {
   }
   ~WorstCase() { std::filesystem::remove_all(dir_); }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
+  morsemid::ConversionRequest Request() const {
+    morsemid::ConversionRequest request;
+    request.input_name = Path("WORST.TXT");
+    request.output_name = Path("WORST.MID");
+    request.wpm = 20;
+    return request;
+  }
 
  private:
   std::filesystem::path dir_;
@@ -34,9 +40,9 @@ class WorstCase {
 void BM_ConvertWorstCaseToMemory(benchmark::State& state) {
   const WorstCase files;
   for (auto _ : state) {
-    morsemid::Screen screen;
     morsemid::MemorySink sink;
-    benchmark::DoNotOptimize(morsemid::ConvertText(screen, files.Path("WORST.TXT"), sink, 20));
+    morsemid::ConversionListener nobody;
+    benchmark::DoNotOptimize(morsemid::ConvertText(files.Request(), sink, nobody));
   }
   state.SetBytesProcessed(state.iterations() * 1966094);
 }
@@ -45,9 +51,8 @@ BENCHMARK(BM_ConvertWorstCaseToMemory)->Unit(benchmark::kMillisecond);
 void BM_ConvertWorstCaseToFile(benchmark::State& state) {
   const WorstCase files;
   for (auto _ : state) {
-    morsemid::Screen screen;
-    benchmark::DoNotOptimize(
-        morsemid::ConvertFile(screen, files.Path("WORST.TXT"), files.Path("WORST.MID"), 20));
+    morsemid::ConversionListener nobody;
+    benchmark::DoNotOptimize(morsemid::ConvertFile(files.Request(), nobody));
   }
   state.SetBytesProcessed(state.iterations() * 1966094);
 }

@@ -18,20 +18,20 @@ class Console {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 
-  /// ReadKey: shows the screen and waits for one key, no echo. Ctrl+C ends
+  /// Shows the screen and waits for one key, no echo. Ctrl+C ends
   /// the program at once (exit status 130).
   Key ReadKey();
   /// As ReadKey, but Ctrl+C comes back as `keys::kBreak`: for the numeric
   /// entry, which answers it itself.
   Key ReadKeyOrBreak();
-  /// PollKey: takes a waiting key, or nothing, without waiting.
+  /// Takes a waiting key, or nothing, without waiting.
   std::optional<Key> PollKey();
-  /// Pause: waits 18 x n + (n + 2) div 5 ticks of the 18.2 Hz PC timer for n
+  /// Waits 18 x n + (n + 2) div 5 ticks of the 18.2 Hz PC timer for n
   /// seconds. A key ends it early and stays waiting for the next read.
   void Pause(int seconds);
   /// Drops every key typed ahead.
   void DropTypeAhead();
-  /// Beep: sounds the console bell.
+  /// Sounds the console bell.
   void Beep() { terminal_.Beep(); }
   /// Shows the screen as it stands, without waiting.
   void Show() { terminal_.Show(screen_); }

@@ -154,11 +154,16 @@ CursesTerminal::CursesTerminal()
     curses_->End();
     throw;
   }
+  last_resort_ = std::make_unique<LastResortUndo>(
+      [](void* curses) { static_cast<Curses*>(curses)->End(); }, curses_.get());
 }
 
 // Every call tolerates a terminal that has gone away: its writes fail and
 // are left at that.
-CursesTerminal::~CursesTerminal() { curses_->End(); }
+CursesTerminal::~CursesTerminal() {
+  last_resort_.reset();
+  curses_->End();
+}
 
 void CursesTerminal::SetUp() {
   raw();  // Ctrl+C, Ctrl+S, Ctrl+Z ... arrive as bytes

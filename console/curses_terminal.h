@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/last_resort.h"
+
 #include <array>
 #include <chrono>
 #include <memory>
@@ -66,6 +68,7 @@ class CursesTerminal : public Terminal {
   int WaitLength(std::optional<Clock::time_point> deadline) const;
 
   std::unique_ptr<Curses> curses_;
+  std::unique_ptr<LastResortUndo> last_resort_;
   // Whether the terminal, in its locale, shows each byte's own glyph.
   std::array<bool, 256> glyph_shown_{};
   ColourMode colour_mode_ = ColourMode::kMonochrome;

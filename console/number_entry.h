@@ -21,7 +21,7 @@ struct ParsedNumber {
   bool operator==(const ParsedNumber&) const = default;
 };
 
-/// ParseNumber: reads the text of a numeric entry. Accepted are blanks
+/// Reads the text of a numeric entry. Accepted are blanks
 /// around one number with an optional sign, fraction and exponent (E or D:
 /// "-3", ".5", "5.", "1.5E1", "2D2"), or an integer written &H (hexadecimal)
 /// or &O (octal), where &H8000 to &HFFFF read as -32768 to -1. An empty
@@ -33,7 +33,7 @@ ParsedNumber ParseNumber(std::string_view text);
 /// The longest entry ReadNumber takes, in characters.
 inline constexpr int kMaxEntryLength = 255;
 
-/// ReadNumber: reads an integer typed at the cursor, without a prompt. The
+/// Reads an integer typed at the cursor, without a prompt. The
 /// typed characters echo in the colours in force, overwriting; Backspace and
 /// Delete remove a character and close the gap, Left, Right, Home and End
 /// move within the entry, Esc erases it. The entry may wrap and scroll the

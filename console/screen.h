@@ -38,22 +38,22 @@ class Screen {
 
   Screen();
 
-  /// ClearScreen: blanks every row in the colours in force; cursor to 1, 1.
+  /// Blanks every row in the colours in force; cursor to 1, 1.
   void Clear();
-  /// SetColours: foreground 0 to 31 on background 0 to 7.
+  /// Foreground 0 to 31 on background 0 to 7.
   void SetColours(int foreground, int background);
   /// SetColours with the foreground alone; the background stays.
   void SetForeground(int foreground);
-  /// MoveCursor: row 1 to 25, column 1 to 80.
+  /// Row 1 to 25, column 1 to 80.
   void MoveCursor(int row, int column);
-  /// PrintText: code-page-437 bytes from the cursor on, then a line end if
+  /// Code-page-437 bytes from the cursor on, then a line end if
   /// asked for.
   void PrintText(std::string_view text, bool line_end = false);
   /// Writes `text` at row, column: MoveCursor, then PrintText.
   void PrintAt(int row, int column, std::string_view text);
   /// A line end alone.
   void LineEnd();
-  /// PrintInteger: a blank (or "-"), the decimal digits and one blank.
+  /// A blank (or "-"), the decimal digits and one blank.
   void PrintInteger(long value, bool line_end = false);
 
   int CursorRow() const { return row_; }

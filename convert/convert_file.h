@@ -31,7 +31,7 @@ struct ConversionResult {
   std::string output_path;
 };
 
-/// ConvertFile: the conversion, once the speed is chosen. Steps: create the
+/// The conversion, once the speed is chosen. Steps: create the
 /// output (under a temporary name) and write the file's header; read and
 /// prepare the input; key the text; finish the file; rename the output onto
 /// its name. `listener` hears of each step as it is done. Throws ErrorStop

@@ -1,6 +1,8 @@
 #include "convert/midi_writer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "console/error_stop.h"
 
@@ -16,30 +18,62 @@ std::string_view AsChars(const auto& bytes, std::size_t size) {
 MidiWriter::MidiWriter(ByteSink& sink, const Timing& timing, std::string_view header,
                        std::uint8_t key, std::uint64_t max_bytes)
     : sink_(sink), timing_(timing), key_(key), max_bytes_(max_bytes) {
+  if (timing_.WholeUnits()) {
+    std::array<Event, kStretchKinds> events;
+    for (int kind = 0; kind < kStretchKinds; ++kind) {
+      const auto stretch = static_cast<Stretch>(kind);
+      const auto units = static_cast<std::int64_t>(timing_.UnitsOf(stretch));
+      events[static_cast<std::size_t>(kind)] = EventEnding(stretch, units * kTicksPerUnit);
+    }
+    fixed_events_ = events;
+  }
   sink_.Append(header);
   length_ = header.size();
 }
 
+MidiWriter::Event MidiWriter::EventEnding(Stretch stretch, std::int64_t delta) const {
+  const EncodedDelta encoded = EncodeDelta(delta);
+  Event event;
+  std::copy_n(encoded.bytes.begin(), encoded.size, event.bytes.begin());
+  event.bytes[encoded.size] = static_cast<char>(IsTone(stretch) ? kNoteOff : kNoteOn);
+  event.bytes[encoded.size + 1] = static_cast<char>(key_);
+  event.bytes[encoded.size + 2] = static_cast<char>(kVelocity);
+  event.size = static_cast<std::uint8_t>(encoded.size + 3);
+  return event;
+}
+
 void MidiWriter::Write(std::span<const Stretch> stretches) {
-  events_.clear();
-  for (const Stretch stretch : stretches) AppendEvent(stretch);
-  if (length_ + events_.size() + kEndOfTrack.size() > max_bytes_) {
+  std::string_view piece;
+  if (!fixed_events_) {
+    events_.clear();
+    for (const Stretch stretch : stretches) AppendEvent(stretch);
+    piece = events_;
+  } else {
+    // Every event is copied whole into room for eight bytes, and the next
+    // one starts where its own bytes end.
+    events_.resize(stretches.size() * sizeof(Event::bytes));
+    char* end = events_.data();
+    for (const Stretch stretch : stretches) {
+      const Event& event = (*fixed_events_)[static_cast<std::size_t>(stretch)];
+      std::memcpy(end, event.bytes.data(), sizeof(Event::bytes));
+      end += event.size;
+    }
+    piece = std::string_view(events_.data(), static_cast<std::size_t>(end - events_.data()));
+  }
+  if (length_ + piece.size() + kEndOfTrack.size() > max_bytes_) {
     throw ErrorStop("Overflow", "while writing the MIDI file (a MIDI file holds at most " +
                                     std::to_string(max_bytes_) + " bytes)");
   }
-  sink_.Append(events_);
-  length_ += events_.size();
+  sink_.Append(piece);
+  length_ += piece.size();
 }
 
 void MidiWriter::AppendEvent(Stretch stretch) {
   position_units_ += timing_.UnitsOf(stretch);
   const auto tick = static_cast<std::int64_t>(std::llround(position_units_ * kTicksPerUnit));
-  const EncodedDelta delta = EncodeDelta(tick - position_ticks_);
+  const Event event = EventEnding(stretch, tick - position_ticks_);
   position_ticks_ = tick;
-  events_.append(AsChars(delta.bytes, delta.size));
-  events_.push_back(static_cast<char>(IsTone(stretch) ? kNoteOff : kNoteOn));
-  events_.push_back(static_cast<char>(key_));
-  events_.push_back(static_cast<char>(kVelocity));
+  events_.append(event.bytes.data(), event.size);
 }
 
 std::uint32_t MidiWriter::Finish() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,7 +25,9 @@ namespace morsemid {
 /// Times are kept absolute, in ticks of the character tempo: each event
 /// lies at the tick nearest its ideal time from the start, and the deltas
 /// are the differences, so a gap that is not a whole number of units never
-/// lets an error build up.
+/// lets an error build up. When every stretch is a whole number of units
+/// (the standard rule), each kind of stretch always ends with the same
+/// event, which is then encoded once.
 class MidiWriter : public TimelineWriter {
  public:
   /// The most bytes a MIDI file can hold: its track length is 32 bits.
@@ -42,6 +46,12 @@ class MidiWriter : public TimelineWriter {
   std::uint32_t Finish();
 
  private:
+  /// One note event: its delta, status, key and velocity.
+  struct Event {
+    std::array<char, 8> bytes{};  // at most 7 used; copied whole
+    std::uint8_t size = 0;
+  };
+  Event EventEnding(Stretch stretch, std::int64_t delta) const;
   void AppendEvent(Stretch stretch);
 
   ByteSink& sink_;
@@ -51,6 +61,8 @@ class MidiWriter : public TimelineWriter {
   std::int64_t position_ticks_ = 0;
   std::uint64_t max_bytes_;
   std::uint64_t length_ = 0;
+  /// The event of each kind of stretch, when every one is whole units.
+  std::optional<std::array<Event, kStretchKinds>> fixed_events_;
   std::string events_;
 };
 

@@ -12,13 +12,17 @@ Keyer::Keyer(TimelineWriter& writer, ConversionListener& listener)
 }
 
 void Keyer::Sign(std::string_view elements, std::string_view shown) {
-  stretches_.clear();
-  if (gap_owed_) stretches_.push_back(Stretch::kLetterGap);
+  // The gap owed, then each element with the element gap before all but
+  // the first.
+  stretches_.resize(2 * elements.size() + 1);
+  Stretch* out = stretches_.data();
+  *out++ = gap_owed_ ? Stretch::kLetterGap : Stretch::kElementGap;
   for (std::size_t i = 0; i < elements.size(); ++i) {
-    if (i > 0) stretches_.push_back(Stretch::kElementGap);
-    stretches_.push_back(elements[i] == '.' ? Stretch::kDot : Stretch::kDash);
+    if (i > 0) *out++ = Stretch::kElementGap;
+    *out++ = elements[i] == '.' ? Stretch::kDot : Stretch::kDash;
   }
-  writer_.Write(stretches_);
+  const std::span<const Stretch> written(stretches_.data(), out);
+  writer_.Write(gap_owed_ ? written : written.subspan(1));
   gap_owed_ = true;
   listener_.Keyed(shown);
 }

@@ -67,9 +67,13 @@ OutputFile::OutputFile(const std::string& path, std::string shown_name)
   if (fd < 0) throw PathErrorStop(errno, path_, where);
   fd_ = FileDescriptor(fd);
   temporary_path_ = name.data();
+  last_resort_ = std::make_unique<LastResortUndo>(
+      [](void* temporary) { unlink(static_cast<const char*>(temporary)); },
+      const_cast<char*>(temporary_path_.c_str()));
 }
 
 OutputFile::~OutputFile() {
+  last_resort_.reset();
   if (committed_) return;
   fd_.Close();
   unlink(temporary_path_.c_str());
@@ -111,6 +115,7 @@ void OutputFile::Commit() {
     throw ErrorStopFromErrno(errno, Where());
   }
   committed_ = true;
+  last_resort_.reset();
 }
 
 void OutputFile::WriteBuffer() {

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "convert/byte_sink.h"
+#include "console/last_resort.h"
 #include "convert/file_descriptor.h"
 
 namespace morsemid {
@@ -61,6 +63,9 @@ class OutputFile : public ByteSink {
   std::string buffer_;
   std::uint32_t written_ = 0;
   bool committed_ = false;
+  /// Removes the temporary file should the program be ended without
+  /// unwinding.
+  std::unique_ptr<LastResortUndo> last_resort_;
 };
 
 }  // namespace morsemid

@@ -16,7 +16,7 @@ using PreparedText = std::string;
 inline constexpr std::size_t kMinTextBytes = 1;
 inline constexpr std::size_t kMaxTextBytes = 32767;
 
-/// PrepareText: a to z become capitals; every line end (carriage return or
+/// A to z become capitals; every line end (carriage return or
 /// line feed) and every tab becomes a blank; every other byte without a
 /// Morse code is dropped without a trace ("!", accented letters, NUL); then
 /// each run of blanks becomes one blank.

@@ -52,7 +52,7 @@ class FileChooser {
   const MenuState& state() const { return state_; }
   /// FileList, filler rows included; position p is element p - 1.
   const FileList& file_list() const { return file_list_; }
-  /// RowTable: the screen row of each position; position p is element p - 1.
+  /// The screen row of each position; position p is element p - 1.
   const std::vector<int>& row_table() const { return row_table_; }
 
  private:
@@ -78,7 +78,7 @@ class FileChooser {
   MenuState state_;
 };
 
-/// RunFileChooser: shows the title screen and the menu of `files` (at least
+/// Shows the title screen and the menu of `files` (at least
 /// one) and reads keys until one is chosen with Enter, which returns it. Esc
 /// clears the screen and ends the program (ProgramEnd, status 0).
 FileEntry RunFileChooser(Console& console, FileList files);

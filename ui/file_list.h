@@ -26,7 +26,7 @@ using FileList = std::vector<FileEntry>;
 /// "txt" and "notes.txt.bak" do not).
 bool HasTxtExtension(const std::string& name);
 
-/// BuildFileList: the ".TXT" files of `directory`: its regular files, and
+/// The ".TXT" files of `directory`: its regular files, and
 /// links to regular files, whose extension is TXT in any case, sorted by the
 /// bytes of their names. Directories are not listed. A name that code page
 /// 437 cannot show is shown with stand-in glyphs; its entry still keeps the

@@ -87,7 +87,9 @@ int ReadEntry(Console& console, SpeedUnit unit, const SpeedLimits::Range& range)
   Screen& screen = console.screen();
   screen.MoveCursor(kEntryRow, kEntryColumn);
   UseColours(screen, ColourRole::kUnitName);
-  screen.PrintText(" " + std::string(UnitName(unit)));
+  std::string shown_unit = " ";
+  shown_unit += UnitName(unit);
+  screen.PrintText(shown_unit);
   UseColours(screen, ColourRole::kRangeHint);
   screen.PrintText(Cp437FromUtf8(RangeHint(range)));
   UseColours(screen, ColourRole::kTypedEntry);

@@ -30,14 +30,14 @@ struct SpeedChoice {
   bool operator==(const SpeedChoice&) const = default;
 };
 
-/// ChooseSpeedUnit: draws the speed box at rows 1 to 7 over whatever the
+/// Draws the speed box at rows 1 to 7 over whatever the
 /// screen holds and lets the user pick the unit, " Caratteri p.m.  "
 /// highlighted first. Up or "-" and Down or "+" move the highlight (by scan
 /// code first, so the keypad's 8 and 2 move it too), Enter accepts. Esc
 /// clears the screen and ends the program with status 0.
 SpeedUnit ChooseSpeedUnit(Console& console);
 
-/// ReadSpeed: the whole speed dialog. Runs the unit choice, then reads the
+/// The whole speed dialog. Runs the unit choice, then reads the
 /// number on the box's entry line, where the unit's limits are shown
 /// (" ( 2÷20 ) "). A value below the unit's range opens the unit choice
 /// again; one above it clears the screen, shows the unit's limits on row 1

@@ -6,13 +6,13 @@
 
 namespace morsemid {
 
-/// DrawTitleBanner: clears the screen and draws the title screen: the large
+/// Clears the screen and draws the title screen: the large
 /// framed box on the right with the green block-letter logo, the credits and
 /// the blinking inner box, and the information box at the bottom left.
 /// Leaves colour 7 on 0 in force.
 void DrawTitleBanner(Screen& screen);
 
-/// DrawMenuFrame: the frame of the file menu in columns 1 to 28, from row 1
+/// The frame of the file menu in columns 1 to 28, from row 1
 /// to row `rows` + 1, its right edge the scroll track; with more than 10 rows
 /// also the key hint on row 15. Leaves colour 7 on 0 in force.
 void DrawMenuFrame(Screen& screen, int rows);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 
 #include "console/error_stop.h"
+#include "console/last_resort.h"
 #include "support/temp_dir.h"
 #include "support/stop_from.h"
 
@@ -48,6 +51,25 @@ TEST_F(OutputFileTest, WritesUnderATemporaryNameUntilCommit) {
   EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
   EXPECT_EQ(ReadFile("OUT.MID"), "MThd");
   EXPECT_EQ(file.path(), "OUT.MID");
+}
+
+// Ended without unwinding (std::terminate): the temporary file goes all
+// the same, and an earlier file stays as it was.
+TEST_F(OutputFileTest, TerminationLeavesNoTemporaryFile) {
+  WriteFile("OUT.MID", "earlier");
+  const pid_t child = fork();
+  if (child == 0) {
+    InstallLastResort();
+    OutputFile file("OUT.MID", "OUT.MID");
+    file.Append("half a file");
+    std::terminate();
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 70);
+  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
+  EXPECT_EQ(ReadFile("OUT.MID"), "earlier");
 }
 
 TEST_F(OutputFileTest, GathersAppendsIntoLargeWrites) {
