@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/left_out_line.h"
 #include "console/error_stop.h"
 #include "console/program_end.h"
 #include "convert/convert_file.h"
@@ -54,11 +55,13 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
   request.output_name = names.output;
   request.wpm = *wpm;
+  request.reading = command_line.reading;
   try {
     ConversionListener nobody_watches;
     const ConversionResult result = ConvertFile(request, nobody_watches);
     out << result.input_path << " -> " << result.output_path << ": " << *wpm << " WPM, "
         << result.length << " bytes\n";
+    err << LeftOutLine(result.left_out);
     return kExitNormal;
   } catch (const ErrorStop& stop) {
     err << "morsemid: " << stop.what() << "\n";

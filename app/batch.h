@@ -8,7 +8,8 @@ namespace morsemid {
 
 /// A conversion without a screen: `--wpm N NAME` or `--cpm N NAME`. The
 /// same names and the same bytes as on the screen at that speed; no key
-/// waits. One line on `out` when done; every failure is one line on `err`.
+/// waits. One line on `out` when done, and one on `err` when characters
+/// without Morse code were left out; every failure is one line on `err`.
 /// Returns the exit status.
 int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err);
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/text_source.h"
+
 namespace morsemid {
 
 /// What the arguments ask for.
@@ -13,6 +15,8 @@ struct CommandLine {
   /// The speed of a batch run (no screen): `--wpm N` or `--cpm N`.
   std::optional<int> wpm;
   std::optional<int> cpm;
+  /// How the text is read: --extended, --encoding NAME, --long.
+  TextReading reading;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.

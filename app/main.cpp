@@ -39,6 +39,7 @@ int RunOnTerminal(const CommandLine& command_line) {
     outcome.status = end.status;
   }
   if (!outcome.message.empty()) std::cerr << "morsemid: " << outcome.message << "\n";
+  std::cerr << outcome.left_out;
   return outcome.status;
 }
 

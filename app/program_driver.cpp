@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/left_out_line.h"
 #include "app/screen_echo.h"
 #include "console/error_stop.h"
 #include "console/program_end.h"
@@ -31,12 +32,15 @@ int WpmOf(const SpeedChoice& choice) {
 
 // The conversion as the user sees it: the cleared screen, the speed dialog,
 // the file with its echo, the completion notice and a last key.
-[[noreturn]] void Convert(Console& console, ConversionRequest request) {
+// Options given on the command line apply to it.
+[[noreturn]] void Convert(Console& console, const CommandLine& command_line, ConversionRequest request,
+                          RunOutcome& outcome) {
   Screen& screen = console.screen();
   screen.Clear();
   request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits()));
+  request.reading = command_line.reading;
   ScreenEcho echo(screen);
-  ConvertFile(request, echo);
+  outcome.left_out = LeftOutLine(ConvertFile(request, echo).left_out);
   ShowCompletionNotice(screen);
   console.ReadKey();
   screen.Clear();
@@ -63,7 +67,7 @@ int WpmOf(const SpeedChoice& choice) {
   request.input_name = names.input;
   request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
   request.output_name = names.output;
-  Convert(console, std::move(request));
+  Convert(console, command_line, std::move(request), outcome);
 }
 
 [[noreturn]] void EndWithNoFilesNotice(Console& console) {
@@ -73,7 +77,7 @@ int WpmOf(const SpeedChoice& choice) {
   throw ProgramEnd{kExitNormal};
 }
 
-[[noreturn]] void RunMenuPath(Console& console) {
+[[noreturn]] void RunMenuPath(Console& console, const CommandLine& command_line, RunOutcome& outcome) {
   const auto files = BuildFileList(".");
   if (files.empty()) EndWithNoFilesNotice(console);
   const FileEntry chosen = RunFileChooser(console, files);
@@ -82,14 +86,14 @@ int WpmOf(const SpeedChoice& choice) {
   request.input_name = chosen.name;
   request.input_as_typed = chosen.name;
   request.output_name = OutputNameFor(chosen.name, "MID");
-  Convert(console, std::move(request));
+  Convert(console, command_line, std::move(request), outcome);
 }
 
 // The error stop: the message where the cursor is, and a key to end.
 // Keys typed ahead are dropped first, so the message stays until the user
 // has seen it.
 RunOutcome EndWithErrorStop(Console& console, const ErrorStop& stop) {
-  RunOutcome outcome{kExitErrorStop, stop.what()};
+  RunOutcome outcome{kExitErrorStop, stop.what(), ""};
   try {
     ShowErrorStopMessage(console.screen(), stop.what());
     console.DropTypeAhead();
@@ -109,7 +113,7 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
   try {
     try {
       console.screen().Clear();
-      if (CommandLineName(command_line.names).empty()) RunMenuPath(console);
+      if (CommandLineName(command_line.names).empty()) RunMenuPath(console, command_line, outcome);
       RunCommandLinePath(console, command_line, outcome);
     } catch (const std::bad_alloc&) {
       throw ErrorStop("Out of memory", "");

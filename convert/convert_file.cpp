@@ -11,15 +11,42 @@
 namespace morsemid {
 namespace {
 
-// The file is laid down in order: the header goes out before the input is
-// read, so a missing input is reported after the output was created.
+// A sink that only counts: a long text is keyed into it first when its
+// file could pass what a MIDI file can hold.
+class MeasuringSink : public ByteSink {
+ public:
+  void Append(std::string_view bytes) override { length_ += bytes.size(); }
+  std::uint32_t Length() const override { return static_cast<std::uint32_t>(length_); }
+  void WriteAt(std::uint32_t, std::string_view) override {}
+
+ private:
+  std::uint64_t length_ = 0;
+};
+
+// The file is laid down in order: the output is created before the input
+// is read, so a missing input is reported after the output was created.
+// A text so long that its file might pass 4 GiB is keyed once into nothing
+// first: a file that would is the error stop "Overflow" before any of it
+// is written.
 std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string& input_path,
-                            ByteSink& sink, ConversionListener& listener) {
+                            ByteSink& sink, ConversionListener& listener, LeftOutReport& left_out) {
   const Timing timing = StandardTiming(request.wpm);
-  MidiWriter writer(sink, timing, HeaderForSpeed(request.wpm));
-  const PreparedText prepared = PrepareText(ReadTextFileAt(input_path, request.input_name));
+  const std::string header = HeaderForSpeed(request.wpm);
+  TextSource text(request.reading, input_path, request.input_name);
+  if (text.size() > TextBytesSurelyWithinAMidiFile()) {
+    MeasuringSink nowhere;
+    MidiWriter measure(nowhere, timing, header);
+    ConversionListener nobody;
+    LeftOutReport not_reported;
+    Keyer keyer(measure, nobody);
+    text.Key(keyer, nobody, not_reported);
+    keyer.Finish();
+  }
+  MidiWriter writer(sink, timing, header);
   listener.TextRead();
-  KeyText(prepared, writer, listener);
+  Keyer keyer(writer, listener);
+  text.Key(keyer, listener, left_out);
+  keyer.Finish();
   listener.TextKeyed();
   const std::uint32_t length = writer.Finish();
   listener.MidiFinished(LastStatusPosition(length));
@@ -37,14 +64,17 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
   (void)HeaderForSpeed(request.wpm);
   OutputFile file(ResolveName(request.output_name), request.output_name);
   const std::string input_path = InputPath(request);
-  const std::uint32_t length = WriteMidiFile(request, input_path, file, listener);
+  LeftOutReport left_out;
+  const std::uint32_t length = WriteMidiFile(request, input_path, file, listener, left_out);
   file.Commit();
-  return {length, input_path, file.path()};
+  return {length, input_path, file.path(), std::move(left_out)};
 }
 
 std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,
-                          ConversionListener& listener) {
-  return WriteMidiFile(request, InputPath(request), sink, listener);
+                          ConversionListener& listener, LeftOutReport* left_out) {
+  LeftOutReport not_asked_for;
+  return WriteMidiFile(request, InputPath(request), sink, listener,
+                       left_out != nullptr ? *left_out : not_asked_for);
 }
 
 }  // namespace morsemid

@@ -5,6 +5,8 @@
 
 #include "convert/byte_sink.h"
 #include "convert/conversion_listener.h"
+#include "convert/left_out_report.h"
+#include "convert/text_source.h"
 
 namespace morsemid {
 
@@ -19,6 +21,8 @@ struct ConversionRequest {
   std::string output_name;
   /// The speed in words per minute.
   int wpm = 8;
+  /// How the text is read: its alphabet, its encoding, --long.
+  TextReading reading;
 };
 
 /// What a finished conversion produced.
@@ -29,6 +33,8 @@ struct ConversionResult {
   /// matching a name in any letter case is the one read or replaced).
   std::string input_path;
   std::string output_path;
+  /// The characters of the text that have no Morse code and were left out.
+  LeftOutReport left_out;
 };
 
 /// The conversion, once the speed is chosen. Steps: create the
@@ -41,6 +47,6 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
 
 /// The same onto any sink, with no file of its own. Returns the length.
 std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,
-                          ConversionListener& listener);
+                          ConversionListener& listener, LeftOutReport* left_out = nullptr);
 
 }  // namespace morsemid
