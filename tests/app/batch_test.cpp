@@ -68,5 +68,22 @@ TEST_F(BatchTest, FailingFileIsTheErrorStopWithNothingLeft) {
   EXPECT_TRUE(Names().empty());
 }
 
+// The line of left-out characters follows the success line; the run still
+// succeeds. The unit tests run in the "C" locale: the line is plain ASCII.
+TEST_F(BatchTest, SaysWhichCharactersWereLeftOut) {
+  WriteFile("A.TXT", "50% #1 <AR>\n");
+  EXPECT_EQ(Run({"--wpm", "12", "A"}), 0);
+  EXPECT_NE(out_.str().find("A.MID"), std::string::npos) << out_.str();
+  EXPECT_EQ(err_.str(),
+            "morsemid: 4 characters have no Morse code and were left out: \"%\" x1, \"#\" x1, "
+            "\"<\" x1, \">\" x1\n");
+  EXPECT_EQ(Run({"--wpm", "12", "--extended", "A"}), 0);
+  EXPECT_EQ(err_.str(),
+            "morsemid: 2 characters have no Morse code and were left out: \"%\" x1, \"#\" x1\n");
+  WriteFile("A.TXT", "PARIS\n");
+  EXPECT_EQ(Run({"--wpm", "12", "--extended", "--long", "A"}), 0);
+  EXPECT_EQ(err_.str(), "");
+}
+
 }  // namespace
 }  // namespace morsemid
