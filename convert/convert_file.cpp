@@ -1,5 +1,6 @@
 #include "convert/convert_file.h"
 
+#include "console/error_stop.h"
 #include "convert/file_names.h"
 #include "convert/midi_file.h"
 #include "convert/midi_writer.h"
@@ -38,9 +39,16 @@ std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string&
     MidiWriter measure(nowhere, timing, header);
     ConversionListener nobody;
     LeftOutReport not_reported;
-    Keyer keyer(measure, nobody);
-    text.Key(keyer, nobody, not_reported);
-    keyer.Finish();
+    try {
+      Keyer keyer(measure, nobody);
+      text.Key(keyer, nobody, not_reported);
+      keyer.Finish();
+    } catch (const ErrorStop& stop) {
+      if (stop.message() != kOverflow) throw;
+      throw ErrorStop(kOverflow, "while reading " + request.input_name + " (its MIDI file would pass " +
+                                     std::to_string(MidiWriter::kMaxFileBytes) +
+                                     " bytes, the most a MIDI file holds)");
+    }
   }
   MidiWriter writer(sink, timing, header);
   listener.TextRead();

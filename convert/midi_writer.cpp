@@ -61,7 +61,7 @@ void MidiWriter::Write(std::span<const Stretch> stretches) {
     piece = std::string_view(events_.data(), static_cast<std::size_t>(end - events_.data()));
   }
   if (length_ + piece.size() + kEndOfTrack.size() > max_bytes_) {
-    throw ErrorStop("Overflow", "while writing the MIDI file (a MIDI file holds at most " +
+    throw ErrorStop(kOverflow, "while writing the MIDI file (a MIDI file holds at most " +
                                     std::to_string(max_bytes_) + " bytes)");
   }
   sink_.Append(piece);

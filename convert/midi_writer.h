@@ -28,6 +28,9 @@ namespace morsemid {
 /// lets an error build up. When every stretch is a whole number of units
 /// (the standard rule), each kind of stretch always ends with the same
 /// event, which is then encoded once.
+/// The error stop of a file that would pass what its format can hold.
+inline constexpr const char* kOverflow = "Overflow";
+
 class MidiWriter : public TimelineWriter {
  public:
   /// The most bytes a MIDI file can hold: its track length is 32 bits.
