@@ -25,6 +25,9 @@ void TextStream::SizeStop() const {
 }
 
 std::string_view TextStream::Next() {
+  // A long text takes a while: Ctrl+C or a signal ends it between pieces,
+  // also in the passes that write nothing.
+  EndIfSignalled();
   for (;;) {
     const ssize_t count = read(file_.get(), buffer_.data(), buffer_.size());
     if (count < 0 && errno == EINTR) {

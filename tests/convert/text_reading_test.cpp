@@ -3,12 +3,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 
 #include "console/code_page.h"
 #include "console/error_stop.h"
+#include "console/interrupt.h"
+#include "console/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/extended_signs.h"
 #include "convert/midi_file.h"
@@ -174,6 +179,36 @@ TEST_F(TextReadingTest, LongTextsHoldOneByteToOneGibibyte) {
   EXPECT_EQ(stop.where(), "while reading BIG.TXT (a text holds 1 to 1073741824 bytes)");
   EXPECT_EQ(ReadFile("OUT.MID"), "earlier");
   EXPECT_EQ(Names(), (std::vector<std::string>{"BIG.TXT", "EMPTY.TXT", "OUT.MID"}));
+}
+
+// Ctrl+C or a signal ends a long conversion between two pieces of the
+// text, even where nothing is written to a file (the passes that tell the
+// encoding or measure the file, or a conversion into memory).
+TEST_F(TextReadingTest, ASignalEndsALongTextBetweenPieces) {
+  WriteFile("LONG.TXT", std::string(3 * TextStream::kPieceBytes, 'E'));
+  const pid_t child = fork();
+  if (child == 0) {
+    InstallSignalHandlers();
+    raise(SIGTERM);
+    ConversionRequest request;
+    request.input_name = "LONG.TXT";
+    request.reading.long_text = true;
+    CountingSink sink;
+    ConversionListener nobody;
+    int status = 6;
+    try {
+      ConvertText(request, sink, nobody);
+    } catch (const ProgramEnd& end) {
+      status = end.status == 128 + SIGTERM ? 0 : 5;
+    } catch (...) {
+      status = 7;
+    }
+    _exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A text up to TextBytesSurelyWithinAMidiFile is written without being
