@@ -46,6 +46,17 @@ void Keyer::Finish() {
 void KeySigns(std::string_view prepared, Alphabet alphabet, Keyer& keyer) {
   std::string room;
   for (std::size_t pos = 0; pos < prepared.size();) {
+    // Most signs are one ASCII character.
+    const auto first = static_cast<unsigned char>(prepared[pos]);
+    if (first < 0x80 && first != '<' && first != ' ') {
+      const std::string_view elements = ElementsIn(alphabet, first);
+      if (elements.empty()) {
+        throw IllegalFunctionCall("while keying the text (a character without Morse code)");
+      }
+      keyer.Sign(elements, prepared.substr(pos, 1));
+      ++pos;
+      continue;
+    }
     const std::size_t length = SignLength(prepared, pos);
     const std::string_view sign = prepared.substr(pos, length);
     pos += length;

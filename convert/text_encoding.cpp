@@ -104,8 +104,9 @@ std::string_view NameOf(TextEncoding encoding) {
 
 void Utf8Check::Feed(std::string_view piece) {
   for (const char c : piece) {
-    if (!valid_) return;
     const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80 && needed_ == 0) continue;
+    if (!valid_) return;
     if (needed_ > 0) {
       if (byte < lowest_ || byte > highest_) {
         valid_ = false;

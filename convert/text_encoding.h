@@ -75,6 +75,12 @@ class TextDecoder {
   /// The end of the text: a sequence left unfinished becomes escaped bytes.
   void Finish(std::u32string& out);
 
+  /// True when the next byte, if ASCII, is that character in every
+  /// encoding: no UTF-8 sequence is half-read. A caller may then take an
+  /// ASCII byte itself, and tells the decoder with TookAscii().
+  bool AsciiIsItself() const { return pending_.empty(); }
+  void TookAscii() { at_start_ = false; }
+
  private:
   void DecodeUtf8(std::string_view piece, std::u32string& out);
 

@@ -32,19 +32,44 @@ TextPreparer::TextPreparer(const PreparationRules& rules, LeftOutReport& report)
 }
 
 void TextPreparer::Feed(std::string_view bytes, std::string& prepared) {
-  decoded_.clear();
-  decoder_.Decode(bytes, decoded_);
-  for (const char32_t character : decoded_) {
-    // Most of a text is ASCII outside any prosign: one look into a table.
-    const char fast = character < 0x80 && !prosign_.open() ? ascii_[character] : kAsciiSlowly;
-    if (fast == ' ') {
-      Blank(prepared);
-    } else if (fast != kAsciiSlowly) {
-      prepared += fast;
-      blank_last_ = false;
-    } else {
-      Take(character, prepared);
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    // Most of a text is ASCII, the same in every encoding: taken byte by
+    // byte, outside a prosign with one look into a table.
+    const auto byte = static_cast<unsigned char>(bytes[pos]);
+    if (byte < 0x80 && decoder_.AsciiIsItself()) {
+      decoder_.TookAscii();
+      TakeAscii(byte, prepared);
+      ++pos;
+      continue;
     }
+    // A run of other bytes goes through the decoder, with the ASCII byte
+    // after it, which ends any sequence the run leaves unfinished.
+    std::size_t end = pos;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80) ++end;
+    if (end < bytes.size()) ++end;
+    decoded_.clear();
+    decoder_.Decode(bytes.substr(pos, end - pos), decoded_);
+    for (const char32_t character : decoded_) {
+      if (character < 0x80) {
+        TakeAscii(static_cast<unsigned char>(character), prepared);
+      } else {
+        Take(character, prepared);
+      }
+    }
+    pos = end;
+  }
+}
+
+void TextPreparer::TakeAscii(unsigned char character, std::string& prepared) {
+  const char fast = prosign_.open() ? kAsciiSlowly : ascii_[character];
+  if (fast == ' ') {
+    Blank(prepared);
+  } else if (fast != kAsciiSlowly) {
+    prepared += fast;
+    blank_last_ = false;
+  } else {
+    Take(character, prepared);
   }
 }
 

@@ -50,6 +50,7 @@ class TextPreparer {
   void Finish(std::string& prepared);
 
  private:
+  void TakeAscii(unsigned char character, std::string& prepared);
   void Take(char32_t character, std::string& prepared);
   void Ordinary(char32_t character, std::string& prepared);
   void Blank(std::string& prepared);
