@@ -5,7 +5,8 @@
 # 10 MB of "." in the standard alphabet (six elements a byte):
 #  - time per MB of text, against copying the output with cp;
 #  - peak memory (maximum resident set), which must not grow with the text:
-#    it is measured for a 1 MB text too.
+#    it is measured for a 1 MB text too, and for 100 MB of "E " (long
+#    enough that its file is measured before it is written).
 # Usage: bench/long_text.sh [path/to/morsemid]   (default build/morsemid)
 set -euo pipefail
 binary=$(readlink -f "${1:-build/morsemid}")
@@ -18,6 +19,8 @@ mb=$((1000 * 1000))
 head -c $((10 * mb)) /dev/zero | tr '\0' '$' > DOLLARS.TXT
 head -c $((10 * mb)) /dev/zero | tr '\0' '.' > POINTS.TXT
 head -c $((1 * mb)) /dev/zero | tr '\0' '$' > SHORT.TXT
+{ yes 'E E E E E E E E E E E E E E E E E E E E E E E E E E E E E E E E E E E E E E E' || true; } |
+  head -c $((100 * mb)) > HUNDRED.TXT
 
 now() { echo "${EPOCHREALTIME/./}"; }
 measure() {  # name, options...
@@ -50,3 +53,4 @@ measure() {  # name, options...
 measure DOLLARS --long --extended
 measure POINTS --long
 measure SHORT --long --extended
+measure HUNDRED --long
