@@ -1,11 +1,9 @@
 #include "convert/extended_signs.h"
 
-#include <array>
-
 namespace morsemid {
 
 std::span<const MorseCode> ExtendedSigns() {
-  static constexpr std::array<MorseCode, 29> kSigns = {{
+  static constexpr MorseCode kSigns[] = {
       // The rest of the international code.
       {U':', "---..."},
       {U'(', "-.--."},
@@ -38,7 +36,7 @@ std::span<const MorseCode> ExtendedSigns() {
       {U'Ĥ', "----"},
       {U'Ĵ', ".---."},
       {U'Ŝ', "...-."},
-  }};
+  };
   return kSigns;
 }
 

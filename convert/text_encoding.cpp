@@ -1,6 +1,5 @@
 #include "convert/text_encoding.h"
 
-#include <array>
 
 #include "console/code_page.h"
 
@@ -72,7 +71,7 @@ std::optional<TextEncoding> TextEncodingNamed(std::string_view name) {
     std::string_view name;
     TextEncoding encoding;
   };
-  static constexpr std::array<Name, 9> kNames = {{
+  static constexpr Name kNames[] = {
       {"utf-8", TextEncoding::kUtf8},
       {"utf8", TextEncoding::kUtf8},
       {"cp437", TextEncoding::kCp437},
@@ -82,7 +81,7 @@ std::optional<TextEncoding> TextEncodingNamed(std::string_view name) {
       {"latin-1", TextEncoding::kLatin1},
       {"iso-8859-1", TextEncoding::kLatin1},
       {"iso8859-1", TextEncoding::kLatin1},
-  }};
+  };
   const std::string lower = Lower(name);
   for (const Name& known : kNames) {
     if (known.name == lower) return known.encoding;
