@@ -1,6 +1,5 @@
 #include "convert/text_encoding.h"
 
-
 #include "console/code_page.h"
 
 namespace morsemid {
