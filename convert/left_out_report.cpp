@@ -24,19 +24,32 @@ bool Invisible(char32_t c) {
 }  // namespace
 
 void LeftOutReport::Count(char32_t character) {
+  constexpr char32_t kCodePoints = 0x110000;
+  constexpr std::size_t kNone = kShownCharacters;
+  if (character >= kCodePoints) character = 0xFFFD;
   ++total_;
-  if (!entries_.empty() && character == last_) {
-    ++entries_[last_index_].count;
+  if (total_ > 1 && character == last_) {
+    if (last_index_ != kNone) ++entries_[last_index_].count;
     return;
   }
-  const auto [found, added] = index_.try_emplace(character, entries_.size());
-  if (added) {
-    entries_.push_back({character, 1});
-  } else {
-    ++entries_[found->second].count;
-  }
   last_ = character;
-  last_index_ = found->second;
+  last_index_ = kNone;
+  if (seen_.empty()) seen_.resize(kCodePoints);
+  if (!seen_[character]) {
+    seen_[character] = true;
+    ++distinct_;
+    if (entries_.size() < kShownCharacters) {
+      index_.emplace(character, entries_.size());
+      last_index_ = entries_.size();
+      entries_.push_back({character, 1});
+    }
+    return;
+  }
+  const auto found = index_.find(character);
+  if (found != index_.end()) {
+    last_index_ = found->second;
+    ++entries_[last_index_].count;
+  }
 }
 
 std::string ShownInReport(char32_t character, bool utf8) {
@@ -54,20 +67,20 @@ std::string ShownInReport(char32_t character, bool utf8) {
 }
 
 std::string LeftOutReport::Message(bool utf8) const {
-  if (entries_.empty()) return "";
+  if (empty()) return "";
   const std::string times = utf8 ? "\u00D7" : "x";
   std::string message = std::to_string(total_);
   message += total_ == 1 ? " character has no Morse code and was left out: "
                          : " characters have no Morse code and were left out: ";
   std::uint64_t rest = total_;
-  for (std::size_t i = 0; i < entries_.size() && i < kShownCharacters; ++i) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (i > 0) message += ", ";
     message += '"' + ShownInReport(entries_[i].character, utf8) + "\" " + times +
                std::to_string(entries_[i].count);
     rest -= entries_[i].count;
   }
-  if (entries_.size() > kShownCharacters) {
-    const std::size_t others = entries_.size() - kShownCharacters;
+  if (distinct_ > entries_.size()) {
+    const std::uint64_t others = distinct_ - entries_.size();
     message += ", and " + std::to_string(others) + (others == 1 ? " other character " : " other characters ") +
                times + std::to_string(rest);
   }

@@ -10,7 +10,9 @@ namespace morsemid {
 
 /// The characters of a text that have no Morse code and were left out:
 /// how often each one came, in the order they first came. Blanks and line
-/// ends are not counted: they are the gaps between words.
+/// ends are not counted: they are the gaps between words. It takes the
+/// same memory for any text: the first kShownCharacters characters are
+/// counted one by one, the others together.
 class LeftOutReport {
  public:
   struct Entry {
@@ -22,10 +24,13 @@ class LeftOutReport {
   /// EscapedByte for a byte that is not valid UTF-8.
   void Count(char32_t character);
 
-  bool empty() const { return entries_.empty(); }
+  bool empty() const { return total_ == 0; }
   /// All characters left out, counted as often as they came.
   std::uint64_t total() const { return total_; }
-  /// Each character left out once, with its count, first come first.
+  /// How many different characters were left out.
+  std::uint64_t distinct() const { return distinct_; }
+  /// The first kShownCharacters different characters left out, with their
+  /// counts, first come first.
   const std::vector<Entry>& entries() const { return entries_; }
 
   /// The message for standard error, or "" when nothing was left out, e.g.
@@ -44,9 +49,12 @@ class LeftOutReport {
  private:
   std::vector<Entry> entries_;
   std::unordered_map<char32_t, std::size_t> index_;
+  // One bit for every code point: whether it was left out before.
+  std::vector<bool> seen_;
   std::uint64_t total_ = 0;
-  // The last character counted and its entry: a run of one character is
-  // counted without a lookup.
+  std::uint64_t distinct_ = 0;
+  // The last character counted and its entry (none past the shown ones):
+  // a run of one character is counted without a lookup.
   char32_t last_ = 0;
   std::size_t last_index_ = 0;
 };

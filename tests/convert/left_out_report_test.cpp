@@ -63,5 +63,24 @@ TEST(LeftOutReportTest, PastTheShownCharactersTheRestIsSummedUp) {
   EXPECT_TRUE(message.ends_with(", and 3 other characters ×4")) << message;
 }
 
+// Any number of different characters takes the same room: those past the
+// shown ones are counted together, never one by one.
+TEST(LeftOutReportTest, EveryCodePointOnceIsCountedInTheSameRoom) {
+  LeftOutReport report;
+  for (char32_t character = 0; character < 0x110000; ++character) report.Count(character);
+  report.Count(U'\0');
+  report.Count(0x10FFFF);
+  EXPECT_EQ(report.total(), 0x110000u + 2);
+  EXPECT_EQ(report.distinct(), 0x110000u);
+  ASSERT_EQ(report.entries().size(), LeftOutReport::kShownCharacters);
+  EXPECT_EQ(report.entries()[0].count, 2u);
+  EXPECT_EQ(report.entries()[1].count, 1u);
+  const std::string message = report.Message(true);
+  EXPECT_TRUE(message.ends_with(", and " + std::to_string(0x110000 - LeftOutReport::kShownCharacters) +
+                                " other characters ×" +
+                                std::to_string(0x110000 + 1 - LeftOutReport::kShownCharacters)))
+      << message.substr(message.size() - 80);
+}
+
 }  // namespace
 }  // namespace morsemid
