@@ -1,9 +1,11 @@
 #include "app/batch.h"
 
 #include <new>
+#include <string>
 
 #include "app/left_out_line.h"
 #include "console/error_stop.h"
+#include "console/printable.h"
 #include "console/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/speed_table.h"
@@ -15,8 +17,9 @@ namespace {
 bool CheckSpeed(int speed, const SpeedRange& range, const char* option, const char* unit,
                 std::ostream& err) {
   if (range.Contains(speed)) return true;
-  err << "morsemid: " << option << " " << speed << ": the speed must be from " << range.lowest
-      << " to " << range.highest << " " << unit << "\n";
+  WriteLine(err, std::string("morsemid: ") + option + " " + std::to_string(speed) +
+                     ": the speed must be from " + std::to_string(range.lowest) + " to " +
+                     std::to_string(range.highest) + " " + unit);
   return false;
 }
 
@@ -42,12 +45,13 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   if (!wpm) return kExitUsage;
   const std::string name = CommandLineName(command_line.names);
   if (name.empty()) {
-    err << "morsemid: a conversion with --wpm or --cpm needs the name of a text file\n";
+    WriteLine(err, "morsemid: a conversion with --wpm or --cpm needs the name of a text file");
     return kExitUsage;
   }
   const FileNames names = NamesFromCommandLine(name);
   if (!names.accepted) {
-    err << "morsemid: " << names.input << ": not converted, the name of a text file must end in .TXT\n";
+    WriteLine(err, "morsemid: " + names.input +
+                       ": not converted, the name of a text file must end in .TXT");
     return kExitUsage;
   }
   ConversionRequest request;
@@ -59,15 +63,17 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   try {
     ConversionListener nobody_watches;
     const ConversionResult result = ConvertFile(request, nobody_watches);
-    out << result.input_path << " -> " << result.output_path << ": " << *wpm << " WPM, "
-        << result.length << " bytes\n";
+    WriteLine(out, result.input_path + " -> " + result.output_path + ": " + std::to_string(*wpm) +
+                       " WPM, " + std::to_string(result.length) + " bytes");
+    // Already escaped: every character of the text that could act on the
+    // terminal is written as \x or \u and its number.
     err << LeftOutLine(result.left_out);
     return kExitNormal;
   } catch (const ErrorStop& stop) {
-    err << "morsemid: " << stop.what() << "\n";
+    WriteLine(err, std::string("morsemid: ") + stop.what());
     return kExitErrorStop;
   } catch (const std::bad_alloc&) {
-    err << "morsemid: Out of memory\n";
+    err << "morsemid: Out of memory\n";  // nothing to escape, nothing to allocate
     return kExitErrorStop;
   } catch (const ProgramEnd& end) {
     return end.status;

@@ -201,9 +201,10 @@ std::string UsageText() {
       "Enter, Esc; then type the speed and press Enter. Ctrl+C ends the program.\n"
       "\n"
       "Exit status: 0 done (or left with Esc, or a name not ending in .TXT on the\n"
-      "screen), 2 wrong arguments, no terminal, or a refused name or speed in a\n"
-      "batch run, 70 an internal error, 130 Ctrl+C, 255 a file could not be read\n"
-      "or written.\n";
+      "screen), 1 a write to standard output or standard error failed, 2 wrong\n"
+      "arguments, no terminal, or a refused name or speed in a batch run, 70 an\n"
+      "internal error, 130 Ctrl+C (128 + the number of any other signal that\n"
+      "ends the program), 255 a file could not be read or written.\n";
   return text;
 }
 

@@ -14,10 +14,12 @@
 #include "app/batch.h"
 #include "app/command_line.h"
 #include "app/program_driver.h"
+#include "app/standard_streams.h"
 #include "console/console.h"
 #include "console/curses_terminal.h"
 #include "console/interrupt.h"
 #include "console/last_resort.h"
+#include "console/printable.h"
 #include "console/program_end.h"
 
 namespace {
@@ -38,8 +40,8 @@ int RunOnTerminal(const CommandLine& command_line) {
   } catch (const morsemid::ProgramEnd& end) {
     outcome.status = end.status;
   }
-  if (!outcome.message.empty()) std::cerr << "morsemid: " << outcome.message << "\n";
-  std::cerr << outcome.left_out;
+  if (!outcome.message.empty()) morsemid::WriteLine(std::cerr, "morsemid: " + outcome.message);
+  std::cerr << outcome.left_out;  // escaped already
   return outcome.status;
 }
 
@@ -54,7 +56,8 @@ int Run(int argc, char** argv) {
       std::cout << "morsemid " << MORSEMID_VERSION << "\n";
       return morsemid::kExitNormal;
     case CommandLine::Action::kUsageError:
-      std::cerr << "morsemid: " << command_line.error << "\nTry 'morsemid --help'.\n";
+      morsemid::WriteLine(std::cerr, "morsemid: " + command_line.error);
+      std::cerr << "Try 'morsemid --help'.\n";
       return morsemid::kExitUsage;
     case CommandLine::Action::kRun:
       break;
@@ -63,25 +66,30 @@ int Run(int argc, char** argv) {
   return RunOnTerminal(command_line);
 }
 
+// Whatever else goes wrong unwinds to here: on the way the terminal is
+// restored and a temporary output removed, and the program says so.
+int RunToTheEnd(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const morsemid::ProgramEnd& end) {
+    return end.status;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "morsemid: Out of memory\n";  // nothing to escape, nothing to allocate
+    return morsemid::kExitErrorStop;
+  } catch (const std::exception& failure) {
+    morsemid::WriteLine(std::cerr, std::string("morsemid: internal error: ") + failure.what());
+  } catch (...) {
+    std::cerr << "morsemid: internal error\n";
+  }
+  return morsemid::kExitInternal;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   morsemid::InstallSignalHandlers();
   morsemid::InstallLastResort();
-  // Whatever else goes wrong unwinds to here: on the way the terminal is
-  // restored and a temporary output removed, and the program says so.
-  try {
-    return Run(argc, argv);
-  } catch (const morsemid::ProgramEnd& end) {
-    return end.status;
-  } catch (const std::bad_alloc&) {
-    std::cerr << "morsemid: Out of memory\n";
-    return morsemid::kExitErrorStop;
-  } catch (const std::exception& failure) {
-    std::cerr << "morsemid: internal error: " << failure.what() << "\n";
-  } catch (...) {
-    std::cerr << "morsemid: internal error\n";
-  }
-  return morsemid::kExitInternal;
+  const int status = RunToTheEnd(argc, argv);
+  return morsemid::FinishStandardStreams(status, std::cout, std::cerr);
 }

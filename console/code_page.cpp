@@ -114,6 +114,24 @@ std::string Cp437FromUtf8(std::string_view utf8) {
   return out;
 }
 
+std::string Cp437FromName(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  // The control bytes are ASCII, so they never sit inside a UTF-8
+  // character: the runs between them convert on their own.
+  std::size_t start = 0;
+  for (std::size_t pos = 0; pos <= name.size(); ++pos) {
+    const bool end = pos == name.size();
+    const auto byte = end ? 0 : static_cast<std::uint8_t>(name[pos]);
+    const bool control = !end && ((byte >= 1 && byte < 0x20) || byte == 0x7F);
+    if (!end && !control) continue;
+    out += Cp437FromUtf8(name.substr(start, pos - start));
+    if (control) out.push_back(static_cast<char>(byte));
+    start = pos + 1;
+  }
+  return out;
+}
+
 std::string Utf8FromCp437(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() * 2);

@@ -26,6 +26,12 @@ char AsciiFromCp437(std::uint8_t byte);
 /// show, and bytes that are not valid UTF-8, become `kStandIn`.
 std::string Cp437FromUtf8(std::string_view utf8);
 
+/// Code-page-437 bytes for a file name (or a line that holds one) as
+/// Cp437FromUtf8 gives them, except that the control characters 1 to 31
+/// and 127 keep their byte, so that they show as the PC's glyphs (a name
+/// with Esc in it shows "←") as they do in a text, and not as `kStandIn`.
+std::string Cp437FromName(std::string_view name);
+
 /// UTF-8 text for code-page-437 bytes, every byte as its glyph.
 std::string Utf8FromCp437(std::string_view cp437);
 

@@ -14,6 +14,7 @@
 
 #include "console/code_page.h"
 #include "console/interrupt.h"
+#include "console/printable.h"
 #include "console/program_end.h"
 #include "console/shown_glyph.h"
 
@@ -112,7 +113,9 @@ cchar_t CellCharacter(const ShownGlyph& glyph, attr_t attributes, short pair) {
   if (name == nullptr || *name == '\0') {
     std::fprintf(stderr, "morsemid: TERM is not set, so the screens cannot be shown\n");
   } else {
-    std::fprintf(stderr, "morsemid: the terminal type \"%s\" %s\n", name, problem);
+    // TERM comes from the environment and may hold anything, escapes too.
+    const std::string shown = Printable(name, LocaleIsUtf8());
+    std::fprintf(stderr, "morsemid: the terminal type \"%s\" %s\n", shown.c_str(), problem);
   }
   throw ProgramEnd{kExitUsage};
 }

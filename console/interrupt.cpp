@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <initializer_list>
 
 #include "console/program_end.h"
 
@@ -30,7 +29,14 @@ void OnSignal(int signal_number) {
   errno = saved_errno;
 }
 
+// A signal the program was started with ignored (as nohup does with
+// SIGHUP) stays ignored: the user asked for it.
 void Handle(int signal_number) {
+  struct sigaction previous {};
+  if (sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN &&
+      signal_number != SIGWINCH) {
+    return;
+  }
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -38,16 +44,27 @@ void Handle(int signal_number) {
   sigaction(signal_number, &action, nullptr);
 }
 
+// The signals whose default action ends the process, besides the
+// real-time ones; not those of the program's own faults.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT,  SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,  SIGPIPE,
+                                  SIGXCPU, SIGPOLL, SIGPWR,    SIGSTKFLT};
+
 }  // namespace
 
+// Nothing here allocates: it runs before anything could report a lack of
+// memory.
 void InstallSignalHandlers() {
   if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH}) {
+  for (const int signal_number : kEndingSignals) Handle(signal_number);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
     Handle(signal_number);
   }
-  std::signal(SIGPIPE, SIG_IGN);
+  Handle(SIGWINCH);
+  // A file grown past the size limit fails its write with EFBIG ("Disk
+  // full") instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
 }
 

@@ -2,14 +2,24 @@
 
 namespace morsemid {
 
-/// Signals that ask the program to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT)
-/// and terminal resizes (SIGWINCH) are recorded, not acted on inside the
-/// handler: the program notices them where it can end cleanly, so the
-/// terminal is restored and no half-written file is left behind.
+/// Signals that would end the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT and
+/// every other whose default action ends a process) and terminal resizes
+/// (SIGWINCH) are recorded, not acted on inside the handler: the program
+/// notices them where it can end cleanly, so the terminal is restored and
+/// no half-written file is left behind. It then ends with 128 + the
+/// signal's number, as if the signal had ended it.
+///
+/// SIGPIPE is one of them: sent from outside it ends the program as
+/// SIGTERM does, and a write to a pipe nobody reads any more comes back as
+/// an error (EPIPE) to be reported, instead of killing the program. The
+/// signals of the program's own faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+/// SIGABRT, SIGTRAP, SIGSYS) keep their default action: the program could
+/// not go on after one.
 
 /// Installs the handlers; call once at the start, before the terminal is
-/// set up. Also ignores SIGPIPE and SIGXFSZ, so that a failing write comes
-/// back as an error instead of killing the program.
+/// set up. A signal the program was started with ignored (nohup) stays
+/// ignored. Also ignores SIGXFSZ, so that a file grown past the size limit
+/// comes back as "Disk full" instead of killing the program.
 void InstallSignalHandlers();
 
 /// The signal that asked the program to end, or 0.

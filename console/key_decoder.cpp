@@ -98,8 +98,24 @@ void KeyDecoder::Feed(std::string_view bytes) {
 }
 
 void KeyDecoder::TimePassed() {
-  if (state_ == State::kEscape) Emit(keys::kEsc);
+  if (state_ == State::kEscape) {
+    Emit(keys::kEsc);
+  } else if (OnlyIntroducer()) {
+    EmitEscAndIntroducer();
+  }
   state_ = State::kGround;
+}
+
+bool KeyDecoder::OnlyIntroducer() const {
+  return (state_ == State::kCsi || state_ == State::kSs3) && parameter_count_ == 0 &&
+         !intermediate_;
+}
+
+void KeyDecoder::EmitEscAndIntroducer() {
+  // "Esc [" or "Esc O" and nothing that continues a sequence: Esc, then
+  // the key typed after it.
+  Emit(keys::kEsc);
+  Emit(KeyForCharacter(state_ == State::kCsi ? '[' : 'O'));
 }
 
 std::optional<Key> KeyDecoder::Take() {
@@ -133,14 +149,12 @@ void KeyDecoder::Escape(std::uint8_t byte) {
     StartSequence(State::kSs3);
   } else if (byte == kEscByte) {
     Emit(keys::kEsc);  // Esc twice: the first one is complete
-  } else if (byte >= 0x80) {
-    // Alt with a non-ASCII character: the character alone.
+  } else {
+    // No sequence starts so: the program has no Alt keys, so this is Esc
+    // typed quickly before another key, and both count.
+    Emit(keys::kEsc);
     state_ = State::kGround;
     Ground(byte);
-  } else {
-    // Alt+key: the program knows no Alt keys, and the key must not leak
-    // out as a plain character.
-    state_ = State::kGround;
   }
 }
 
@@ -186,7 +200,9 @@ void KeyDecoder::LinuxFunction(std::uint8_t byte) {
 
 void KeyDecoder::Ss3(std::uint8_t byte) {
   if (IsParameterByte(byte)) {
-    // A modifier some terminals put before the letter: ignored.
+    // A modifier some terminals put before the letter: kept only to know
+    // that the sequence went on.
+    AddParameter(byte);
   } else if (IsFinalByte(byte)) {
     FinishSs3(byte);
   } else {
@@ -196,7 +212,9 @@ void KeyDecoder::Ss3(std::uint8_t byte) {
 
 void KeyDecoder::Abandon(std::uint8_t byte) {
   // A byte that cannot continue the sequence: what came so far is dropped
-  // and the byte starts afresh (an Esc, a control key, a character).
+  // and the byte starts afresh (an Esc, a control key, a character). Right
+  // after "Esc [" or "Esc O" nothing was a sequence yet: those were keys.
+  if (OnlyIntroducer()) EmitEscAndIntroducer();
   state_ = State::kGround;
   Ground(byte);
 }

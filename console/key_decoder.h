@@ -19,9 +19,11 @@ namespace morsemid {
 /// with the letter's scan code. The cursor and editing keys and F1 to F10
 /// (CSI and SS3 sequences, with or without modifiers) give character 0 and
 /// the PC scan code. UTF-8 characters that code page 437 has give their
-/// code-page-437 byte with scan code 0. Sequences it does not know, Alt+key,
-/// other characters and invalid bytes are swallowed: no byte of them ever
-/// comes out as a character.
+/// code-page-437 byte with scan code 0. The program has no Alt keys: Esc
+/// followed by anything that does not start a sequence ("Esc [" or
+/// "Esc O" and more) is the Esc key, then that key, however quickly they
+/// came. Sequences it does not know, other characters and invalid bytes
+/// are swallowed: no byte of them ever comes out as a character.
 class KeyDecoder {
  public:
   /// Takes bytes from the terminal, oldest first.
@@ -51,6 +53,8 @@ class KeyDecoder {
   void FinishCsi(std::uint8_t final_byte);
   void FinishSs3(std::uint8_t final_byte);
   void Abandon(std::uint8_t byte);
+  bool OnlyIntroducer() const;
+  void EmitEscAndIntroducer();
   void StartSequence(State state);
   int FirstParameter() const;
   void Emit(Key key);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "console/error_stop.h"
@@ -21,44 +22,99 @@ namespace {
 // length even for a final name close to it.
 constexpr std::size_t kMaxNameInTemporary = 200;
 
-// A symbolic link to a file is followed, so that the file it points to is
-// replaced and the link stays.
-std::string FinalTarget(const std::string& path) {
+// How many links in a row a name may go through, as the kernel allows.
+constexpr int kMaxLinks = 40;
+
+std::optional<struct stat> StatOf(const std::string& path, bool follow_links = true) {
   struct stat info {};
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  const std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr),
-                                                           std::free);
-  return target ? std::string(target.get()) : path;
+  const int result = follow_links ? stat(path.c_str(), &info) : lstat(path.c_str(), &info);
+  if (result != 0) return std::nullopt;
+  return info;
+}
+
+bool IsLink(const std::string& path) {
+  const auto info = StatOf(path, false);
+  return info && S_ISLNK(info->st_mode);
+}
+
+std::string RealPath(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
+                                                         std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+// The name a symbolic link points to, taken from the link's directory when
+// it is relative; empty if it cannot be read.
+std::string LinkTarget(const std::string& link) {
+  std::vector<char> target(4096);
+  const ssize_t length = readlink(link.c_str(), target.data(), target.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return "";
+  std::string name(target.data(), static_cast<std::size_t>(length));
+  if (name.front() == '/') return name;
+  return ParentDirectory(link) + "/" + name;
+}
+
+// A symbolic link is written through: the file it leads to is replaced and
+// the link stays. A link whose file does not exist yet leads to a new file
+// of that name, so that the link then finds it. A circle of links is
+// "Path not found".
+std::string FinalTarget(const std::string& path, const std::string& where) {
+  if (!IsLink(path)) return path;
+  if (std::string real = RealPath(path); !real.empty()) return real;
+  std::string current = path;
+  for (int links = 0; IsLink(current); ++links) {
+    std::string next = LinkTarget(current);
+    if (links == kMaxLinks || next.empty()) throw ErrorStopFromErrno(ELOOP, where);
+    current = std::move(next);
+  }
+  // The file is missing: its directory, if it is there, as the other names
+  // the program reports; else as it is, for creating to find it missing.
+  const std::string directory = RealPath(ParentDirectory(current));
+  return directory.empty() ? current : directory + "/" + BaseName(current);
 }
 
 // Only a regular file may be replaced: renaming over a directory fails,
-// and a device or a pipe of this name is not ours to replace.
-void RefuseNonRegular(const std::string& path, const std::string& where) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    throw ErrorStopFromErrno(EISDIR, where);
+// and a device or a pipe of this name is not ours to replace. A file the
+// user may not write is not replaced either, although the directory would
+// let the rename through: its mode (or its owner) protects it.
+void CheckReplaceable(const std::string& path, const std::string& where) {
+  const auto info = StatOf(path);
+  if (!info) return;
+  if (!S_ISREG(info->st_mode)) throw ErrorStopFromErrno(EISDIR, where);
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    throw ErrorStopFromErrno(errno, where);
   }
 }
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
-
-mode_t ModeForFinalFile(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// The new file takes the place of the old one in every way the user sees:
+// its permission bits, and its owner and group where the program may give
+// them (root may; another user may keep the group if they belong to it,
+// else the file is simply theirs). A new file gets the mode of any file
+// created here: 0666 less the umask.
+void TakeOverOwnerAndMode(int fd, const std::string& path, const std::string& where) {
+  const auto old = StatOf(path);
+  if (!old) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0) throw ErrorStopFromErrno(errno, where);
+    return;
+  }
+  if (geteuid() == 0) {
+    if (fchown(fd, old->st_uid, old->st_gid) != 0) throw ErrorStopFromErrno(errno, where);
+  } else if (old->st_gid != getegid()) {
+    [[maybe_unused]] const int ignored = fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+  }
+  // After the owner: changing the owner clears the set-user-ID bits.
+  if (fchmod(fd, old->st_mode & 07777) != 0) throw ErrorStopFromErrno(errno, where);
 }
 
 }  // namespace
 
 OutputFile::OutputFile(const std::string& path, std::string shown_name)
-    : path_(FinalTarget(path)), shown_name_(std::move(shown_name)) {
+    : shown_name_(std::move(shown_name)) {
   const std::string where = "while creating " + shown_name_;
-  RefuseNonRegular(path_, where);
+  path_ = FinalTarget(path, where);
+  CheckReplaceable(path_, where);
   std::string pattern =
       ParentDirectory(path_) + "/." + BaseName(path_).substr(0, kMaxNameInTemporary) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -107,8 +163,8 @@ void OutputFile::Commit() {
   // Replacing a file: its new bytes reach the disk before the rename, so
   // a crash just after it cannot leave the user with neither version. A new
   // file has no earlier version to lose and spares the wait.
-  if (Exists(path_) && fsync(fd_.get()) != 0) throw ErrorStopFromErrno(errno, Where());
-  if (fchmod(fd_.get(), ModeForFinalFile(path_)) != 0) throw ErrorStopFromErrno(errno, Where());
+  if (StatOf(path_) && fsync(fd_.get()) != 0) throw ErrorStopFromErrno(errno, Where());
+  TakeOverOwnerAndMode(fd_.get(), path_, Where());
   if (const int error = fd_.Close(); error != 0) throw ErrorStopFromErrno(error, Where());
   EndIfSignalled();
   if (rename(temporary_path_.c_str(), path_.c_str()) != 0) {

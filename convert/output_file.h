@@ -27,9 +27,12 @@ class OutputFile : public ByteSink {
 
   /// Creates the temporary file for `path`; `shown_name` is the name that
   /// error stops use ("while creating NOTES.MID"). A `path` that is a
-  /// symbolic link to a file replaces that file and keeps the link. A
-  /// directory or another non-regular file of that name is refused with
-  /// "Path/File access error", a missing directory is "Path not found".
+  /// symbolic link is written through: the file it leads to is replaced, or
+  /// created if it does not exist yet, and the link stays. A directory or
+  /// another non-regular file of that name is refused with "Path/File
+  /// access error", a missing directory or a circle of links is "Path not
+  /// found", an existing file the user may not write is "Permission
+  /// denied"; nothing is changed then.
   OutputFile(const std::string& path, std::string shown_name);
   ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;
@@ -40,9 +43,10 @@ class OutputFile : public ByteSink {
   void WriteAt(std::uint32_t offset, std::string_view bytes) override;
 
   /// Writes the rest, syncs it to the disk and renames the file onto its
-  /// name. It gets the mode of the file it replaces, or that of a newly
-  /// created file (0666 less the umask). After Commit nothing more can be
-  /// written.
+  /// name. It gets the mode of the file it replaces (and, for root, its
+  /// owner and group), or that of a newly created file (0666 less the
+  /// umask). The rename gives the name a new file: other hard links to the
+  /// old one keep the old bytes. After Commit nothing more can be written.
   void Commit();
 
   /// The file that Commit replaces or creates.

@@ -1,5 +1,6 @@
 #include "ui/file_chooser.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,8 +22,6 @@ constexpr int kEntryColumn = 7;
 constexpr int kTrackColumn = 28;
 constexpr int kUpArrowRow = 2;
 constexpr int kDownArrowRow = 12;
-// The widest entry that still ends before the track: columns 7 to 27.
-constexpr std::size_t kEntryWidth = kTrackColumn - kEntryColumn;
 
 // The commands a key can give, as the characters they stand for.
 constexpr std::uint8_t kCommandUp = 24;    // "↑"
@@ -43,21 +42,29 @@ int RowForPosition(int position) {
   return (on_page == 0 ? kPageRows : on_page) + 2;
 }
 
-// The position number in front of an entry: right-aligned in three
-// columns, then two blanks. Longer numbers give up blanks, so that the entry
-// still starts in column 7: four digits keep one blank, five none.
+// The column an entry starts in: 7, after the position number right-aligned
+// in three columns and two blanks. A longer number gives up blanks, but
+// one always stays between the number and the name: four digits keep the
+// entry in column 7, five move it to column 8.
+int EntryColumn(int position) {
+  const int digits = static_cast<int>(std::to_string(position).size());
+  return std::max(kEntryColumn, kNumberColumn + digits + 1);
+}
+
+// The position number in front of an entry, with its blanks up to the
+// entry's column.
 std::string PositionNumber(int position) {
   std::string digits = std::to_string(position);
-  constexpr std::size_t kFieldWidth = kEntryColumn - kNumberColumn;
-  if (digits.size() > kFieldWidth) digits.erase(0, digits.size() - kFieldWidth);
   if (digits.size() < 3) digits.insert(0, 3 - digits.size(), ' ');
-  digits.append(kFieldWidth - digits.size(), ' ');
+  digits.resize(static_cast<std::size_t>(EntryColumn(position) - kNumberColumn), ' ');
   return digits;
 }
 
-// An entry's text as far as it fits before the scroll track.
-std::string_view FittedEntry(const FileEntry& entry) {
-  return std::string_view(entry.shown).substr(0, kEntryWidth);
+// An entry's text as far as it fits before the scroll track, starting in
+// its position's column.
+std::string_view FittedEntry(const FileEntry& entry, int position) {
+  const auto width = static_cast<std::size_t>(kTrackColumn - EntryColumn(position));
+  return std::string_view(entry.shown).substr(0, width);
 }
 
 }  // namespace
@@ -150,7 +157,7 @@ void FileChooser::ShowPage(Screen& screen) {
   for (int position = state_.top_index; position < state_.top_index + kPageRows; ++position) {
     screen.MoveCursor(RowOf(position), kNumberColumn);
     screen.PrintText(PositionNumber(position));
-    screen.PrintText(FittedEntry(EntryAt(position)));
+    screen.PrintText(FittedEntry(EntryAt(position), position));
     // Blanks up to the track, which stays as the scroll bar left it.
     screen.PrintText(std::string(kTrackColumn - screen.CursorColumn(), ' '));
   }
@@ -169,8 +176,8 @@ void FileChooser::HideSelection(Screen& screen) {
 }
 
 void FileChooser::WriteEntry(Screen& screen, int position) {
-  screen.MoveCursor(RowOf(position), kEntryColumn);
-  screen.PrintText(FittedEntry(EntryAt(position)));
+  screen.MoveCursor(RowOf(position), EntryColumn(position));
+  screen.PrintText(FittedEntry(EntryAt(position), position));
 }
 
 void FileChooser::DrawScrollBar(Screen& screen) {

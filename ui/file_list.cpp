@@ -25,7 +25,7 @@ bool IsRegularFile(const std::filesystem::directory_entry& entry) {
 }
 
 FileEntry EntryFor(const std::string& name) {
-  return FileEntry{Cp437FromUtf8(name) + " ", name};
+  return FileEntry{Cp437FromName(name) + " ", name};
 }
 
 }  // namespace

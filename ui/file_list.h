@@ -29,8 +29,8 @@ bool HasTxtExtension(const std::string& name);
 /// The ".TXT" files of `directory`: its regular files, and
 /// links to regular files, whose extension is TXT in any case, sorted by the
 /// bytes of their names. Directories are not listed. A name that code page
-/// 437 cannot show is shown with stand-in glyphs; its entry still keeps the
-/// real name. Reading the directory is the only thing it does: no file is
+/// 437 cannot show is shown with stand-in glyphs, its control characters
+/// as the PC's glyphs; its entry still keeps the real name. Reading the directory is the only thing it does: no file is
 /// written. A directory that cannot be read is an error stop.
 FileList BuildFileList(const std::filesystem::path& directory = ".");
 

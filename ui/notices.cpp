@@ -30,7 +30,7 @@ void ShowNoFilesNotice(Screen& screen) {
 
 void ShowErrorStopMessage(Screen& screen, std::string_view message) {
   screen.LineEnd();
-  screen.PrintText(Cp437FromUtf8(message), true);
+  screen.PrintText(Cp437FromName(message), true);
   screen.LineEnd();
   screen.PrintText(Cp437FromUtf8("Hit any key to return to system"));
 }

@@ -100,7 +100,7 @@ void DrawMenuFrame(Screen& screen, int rows) {
 
 void ShowChosenFile(Screen& screen, std::string_view name) {
   UseColours(screen, ColourRole::kChosenFile);
-  screen.PrintAt(5, 5, Cp437FromUtf8(name));
+  screen.PrintAt(5, 5, Cp437FromName(name));
   UseColours(screen, ColourRole::kPlain);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "support/temp_dir.h"
@@ -83,6 +84,38 @@ TEST_F(BatchTest, SaysWhichCharactersWereLeftOut) {
   WriteFile("A.TXT", "PARIS\n");
   EXPECT_EQ(Run({"--wpm", "12", "--extended", "--long", "A"}), 0);
   EXPECT_EQ(err_.str(), "");
+}
+
+// A name holding an escape sequence reaches the terminal through every
+// line the run prints; each shows it escaped, never raw.
+struct EscapedNameCase {
+  const char* line;
+  bool text_exists;
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+TEST_F(BatchTest, ControlCharactersInNamesArePrintedAsEscapes) {
+  const std::string name = "A\x1b]2;PWNED\x07" "B";
+  const std::string shown = "A\\e]2;PWNED\\x07B";
+  const EscapedNameCase cases[] = {
+      {"success line", true, {"--wpm", "12", name}, 0,
+       shown + ".TXT -> " + shown + ".MID: 12 WPM, 94 bytes\n", ""},
+      {"File not found", false, {"--wpm", "12", name}, 255, "",
+       "morsemid: File not found while reading " + shown + ".TXT\n"},
+      {"refused name", false, {"--wpm", "12", name + ".DOC"}, 2, "",
+       "morsemid: " + shown + ".DOC: not converted, the name of a text file must end in .TXT\n"},
+  };
+  for (const auto& c : cases) {
+    if (c.text_exists) WriteFile(name + ".TXT", "E E\n");
+    EXPECT_EQ(Run(c.arguments), c.status) << c.line;
+    EXPECT_EQ(out_.str(), c.out) << c.line;
+    EXPECT_EQ(err_.str(), c.err) << c.line;
+    std::filesystem::remove(dir() / (name + ".TXT"));
+    std::filesystem::remove(dir() / (name + ".MID"));
+  }
 }
 
 }  // namespace

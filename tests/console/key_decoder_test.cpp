@@ -74,8 +74,6 @@ TEST(KeyDecoderTest, EscAloneNeedsThePause) {
       {"Esc twice", {"\x1b\x1b"}, {keys::kEsc, keys::kEsc}},
       {"Esc, pause, then a letter", {"\x1b", "x"}, {keys::kEsc, {'x', 45}}},
       {"Esc, pause, then [A is not an arrow", {"\x1b", "[A"}, {keys::kEsc, {'[', 26}, {'A', 30}}},
-      {"Alt+letter is swallowed", {"\x1bx"}, {}},
-      {"Alt+Enter is swallowed", {"\x1b\r"}, {}},
       {"Esc then an arrow", {"\x1b\x1b[A"}, {keys::kEsc, keys::kUp}},
   });
 }
@@ -167,6 +165,32 @@ TEST(KeyDecoderTest, Utf8CharactersOfCodePage437) {
       {"euro sign: not in code page 437", {"\xe2\x82\xac"}, {}},
       {"emoji: not in code page 437", {"\xf0\x9f\x98\x80"}, {}},
       {"smiley of the lower half: no control key", {"\xe2\x98\xba"}, {}},
+  });
+}
+
+// The program has no Alt keys: Esc typed quickly before another key, in
+// the same read, is Esc and then that key, never a combination that
+// swallows the key.
+TEST(KeyDecoderTest, EscBeforeAKeyInOneBurstIsBothKeys) {
+  const Key kEsc = keys::kEsc;
+  ExpectCases({
+      {"digits, Esc, digits", {"55\x1b" "12"}, {{'5', 6}, {'5', 6}, kEsc, {'1', 2}, {'2', 3}}},
+      {"Esc then a letter", {"\x1bx"}, {kEsc, {'x', 45}}},
+      {"Esc then a capital", {"\x1bN"}, {kEsc, {'N', 49}}},
+      {"Esc then Enter", {"\x1b\r"}, {kEsc, keys::kEnter}},
+      {"Esc then Backspace", {"\x1b\x7f"}, {kEsc, keys::kBackspace}},
+      {"Esc then Ctrl+C", {"\x1b\x03"}, {kEsc, keys::kBreak}},
+      {"Esc then a blank", {"\x1b "}, {kEsc, {' ', 57}}},
+      {"Esc then a code page 437 letter", {"\x1b\xc3\xa0"}, {kEsc, {0x85, 0}}},
+      {"Esc then an invalid byte", {"\x1b\xff"}, {kEsc}},
+      {"Esc then NUL", {std::string("\x1b\0", 2)}, {kEsc}},
+      {"three Esc then a digit", {"\x1b\x1b\x1b" "7"}, {kEsc, kEsc, kEsc, {'7', 8}}},
+      {"Esc, digit, arrow", {"\x1b" "1\x1b[A"}, {kEsc, {'1', 2}, keys::kUp}},
+      {"Esc and [ with nothing after", {"\x1b["}, {kEsc, {'[', 26}}},
+      {"Esc and O with nothing after", {"\x1bO"}, {kEsc, {'O', 24}}},
+      {"Esc, [ and Enter", {"\x1b[\r"}, {kEsc, {'[', 26}, keys::kEnter}},
+      {"Esc, O and Esc", {"\x1bO\x1b"}, {kEsc, {'O', 24}, kEsc}},
+      {"a sequence cut short still drops", {"\x1b[1"}, {}},
   });
 }
 

@@ -327,23 +327,34 @@ TEST_F(ConvertFileTest, DiskThatFillsUpLeavesNothingBehind) {
   }
 }
 
+// Every signal that would end the program ends the conversion the same
+// clean way: the temporary file removed, the earlier output untouched, the
+// status 128 + the signal's number.
 TEST_F(ConvertFileTest, SignalDuringTheConversionLeavesNothingBehind) {
   WriteFile("NOTES.TXT", std::string(20'000, 'E'));
   WriteFile("NOTES.MID", "earlier output");
-  const int status = StatusOfChild([] {
-    InstallSignalHandlers();
-    raise(SIGTERM);
-    ConversionListener nobody;
-    try {
-      ConvertFile(Request("NOTES.TXT", "NOTES.MID", 8), nobody);
-    } catch (const ProgramEnd& end) {
-      return end.status == 128 + SIGTERM ? 0 : 5;
-    }
-    return 6;
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.MID", "NOTES.TXT"}));
-  EXPECT_EQ(ReadFile("NOTES.MID"), "earlier output");
+  const int signals[] = {SIGTERM, SIGINT,  SIGHUP,  SIGQUIT, SIGUSR1,  SIGUSR2,
+                         SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGXCPU, SIGPOLL,
+                         SIGPWR,  SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+  for (const int signal_number : signals) {
+    const int status = StatusOfChild([signal_number] {
+      // Whatever the test runner left the signal at (a background job
+      // ignores SIGINT), the program starts from the default.
+      std::signal(signal_number, SIG_DFL);
+      InstallSignalHandlers();
+      raise(signal_number);
+      ConversionListener nobody;
+      try {
+        ConvertFile(Request("NOTES.TXT", "NOTES.MID", 8), nobody);
+      } catch (const ProgramEnd& end) {
+        return end.status == 128 + signal_number ? 0 : 5;
+      }
+      return 6;
+    });
+    EXPECT_EQ(status, 0) << "signal " << signal_number;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.MID", "NOTES.TXT"})) << signal_number;
+    EXPECT_EQ(ReadFile("NOTES.MID"), "earlier output");
+  }
 }
 
 }  // namespace

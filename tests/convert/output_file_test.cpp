@@ -8,6 +8,9 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "console/error_stop.h"
 #include "console/last_resort.h"
@@ -166,6 +169,94 @@ TEST_F(OutputFileTest, SymbolicLinkKeepsPointingAtTheNewFile) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir() / "LINK.MID"));
   EXPECT_EQ(ReadFile("store/real.mid"), "new");
   EXPECT_EQ(std::filesystem::directory_iterator(dir() / "store")->path().filename(), "real.mid");
+}
+
+// A link whose file does not exist yet is written through as well: the
+// file is created where the link leads, and the link stays.
+TEST_F(OutputFileTest, DanglingSymbolicLinkCreatesItsTarget) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir() / "store");
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link, points to
+    std::string written;
+  } cases[] = {
+      {"relative target", {{"A.MID", "store/a.mid"}}, "store/a.mid"},
+      {"target beside the link", {{"store/B.MID", "b.mid"}}, "store/b.mid"},
+      {"absolute target", {{"C.MID", (dir() / "store/c.mid").string()}}, "store/c.mid"},
+      {"a link to a dangling link", {{"D.MID", "store/D2"}, {"store/D2", "d.mid"}}, "store/d.mid"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [link, target] : c.links) fs::create_symlink(target, dir() / link);
+    const std::string name = c.links.front().first;
+    OutputFile file(name, name);
+    file.Append(c.what);
+    file.Commit();
+    EXPECT_TRUE(fs::is_symlink(dir() / name)) << c.what;
+    EXPECT_EQ(ReadFile(name), c.what);
+    EXPECT_EQ(ReadFile(c.written), c.what);
+  }
+}
+
+TEST_F(OutputFileTest, LinksThatLeadNowhereAreRefused) {
+  namespace fs = std::filesystem;
+  fs::create_symlink("LOOP.MID", dir() / "LOOP.MID");
+  fs::create_symlink("none/x.mid", dir() / "GONE.MID");
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {{"LOOP.MID", "Path not found"}, {"GONE.MID", "Path not found"}};
+  for (const auto& c : cases) {
+    const ErrorStop stop = StopFrom([&] { OutputFile file(c.name, c.name); });
+    EXPECT_EQ(stop.message(), c.message) << c.name;
+    EXPECT_TRUE(fs::is_symlink(dir() / c.name)) << c.name;
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"GONE.MID", "LOOP.MID"}));
+}
+
+// An existing file the user may not write is not replaced, although the
+// directory is writable (run as root, every file is writable: see the
+// end-to-end test, which runs this as an ordinary user).
+TEST_F(OutputFileTest, ReadOnlyFileIsPermissionDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  WriteFile("OK.MID", "old");
+  ASSERT_EQ(chmod("OK.MID", 0444), 0);
+  const ErrorStop stop = StopFrom([] { OutputFile file("OK.MID", "OK.MID"); });
+  EXPECT_EQ(stop.message(), "Permission denied");
+  EXPECT_EQ(stop.where(), "while creating OK.MID");
+  EXPECT_EQ(ReadFile("OK.MID"), "old");
+  EXPECT_EQ(ModeOf("OK.MID"), 0444u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"OK.MID"});
+}
+
+// Root may replace any file; the new one keeps the old one's owner, group
+// and mode, so that replacing it changes nothing but its bytes.
+TEST_F(OutputFileTest, RootKeepsTheOwnerGroupAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const struct {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+  } cases[] = {
+      {"NOBODY.MID", 65534, 65534, 0444},
+      {"GROUP.MID", 0, 65534, 0664},
+      {"SETGID.MID", 65534, 0, 02755},
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.name, "old");
+    ASSERT_EQ(chown(c.name, c.owner, c.group), 0);
+    ASSERT_EQ(chmod(c.name, c.mode), 0);
+    OutputFile file(c.name, c.name);
+    file.Append("new");
+    file.Commit();
+    struct stat info {};
+    ASSERT_EQ(stat(c.name, &info), 0);
+    EXPECT_EQ(info.st_uid, c.owner) << c.name;
+    EXPECT_EQ(info.st_gid, c.group) << c.name;
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.name;
+    EXPECT_EQ(ReadFile(c.name), "new");
+  }
 }
 
 TEST_F(OutputFileTest, NameThatCannotBeCreated) {

@@ -41,5 +41,78 @@ set -e
 
 "$MORSEMID" --help | grep -q "Usage" || fail "--help"
 "$MORSEMID" --version | grep -q "morsemid" || fail "--version"
+
+# A signal in the middle of a conversion: strace delivers it at the third
+# write into the output file, 64 KiB in. The run ends with 128 + its number,
+# the temporary file is removed and the earlier file is as it was. (Under
+# strace the leak checker cannot run; it is not what is tested here.)
+head -c 32000 /dev/zero | tr '\0' 'E' > HUGE.TXT
+echo "earlier file" > HUGE.MID
+if strace -o /dev/null true 2>/dev/null; then
+  for sig in USR1 ALRM PIPE TERM; do
+    set +e
+    ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -e trace=write \
+      -e inject=write:signal="$sig":when=3 "$MORSEMID" --wpm 5 HUGE 2>err
+    status=$?
+    set -e
+    [ "$status" = $((128 + $(kill -l "$sig"))) ] || fail "SIG$sig in a conversion gave $status"
+    [ "$(cat HUGE.MID)" = "earlier file" ] || fail "SIG$sig in a conversion changed HUGE.MID"
+    ls -A | grep -q '^\.' && fail "SIG$sig in a conversion left $(ls -A | grep '^\.')"
+  done
+else
+  echo "strace cannot trace here: the signals in a conversion are left to the unit tests"
+fi
+
+# Writes to standard output that fail: reported on standard error with
+# exit status 1, the file still complete.
+set +e
+for args in --help --version; do
+  "$MORSEMID" $args >/dev/full 2>err; status=$?
+  [ "$status" = 1 ] || fail "$args into /dev/full gave $status"
+  grep -q "write error on standard output: No space left on device" err ||
+    fail "$args into /dev/full: $(cat err)"
+done
+rm -f QSO.MID
+"$MORSEMID" --wpm 12 QSO >/dev/full 2>err; status=$?
+[ "$status" = 1 ] || fail "a batch run into /dev/full gave $status"
+grep -q "write error on standard output" err || fail "batch into /dev/full: $(cat err)"
+"$MORSEMID" --wpm 12 QSO >/dev/null 2>&1 && cp QSO.MID QSO.expected
+"$MORSEMID" --wpm 12 QSO >/dev/full 2>/dev/null
+cmp -s QSO.MID QSO.expected || fail "the file of a batch run into /dev/full is not complete"
+# A reader that has gone before the text is written (the pipe's reading
+# end is closed before the program starts): a write error, not a silent
+# kill.
+perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
+  "$MORSEMID" --help 2>err
+status=$?
+[ "$status" = 1 ] || fail "--help into a closed pipe gave $status"
+grep -q "Broken pipe" err || fail "--help into a closed pipe: $(cat err)"
+# Standard error full: nowhere to say so, the status tells.
+"$MORSEMID" --wpm 99 QSO 2>/dev/full; status=$?
+[ "$status" = 2 ] || fail "an error into a full standard error gave $status"
+"$MORSEMID" --wpm nine QSO 2>/dev/full; status=$?
+[ "$status" = 2 ] || fail "a usage error into a full standard error gave $status"
+set -e
+
+# Control characters in a name never reach the terminal raw: every line
+# that names the file shows them escaped.
+esc=$'\e' bel=$'\a'
+name="A${esc}]2;PWNED${bel}B"
+shown='A\e]2;PWNED\x07B'
+set +e
+"$MORSEMID" --wpm 12 "$name" >out 2>err; status=$?
+[ "$status" = 255 ] || fail "a missing name with escapes gave $status"
+[ "$(cat err)" = "morsemid: File not found while reading $shown.TXT" ] || fail "File not found line: $(cat -v err)"
+printf 'E E\n' > "$name.TXT"
+"$MORSEMID" --wpm 12 "$name" >out 2>err; status=$?
+[ "$status" = 0 ] || fail "a name with escapes gave $status"
+[ "$(cat out)" = "$shown.TXT -> $shown.MID: 12 WPM, 94 bytes" ] || fail "success line: $(cat -v out)"
+"$MORSEMID" --wpm 12 "$name.DOC" 2>err
+grep -qF "morsemid: $shown.DOC: not converted" err || fail "refused name line: $(cat -v err)"
+"$MORSEMID" --wpm "1${esc}[2J" QSO 2>err
+grep -qF 'not '\''1\e[2J'\' err || fail "usage error line: $(cat -v err)"
+set -e
+grep -q "$esc" out err && fail "an Esc reached standard output or standard error"
+rm -f "$name.TXT" "$name.MID"
 cd /
 finish

@@ -47,4 +47,31 @@ expect_exit 255
 grep -q "File not found" "$WORK/stderr" || fail "error not repeated on stderr"
 [ -z "$(ls -A "$DIR")" ] || fail "files left after the error stop: $(ls -A "$DIR")"
 
+# A name with an escape sequence in it: the error stop shows its characters
+# as the PC's glyphs, and the message repeated after the screens shows them
+# escaped. The window's title stays as it was.
+new_dir
+name=$'A\e]2;PWNED\aB'
+start_program "$name"
+wait_for "Caratteri p.m." || true
+send Enter
+wait_for "( 10÷100 )" || true
+send 5 0 Enter
+wait_for "Hit any key to return to system" || true
+screen_text | grep -qF "File not found while reading A←]2;PWNED•B.TXT" ||
+  fail "the name is not shown with the PC's glyphs"
+send Enter
+expect_exit 255
+[ "$(cat "$WORK/stderr")" = 'morsemid: File not found while reading A\e]2;PWNED\x07B.TXT' ] ||
+  fail "the repeated message: $(cat -v "$WORK/stderr")"
+[ "$(tmux -L "$SOCKET" display -p '#{pane_title}')" != PWNED ] || fail "the name changed the title"
+
+# A terminal type with an escape sequence in it is named escaped.
+new_dir
+start_program --env $'TERM=x\e]2;PWNED\a'
+expect_exit 2
+grep -qF 'the terminal type "x\e]2;PWNED\x07" is unknown' "$WORK/stderr" ||
+  fail "unknown terminal message: $(cat -v "$WORK/stderr")"
+grep -q $'\e' "$WORK/stderr" && fail "an Esc reached standard error"
+
 finish

@@ -30,16 +30,21 @@ fail() {
   failures=$((failures + 1))
 }
 
-# start_program [--size COLSxROWS] ARGS...: runs morsemid with ARGS in the
-# working directory; its exit status lands in $WORK/status, its standard
-# error in $WORK/stderr, the terminal settings before and after in
-# $WORK/stty.before and $WORK/stty.after.
+# start_program [--size COLSxROWS] [--env NAME=VALUE]... ARGS...: runs
+# morsemid with ARGS in the working directory, with NAME set to VALUE in its
+# environment; its exit status lands in $WORK/status, its standard error in
+# $WORK/stderr, the terminal settings before and after in $WORK/stty.before
+# and $WORK/stty.after.
 start_program() {
-  local cols=80 rows=25
+  local cols=80 rows=25 environment=""
   if [ "${1:-}" = --size ]; then
     cols=${2%x*} rows=${2#*x}
     shift 2
   fi
+  while [ "${1:-}" = --env ]; do
+    environment+=" $(printf '%q' "$2")"
+    shift 2
+  done
   rm -f "$WORK/status" "$WORK/stderr" "$WORK/shell.pid"
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
@@ -47,7 +52,7 @@ start_program() {
 cd "\$1"
 echo \$\$ > "$WORK/shell.pid"
 stty -g > "$WORK/stty.before"
-"$MORSEMID"$args 2> "$WORK/stderr"
+env$environment "$MORSEMID"$args 2> "$WORK/stderr"
 status=\$?
 stty -g > "$WORK/stty.after"
 echo \$status > "$WORK/status"
@@ -101,6 +106,15 @@ expect_exit() {
   if [ -s "$WORK/stty.after" ] && ! cmp -s "$WORK/stty.before" "$WORK/stty.after"; then
     fail "terminal settings not restored"
   fi
+}
+
+# expect_screen_restored: after the program ended, the terminal shows the
+# screen it showed before (not the program's alternate screen) and its
+# cursor again.
+expect_screen_restored() {
+  local state
+  state=$(tmux -L "$SOCKET" display -p '#{alternate_on} #{cursor_flag}')
+  [ "$state" = "0 1" ] || fail "screen not restored (alternate screen, cursor shown: $state)"
 }
 
 # The process id of the running morsemid: the child of this run's shell

@@ -53,4 +53,17 @@ start_program
 wait_for "Nessun  file.TXT" || true
 expect_exit 0 5
 
+# Control characters in a file name show as the PC's glyphs in the menu,
+# and the entry still converts its own file.
+new_dir
+printf 'E\n' > "$DIR/"$'A\e]2;PWNED\aB.TXT'
+start_program
+wait_for "Scegli con" || true
+screen_text | grep -qF "  1  A←]2;PWNED•B.TXT" || fail "control characters not shown as glyphs"
+[ "$(tmux -L "$SOCKET" display -p '#{pane_title}')" != PWNED ] || fail "a file name changed the title"
+send Enter
+wait_for "Caratteri p.m." || true
+send Escape
+expect_exit 0
+
 finish

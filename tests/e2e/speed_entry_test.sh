@@ -24,4 +24,19 @@ expect_exit 0
 label=$(dd if="$DIR/PARIS.MID" bs=1 skip=55 count=10 2>/dev/null)
 [ "$label" = " [15 WPM] " ] || fail "speed label '$label'"
 
+# Esc typed quickly between digits, in one burst: Esc erases the entry and
+# the digits after it count; the program has no Alt keys to swallow them.
+new_dir
+cp "$SAMPLES/PARIS.TXT" "$DIR/"
+start_program PARIS
+wait_for "Caratteri p.m." || true
+send Up Enter
+wait_for "( 2÷20 )" || true
+send -l $'55\e12\r'
+wait_for "Creato File.MID" || true
+send q
+expect_exit 0
+label=$(dd if="$DIR/PARIS.MID" bs=1 skip=55 count=10 2>/dev/null)
+[ "$label" = " [12 WPM] " ] || fail "55, Esc, 12 in one burst gave the speed label '$label'"
+
 finish

@@ -32,6 +32,7 @@ fi
 # SIGTERM in the speed box: 143, the terminal restored, nothing left behind.
 kill -TERM "$pid" 2>/dev/null || true
 expect_exit 143
+expect_screen_restored
 [ "$(ls -A "$DIR")" = "PARIS.TXT" ] || fail "files left after SIGTERM: $(ls -A "$DIR")"
 
 # SIGHUP (the terminal closed) ends it too.
@@ -41,6 +42,20 @@ start_program
 wait_for "PARIS.TXT" || true
 kill -HUP "$(program_pid)" 2>/dev/null || true
 expect_exit 129
+
+# Every signal that would end the program ends it as SIGTERM does, on the
+# menu: 128 + the signal's number, the terminal's modes, screen and cursor
+# as they were, nothing written.
+for sig in USR1 USR2 ALRM VTALRM PROF PIPE XCPU IO PWR QUIT INT RTMIN RTMAX; do
+  new_dir
+  cp "$SAMPLES/PARIS.TXT" "$DIR/"
+  start_program
+  wait_for "PARIS.TXT" || true
+  kill -s "$sig" "$(program_pid)" 2>/dev/null || fail "SIG$sig: no program to signal"
+  expect_exit $((128 + $(kill -l "$sig")))
+  expect_screen_restored
+  [ "$(ls -A "$DIR")" = "PARIS.TXT" ] || fail "SIG$sig left files: $(ls -A "$DIR")"
+done
 
 # A terminal smaller than 80 x 25: one line asks for more room; once the
 # window grows the screen is drawn.

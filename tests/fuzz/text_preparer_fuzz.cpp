@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,12 +15,9 @@
 #include "convert/text_encoding.h"
 #include "convert/text_preparer.h"
 #include "convert/timeline.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
-
-void Check(bool property) {
-  if (!property) std::abort();
-}
 
 class NoWriter : public morsemid::TimelineWriter {
  public:
@@ -46,14 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   preparer.Feed(text.substr(0, cut), pieces);
   preparer.Feed(text.substr(cut), pieces);
   preparer.Finish(pieces);
-  Check(pieces == whole);
-  Check(report.total() == whole_report.total());
-  Check(report.Message(true) == whole_report.Message(true));
+  FUZZ_CHECK(pieces == whole);
+  FUZZ_CHECK(report.total() == whole_report.total());
+  FUZZ_CHECK(report.Message(true) == whole_report.Message(true));
 
   Utf8Check utf8;
   utf8.Feed(whole);
-  Check(utf8.Valid());
-  Check(whole.find("  ") == std::string::npos);
+  FUZZ_CHECK(utf8.Valid());
+  FUZZ_CHECK(whole.find("  ") == std::string::npos);
 
   NoWriter writer;
   ConversionListener nobody;

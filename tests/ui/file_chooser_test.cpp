@@ -24,7 +24,7 @@ const Cell kDownArrow{25, 11, 1};
 // "F0001.TXT", "F0002.TXT", ...: names whose order is their number's.
 std::string FileName(int number) {
   std::string digits = std::to_string(number);
-  return "F" + std::string(4 - digits.size(), '0') + digits + ".TXT";
+  return "F" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits + ".TXT";
 }
 
 FileList Files(int count) {
@@ -242,6 +242,32 @@ TEST(FileChooserTest, PositionsAbove999KeepTheEntryInColumnSeven) {
   EXPECT_EQ(Columns(menu.screen, 3, 1, 15), "│1001 F1001.TXT");
   EXPECT_EQ(Columns(menu.screen, 4, 1, 8), "│1002 . ");
   EXPECT_EQ(menu.chooser.Selected().name, FileName(1001));
+}
+
+// From 10 000 on the number takes five columns: one blank still parts it
+// from the name, which starts in column 8 and is cut before the track.
+TEST(FileChooserTest, FiveDigitPositionsKeepABlankBeforeTheName) {
+  FileList files = Files(10001);
+  const std::string long_name = "LONGNAME" + std::string(30, 'X') + ".TXT";
+  files.back() = FileEntry{long_name + " ", long_name};
+  FileChooser chooser(files);
+  Screen screen;
+  chooser.Start(screen);
+  chooser.HandleKey(screen, keys::kEnd);  // 10001 to 10010, 10001 highlighted
+  chooser.HandleKey(screen, keys::kUp);   // 9991 to 10000, 10000 highlighted
+  EXPECT_EQ(MenuRow(screen, 11), "│9999 F9999.TXT            ▒");
+  EXPECT_EQ(MenuRow(screen, 12).substr(0, 20), "│10000 F10000.TXT ");
+  EXPECT_EQ(screen.At(12, 7), (Cell{' ', 7, 0}));
+  EXPECT_EQ(screen.At(12, 8), (Cell{'F', 0, 7}));  // the highlight starts on the name
+  chooser.HandleKey(screen, keys::kDown);  // 10001 to 10010
+  const std::string cut = "│10001 LONGNAME" + std::string(12, 'X');
+  EXPECT_EQ(MenuRow(screen, 3).substr(0, cut.size()), cut);
+  EXPECT_EQ(screen.At(3, 27), (Cell{'X', 0, 7}));
+  EXPECT_EQ(MenuRow(screen, 4), "│10002 ." + std::string(19, ' ') + "▒");
+  chooser.HandleKey(screen, keys::kUp);  // hides 10001 again on page 9991
+  chooser.HandleKey(screen, keys::kDown);
+  EXPECT_EQ(screen.At(3, 7), (Cell{' ', 7, 0}));
+  EXPECT_EQ(chooser.Selected().name, long_name);
 }
 
 TEST(FileChooserTest, HomeRedrawsTheFrameAndErasesTheArrows) {

@@ -80,6 +80,20 @@ TEST_F(FileListTest, NamesCodePage437CannotShowKeepTheirRealName) {
   EXPECT_EQ(ReadFile(list[2].name), "japanese");
 }
 
+TEST_F(FileListTest, ControlCharactersInNamesShowAsThePcGlyphs) {
+  const std::string escape = "A\x1b]2;T\x07" "B.txt";
+  const std::string tab = "\x01\tx\x7f.txt";
+  WriteFile(escape, "escape");
+  WriteFile(tab, "tab");
+  const FileList list = BuildFileList();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0], (FileEntry{tab + " ", tab}));
+  EXPECT_EQ(Utf8FromCp437(list[0].shown), "☺○x⌂.txt ");
+  EXPECT_EQ(list[1], (FileEntry{escape + " ", escape}));
+  EXPECT_EQ(Utf8FromCp437(list[1].shown), "A←]2;T•B.txt ");
+  EXPECT_EQ(ReadFile(list[1].name), "escape");
+}
+
 TEST_F(FileListTest, WritesNothingAndLeavesAFileNamedFileTxtAlone) {
   WriteFile("fileTXT", "the user's own file");
   WriteFile("NOTES.TXT", "text");

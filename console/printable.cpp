@@ -1,0 +1,108 @@
+#include "console/printable.h"
+
+#include <langinfo.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace morsemid {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendEscapedByte(std::uint8_t byte, std::string& out) {
+  if (byte == 0x1B) {
+    out += "\\e";
+    return;
+  }
+  out += "\\x";
+  out.push_back(kHexDigits[byte >> 4]);
+  out.push_back(kHexDigits[byte & 15]);
+}
+
+// The length of the valid UTF-8 character at `text[pos]` (2 to 4), or 0
+// when the bytes there are not one: a stray continuation byte, a lead byte
+// without its continuation, an overlong form, a surrogate, or a code point
+// beyond U+10FFFF.
+std::size_t Utf8Length(std::string_view text, std::size_t pos) {
+  const auto lead = static_cast<std::uint8_t>(text[pos]);
+  std::size_t length = 0;
+  char32_t code_point = 0;
+  char32_t minimum = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code_point = lead & 0x1Fu;
+    minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code_point = lead & 0x0Fu;
+    minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code_point = lead & 0x07u;
+    minimum = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() - pos < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<std::uint8_t>(text[pos + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code_point = (code_point << 6) | (next & 0x3Fu);
+  }
+  if (code_point < minimum || code_point > 0x10FFFF) return 0;
+  if (code_point >= 0xD800 && code_point <= 0xDFFF) return 0;
+  return length;
+}
+
+bool IsC1Control(std::string_view character) {
+  return character.size() == 2 && static_cast<std::uint8_t>(character[0]) == 0xC2 &&
+         static_cast<std::uint8_t>(character[1]) < 0xA0;
+}
+
+}  // namespace
+
+std::string Printable(std::string_view bytes, bool keep_utf8) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const auto byte = static_cast<std::uint8_t>(bytes[pos]);
+    if (byte == '\\') {
+      out += "\\\\";
+      ++pos;
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      out.push_back(static_cast<char>(byte));
+      ++pos;
+    } else if (byte < 0x80) {
+      AppendEscapedByte(byte, out);
+      ++pos;
+    } else if (const std::size_t length = keep_utf8 ? Utf8Length(bytes, pos) : 0;
+               length > 0 && !IsC1Control(bytes.substr(pos, length))) {
+      out.append(bytes.substr(pos, length));
+      pos += length;
+    } else {
+      // The whole character when it is a C1 control, else the one byte
+      // that cannot start a character; the bytes after it are looked at
+      // afresh.
+      const std::size_t escaped = length > 0 ? length : 1;
+      for (std::size_t i = 0; i < escaped; ++i) {
+        AppendEscapedByte(static_cast<std::uint8_t>(bytes[pos + i]), out);
+      }
+      pos += escaped;
+    }
+  }
+  return out;
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+void WriteLine(std::ostream& out, std::string_view line) {
+  out << Printable(line, LocaleIsUtf8()) << '\n';
+}
+
+}  // namespace morsemid

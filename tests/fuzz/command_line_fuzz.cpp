@@ -1,0 +1,85 @@
+// The command line, any arguments in (NUL bytes part them): either a
+// refusal with its reason, or names as the rules give them. The input name
+// ends in ".TXT" when it is accepted, the output name is the file's own
+// name up to its first point then "MID", and the folders before the last
+// '/' stay as typed (only the first blank of the whole name may have
+// become a point).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The folders of a name: everything up to and including its last '/'.
+std::string Folders(const std::string& name) {
+  const auto slash = name.find_last_of('/');
+  return slash == std::string::npos ? "" : name.substr(0, slash + 1);
+}
+
+// `changed` is `typed` with at most one blank made a point.
+bool AtMostOneBlankMadeAPoint(const std::string& typed, const std::string& changed) {
+  if (typed.size() != changed.size()) return false;
+  int differences = 0;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == changed[i]) continue;
+    if (typed[i] != ' ' || changed[i] != '.') return false;
+    ++differences;
+  }
+  return differences <= 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> arguments(1);
+  for (std::size_t i = 0; i < size && arguments.size() <= 16; ++i) {
+    if (data[i] == 0) {
+      arguments.emplace_back();
+    } else {
+      arguments.back().push_back(static_cast<char>(data[i]));
+    }
+  }
+  using morsemid::CommandLine;
+  const CommandLine line = morsemid::ParseCommandLine(arguments);
+  if (line.action == CommandLine::Action::kUsageError) {
+    FUZZ_CHECK(!line.error.empty());
+    return 0;
+  }
+  if (line.action != CommandLine::Action::kRun) return 0;
+  FUZZ_CHECK(!(line.wpm && line.cpm));
+
+  const std::string typed = morsemid::TypedName(line.names);
+  const std::string name = morsemid::CommandLineName(line.names);
+  FUZZ_CHECK(typed.empty() || typed.front() != ' ');
+  FUZZ_CHECK(name.size() == typed.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char t = typed[i];
+    FUZZ_CHECK(name[i] == (t >= 'a' && t <= 'z' ? static_cast<char>(t - 'a' + 'A') : t));
+  }
+  if (name.empty()) return 0;  // the menu
+
+  const morsemid::FileNames names = morsemid::NamesFromCommandLine(typed);
+  FUZZ_CHECK(names.accepted == (EndsWith(names.input, ".TXT") &&
+                                names.input.size() - Folders(names.input).size() >= 4));
+  FUZZ_CHECK(EndsWith(names.output, ".MID"));
+  // The folders as typed, in the input and the output alike.
+  const std::string folders = Folders(names.input);
+  FUZZ_CHECK(Folders(names.output) == folders);
+  FUZZ_CHECK(AtMostOneBlankMadeAPoint(typed.substr(0, folders.size()), folders));
+  // The output: the file's own name up to its first point, then "MID".
+  const std::string own = names.input.substr(folders.size());
+  const auto point = own.find('.');
+  const std::string stem = point == std::string::npos ? own + "." : own.substr(0, point + 1);
+  FUZZ_CHECK(names.output == folders + stem + "MID");
+  return 0;
+}
