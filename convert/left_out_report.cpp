@@ -34,9 +34,10 @@ void LeftOutReport::Count(char32_t character) {
   }
   last_ = character;
   last_index_ = kNone;
-  if (seen_.empty()) seen_.resize(kCodePoints);
-  if (!seen_[character]) {
-    seen_[character] = true;
+  auto& page = seen_[character / kPageBits];
+  if (!page) page = std::make_unique<std::bitset<kPageBits>>();
+  if (!page->test(character % kPageBits)) {
+    page->set(character % kPageBits);
     ++distinct_;
     if (entries_.size() < kShownCharacters) {
       index_.emplace(character, entries_.size());

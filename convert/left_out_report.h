@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,8 +52,10 @@ class LeftOutReport {
  private:
   std::vector<Entry> entries_;
   std::unordered_map<char32_t, std::size_t> index_;
-  // One bit for every code point: whether it was left out before.
-  std::vector<bool> seen_;
+  // One bit for every code point: whether it was left out before, in
+  // pages of 4096 code points made when first needed.
+  static constexpr std::size_t kPageBits = 0x1000;
+  std::array<std::unique_ptr<std::bitset<kPageBits>>, 0x110000 / kPageBits> seen_;
   std::uint64_t total_ = 0;
   std::uint64_t distinct_ = 0;
   // The last character counted and its entry (none past the shown ones):
