@@ -6,6 +6,10 @@
 namespace morsemid {
 namespace {
 
+// A line feed ends a line as a carriage return does: a text from Linux
+// ends its lines with a line feed alone, and its words must not run
+// together. A carriage return and line feed pair gives two blanks, which
+// collapse into one. A tab parts words as a blank does.
 bool IsStandardBlank(char32_t c) { return c == U' ' || c == U'\r' || c == U'\n' || c == U'\t'; }
 
 // Line ends and the characters that part words, in Unicode.
