@@ -54,13 +54,13 @@ void LeftOutReport::Count(char32_t character) {
 }
 
 std::string ShownInReport(char32_t character, bool utf8) {
-  if (IsEscapedByte(character)) return Hex("\\x%02X", ByteOf(character));
+  if (IsEscapedByte(character)) return Hex("\\x%02x", ByteOf(character));
   if (character == U'"') return "\\\"";
   if (character == U'\\') return "\\\\";
   if (character < 0x80 && !Invisible(character)) return std::string(1, static_cast<char>(character));
-  if (character < 0x80) return Hex("\\x%02X", static_cast<unsigned>(character));
+  if (character < 0x80) return Hex("\\x%02x", static_cast<unsigned>(character));
   if (Invisible(character) || !utf8) {
-    return Hex(character > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(character));
+    return Hex(character > 0xFFFF ? "\\U%08x" : "\\u%04x", static_cast<unsigned>(character));
   }
   std::string shown;
   AppendUtf8(character, shown);

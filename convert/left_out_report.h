@@ -40,7 +40,7 @@ class LeftOutReport {
   /// `3 characters have no Morse code and were left out: "#" ×2, "%" ×1`.
   /// Each character stands in double quotes; a control character, a byte
   /// that was not valid UTF-8, an invisible formatting character, a double
-  /// quote and a backslash are written as escapes (\x07, \xC3, \u200B, \",
+  /// quote and a backslash are written as escapes (\x07, \xc3, \u200b, \",
   /// \\). Past the first kShownCharacters, the rest are summed up ("and 12
   /// other characters ×40"). For a terminal that cannot show UTF-8
   /// (`utf8` false) the line is plain ASCII: every other character as \u

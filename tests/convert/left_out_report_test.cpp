@@ -31,14 +31,14 @@ TEST(LeftOutReportTest, Messages) {
       {U"#%#", "3 characters have no Morse code and were left out: \"#\" ×2, \"%\" ×1"},
       {U"#", "1 character has no Morse code and was left out: \"#\" ×1"},
       {U"\x07\t\x7F", "3 characters have no Morse code and were left out: \"\\x07\" ×1, \"\\x09\" ×1, "
-                      "\"\\x7F\" ×1"},
+                      "\"\\x7f\" ×1"},
       {U"\"\\", "2 characters have no Morse code and were left out: \"\\\"\" ×1, \"\\\\\" ×1"},
       {U"Ω語😀", "3 characters have no Morse code and were left out: \"Ω\" ×1, \"語\" ×1, \"😀\" ×1"},
       {U"\u0085\u200B\uFEFF\u00AD",
-       "4 characters have no Morse code and were left out: \"\\u0085\" ×1, \"\\u200B\" ×1, "
-       "\"\\uFEFF\" ×1, \"\\u00AD\" ×1"},
+       "4 characters have no Morse code and were left out: \"\\u0085\" ×1, \"\\u200b\" ×1, "
+       "\"\\ufeff\" ×1, \"\\u00ad\" ×1"},
       {{EscapedByte(0xC3), EscapedByte(0x85)},
-       "2 characters have no Morse code and were left out: \"\\xC3\" ×1, \"\\x85\" ×1"},
+       "2 characters have no Morse code and were left out: \"\\xc3\" ×1, \"\\x85\" ×1"},
   };
   for (const auto& [characters, message] : cases) {
     EXPECT_EQ(ReportOf(characters).Message(true), message);
@@ -47,8 +47,8 @@ TEST(LeftOutReportTest, Messages) {
 
 TEST(LeftOutReportTest, PlainAsciiForATerminalWithoutUtf8) {
   EXPECT_EQ(ReportOf(U"Ω#😀Ω").Message(false),
-            "4 characters have no Morse code and were left out: \"\\u03A9\" x2, \"#\" x1, "
-            "\"\\U0001F600\" x1");
+            "4 characters have no Morse code and were left out: \"\\u03a9\" x2, \"#\" x1, "
+            "\"\\U0001f600\" x1");
 }
 
 TEST(LeftOutReportTest, PastTheShownCharactersTheRestIsSummedUp) {

@@ -95,7 +95,7 @@ TEST(TextPreparerTest, TheSameWordsInEachEncodingGiveTheSameSigns) {
 
 TEST(TextPreparerTest, TheReportCountsWhatWasLeftOut) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"50% #1 #2\r\n\t\f", "4 characters have no Morse code and were left out: \"%\" ×1, \"#\" ×2, \"\\x0C\" ×1"},
+      {"50% #1 #2\r\n\t\f", "4 characters have no Morse code and were left out: \"%\" ×1, \"#\" ×2, \"\\x0c\" ×1"},
       {"a<b c>d", "2 characters have no Morse code and were left out: \"<\" ×1, \">\" ×1"},
       {"caff\x85", "1 character has no Morse code and was left out: \"\\x85\" ×1"},
       {"Ω ok \x07", "2 characters have no Morse code and were left out: \"Ω\" ×1, \"\\x07\" ×1"},
