@@ -34,9 +34,9 @@ TEST(LeftOutReportTest, Messages) {
                       "\"\\x7f\" ×1"},
       {U"\"\\", "2 characters have no Morse code and were left out: \"\\\"\" ×1, \"\\\\\" ×1"},
       {U"Ω語😀", "3 characters have no Morse code and were left out: \"Ω\" ×1, \"語\" ×1, \"😀\" ×1"},
-      {U"\u0085\u200B\uFEFF\u00AD",
-       "4 characters have no Morse code and were left out: \"\\u0085\" ×1, \"\\u200b\" ×1, "
-       "\"\\ufeff\" ×1, \"\\u00ad\" ×1"},
+      {U"\u0085\u200B\uFEFF\u00AD\u0301",
+       "5 characters have no Morse code and were left out: \"\\u0085\" ×1, \"\\u200b\" ×1, "
+       "\"\\ufeff\" ×1, \"\\u00ad\" ×1, \"\\u0301\" ×1"},
       {{EscapedByte(0xC3), EscapedByte(0x85)},
        "2 characters have no Morse code and were left out: \"\\xc3\" ×1, \"\\x85\" ×1"},
   };
