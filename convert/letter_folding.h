@@ -13,4 +13,13 @@ char32_t CapitalOf(char32_t character);
 /// (fold it with CapitalOf first), any other character.
 char32_t BaseLetterOf(char32_t capital);
 
+/// True for a combining accent (U+0300 to U+036F): a mark that a text in
+/// decomposed form writes after the letter it belongs to.
+constexpr bool IsCombiningAccent(char32_t character) { return character >= 0x300 && character <= 0x36F; }
+
+/// The capital that `capital` A to Z with the combining `accent` after it
+/// stands for (E and U+0301 are É, N and U+0303 are Ñ), or 0 when Unicode
+/// has no such letter of its own.
+char32_t ComposedLetter(char32_t capital, char32_t accent);
+
 }  // namespace morsemid

@@ -36,6 +36,7 @@ TextPreparer::TextPreparer(const PreparationRules& rules, LeftOutReport& report)
 }
 
 void TextPreparer::Feed(std::string_view bytes, std::string& prepared) {
+  Release(prepared);
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     // Most of a text is ASCII, the same in every encoding: taken byte by
@@ -63,6 +64,20 @@ void TextPreparer::Feed(std::string_view bytes, std::string& prepared) {
     }
     pos = end;
   }
+  Hold(prepared);
+}
+
+// A letter at the end of a piece may still take an accent from the next.
+void TextPreparer::Hold(std::string& prepared) {
+  if (rules_.alphabet != Alphabet::kExtended || letter_last_ == 0) return;
+  held_ = letter_last_;
+  prepared.erase(letter_at_);
+}
+
+void TextPreparer::Release(std::string& prepared) {
+  if (held_ == 0) return;
+  Sign(held_, prepared);
+  held_ = 0;
 }
 
 void TextPreparer::TakeAscii(unsigned char character, std::string& prepared) {
@@ -70,6 +85,8 @@ void TextPreparer::TakeAscii(unsigned char character, std::string& prepared) {
   if (fast == ' ') {
     Blank(prepared);
   } else if (fast != kAsciiSlowly) {
+    letter_last_ = fast >= 'A' && fast <= 'Z' ? static_cast<char32_t>(fast) : 0;
+    letter_at_ = prepared.size();
     prepared += fast;
     blank_last_ = false;
   } else {
@@ -78,6 +95,7 @@ void TextPreparer::TakeAscii(unsigned char character, std::string& prepared) {
 }
 
 void TextPreparer::Finish(std::string& prepared) {
+  Release(prepared);
   decoded_.clear();
   decoder_.Finish(decoded_);
   for (const char32_t character : decoded_) Take(character, prepared);
@@ -97,6 +115,7 @@ void TextPreparer::Take(char32_t character, std::string& prepared) {
       break;
     case ProsignParser::Step::kProsign:
       blank_last_ = false;
+      letter_last_ = 0;
       prepared += '<';
       prepared += prosign_.letters();
       prepared += '>';
@@ -110,7 +129,7 @@ void TextPreparer::Take(char32_t character, std::string& prepared) {
 }
 
 void TextPreparer::Broken(std::string& prepared) {
-  report_.Count(U'<');
+  LeaveOut(U'<');
   for (const char letter : prosign_.letters()) Sign(static_cast<unsigned char>(letter), prepared);
 }
 
@@ -123,12 +142,16 @@ void TextPreparer::Ordinary(char32_t character, std::string& prepared) {
     } else if (!ElementsIn(Alphabet::kStandard, character).empty()) {
       Sign(character, prepared);
     } else {
-      report_.Count(character);
+      LeaveOut(character);
     }
     return;
   }
   if (IsExtendedBlank(character)) {
     Blank(prepared);
+    return;
+  }
+  if (IsCombiningAccent(character)) {
+    Accent(character, prepared);
     return;
   }
   const char32_t capital = CapitalOf(character);
@@ -141,16 +164,39 @@ void TextPreparer::Ordinary(char32_t character, std::string& prepared) {
     Sign(base, prepared);
     return;
   }
+  LeaveOut(character);
+}
+
+// A text in decomposed form writes an accented letter as the letter, then
+// its accent: together they are the one letter, keyed by the same rule as
+// when it is written whole (e and U+0301 are É, a and U+0301 are A).
+void TextPreparer::Accent(char32_t accent, std::string& prepared) {
+  if (letter_last_ == 0) {
+    LeaveOut(accent);
+    return;
+  }
+  const char32_t composed = letter_last_ < 0x80 ? ComposedLetter(letter_last_, accent) : 0;
+  if (composed == 0 || ElementsIn(Alphabet::kExtended, composed).empty()) return;
+  prepared.erase(letter_at_);
+  Sign(composed, prepared);
+}
+
+void TextPreparer::LeaveOut(char32_t character) {
   report_.Count(character);
+  letter_last_ = 0;
 }
 
 void TextPreparer::Blank(std::string& prepared) {
+  letter_last_ = 0;
   if (blank_last_) return;
   prepared += ' ';
   blank_last_ = true;
 }
 
 void TextPreparer::Sign(char32_t character, std::string& prepared) {
+  const bool letter = (character >= U'A' && character <= U'Z') || character >= 0x80;
+  letter_last_ = letter ? character : 0;
+  letter_at_ = prepared.size();
   if (character < 0x80) {
     prepared += static_cast<char>(character);
   } else {

@@ -19,7 +19,8 @@ struct PreparationRules {
 
 /// Prepares a text for keying as it is read, piece by piece, in constant
 /// memory: whatever a piece cuts short (a UTF-8 sequence, a run of blanks,
-/// an open "<" prosign) is carried over to the next one.
+/// an open "<" prosign, a letter that may yet take a combining accent) is
+/// carried over to the next one.
 ///
 /// The prepared text is UTF-8 in which every sign is one character of the
 /// alphabet, a prosign is kept as "<AR>", and words are parted by single
@@ -33,9 +34,10 @@ struct PreparationRules {
 ///
 /// With the extended alphabet, lower-case letters become capitals, an
 /// accented letter not in the alphabet becomes the letter under it
-/// (á → A, ò → O), every line end and blank (tab, form feed, no-break
-/// space, ...) parts words, and letters and digits in angle brackets are
-/// one prosign. A "<" that opens no prosign, and a ">" that closes none,
+/// (á → A, ò → O), also when the text writes it as the letter and a
+/// combining accent (e and U+0301 are É), every line end and blank (tab,
+/// form feed, no-break space, ...) parts words, and letters and digits in
+/// angle brackets are one prosign. A "<" that opens no prosign, and a ">" that closes none,
 /// are left out.
 ///
 /// Every character left out is counted in the report, blanks and line
@@ -56,6 +58,10 @@ class TextPreparer {
   void Blank(std::string& prepared);
   void Sign(char32_t character, std::string& prepared);
   void Broken(std::string& prepared);
+  void Accent(char32_t accent, std::string& prepared);
+  void LeaveOut(char32_t character);
+  void Hold(std::string& prepared);
+  void Release(std::string& prepared);
 
   PreparationRules rules_;
   LeftOutReport& report_;
@@ -63,6 +69,11 @@ class TextPreparer {
   ProsignParser prosign_;
   std::u32string decoded_;
   bool blank_last_ = false;
+  // The letter that the last sign was (0 after anything else), where it
+  // starts in the piece, and the one held back from the last piece.
+  char32_t letter_last_ = 0;
+  std::size_t letter_at_ = 0;
+  char32_t held_ = 0;
   // What each ASCII character becomes outside a prosign: its sign, a
   // blank, or kAsciiSlowly for the ones Take must look at (those left out,
   // the "<").

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "console/code_page.h"
 
 namespace morsemid {
@@ -59,6 +61,38 @@ TEST(BaseLetterOfTest, IsAlwaysABareCapital) {
   for (char32_t character = 0; character < 0x2000; ++character) {
     const char32_t base = BaseLetterOf(CapitalOf(character));
     EXPECT_TRUE(base == 0 || (base >= U'A' && base <= U'Z')) << Utf8(character);
+  }
+}
+
+TEST(ComposedLetterTest, Cases) {
+  const std::tuple<char32_t, char32_t, char32_t> cases[] = {
+      {U'E', 0x301, U'É'}, {U'A', 0x300, U'À'}, {U'A', 0x30A, U'Å'}, {U'A', 0x308, U'Ä'},
+      {U'C', 0x327, U'Ç'}, {U'N', 0x303, U'Ñ'}, {U'G', 0x302, U'Ĝ'}, {U'S', 0x302, U'Ŝ'},
+      {U'Z', 0x30C, U'Ž'}, {U'O', 0x338, 0},    {U'Q', 0x301, 0},    {U'E', U'x', 0},
+      {U'É', 0x301, 0},
+  };
+  for (const auto& [capital, accent, composed] : cases) {
+    EXPECT_EQ(ComposedLetter(capital, accent), composed) << Utf8(capital) << " " << static_cast<long>(accent);
+  }
+}
+
+// Both tables tell of the same letters: the letter under a composed one is
+// the capital it was composed from, and each accented capital of Latin-1
+// can be written decomposed.
+TEST(ComposedLetterTest, AgreesWithTheBaseLetters) {
+  for (char32_t capital = U'A'; capital <= U'Z'; ++capital) {
+    for (char32_t accent = 0x300; accent <= 0x36F; ++accent) {
+      ASSERT_TRUE(IsCombiningAccent(accent));
+      const char32_t composed = ComposedLetter(capital, accent);
+      EXPECT_TRUE(composed == 0 || BaseLetterOf(composed) == capital) << Utf8(composed);
+    }
+  }
+  for (char32_t letter = 0xC0; letter <= 0xDD; ++letter) {
+    const char32_t base = BaseLetterOf(letter);
+    if (base == 0 || letter == U'Ð' || letter == U'Ø') continue;  // a stroke, not an accent
+    bool found = false;
+    for (char32_t accent = 0x300; accent <= 0x36F; ++accent) found = found || ComposedLetter(base, accent) == letter;
+    EXPECT_TRUE(found) << Utf8(letter);
   }
 }
 

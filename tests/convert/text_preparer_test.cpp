@@ -62,6 +62,10 @@ TEST(TextPreparerTest, ExtendedCases) {
       {"tab\there\fand\u00A0there\u2003too", "TAB HERE AND THERE TOO"},
       {"line\r\nend\u2028next", "LINE END NEXT"},
       {"  lead and trail  ", " LEAD AND TRAIL "},
+      // Decomposed: the letter, then its combining accent.
+      {"e\u0301te\u0301 n\u0303 o\u0308 g\u0302 A\u030A", "ÉTÉ Ñ Ö Ĝ Å"},
+      {"a\u0301 o\u0338 e\u0301\u0301", "A O É"},  // the letter under the accent
+      {"<a\u0301r>", "AR"},                          // no prosign
   };
   for (const auto& [text, prepared] : cases) {
     EXPECT_EQ(Prepared(text, kExtendedUtf8), prepared) << text;
@@ -107,15 +111,21 @@ TEST(TextPreparerTest, TheReportCountsWhatWasLeftOut) {
     EXPECT_EQ(standard.Message(true), message) << text;
   }
   LeftOutReport extended;
-  Prepared("50% #1\t<sk> é\x07", kExtendedUtf8, &extended);
+  Prepared("50% #1\t<sk> é\x07 e\u0301", kExtendedUtf8, &extended);
   EXPECT_EQ(extended.Message(true),
             "3 characters have no Morse code and were left out: \"%\" ×1, \"#\" ×1, \"\\x07\" ×1");
+  // An accent with no letter before it.
+  LeftOutReport alone;
+  Prepared("\u0301x \u0301 #\u0301", kExtendedUtf8, &alone);
+  EXPECT_EQ(alone.Message(true),
+            "4 characters have no Morse code and were left out: \"\\u0301\" ×3, \"#\" ×1");
 }
 
 // Cut into pieces anywhere, the text is prepared as a whole, and its
 // report is the same: nothing a piece cuts short is lost or doubled.
 TEST(TextPreparerTest, PiecesCutAnywherePrepareAsTheWhole) {
-  const std::string text = "  \xC3\xA9t\xC3\xA9 <ar> a<b c>d <SK \xE2\x82\xAC\r\n\r\n# <kn>";
+  const std::string text =
+      "  \xC3\xA9t\xC3\xA9 <ar> a<b c>d <SK \xE2\x82\xAC\r\n\r\n# <kn> e\xCC\x81n\xCC\x83 \xCC\x81";
   for (const Alphabet alphabet : {Alphabet::kStandard, Alphabet::kExtended}) {
     const PreparationRules rules{alphabet, TextEncoding::kUtf8};
     LeftOutReport whole_report;
