@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/left_out_line.h"
+#include "app/output_options.h"
+#include "app/progress_line.h"
 #include "console/error_stop.h"
 #include "console/printable.h"
 #include "console/program_end.h"
@@ -40,7 +42,12 @@ std::optional<int> BatchWpm(const CommandLine& command_line, std::ostream& err) 
 
 }  // namespace
 
-int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err) {
+int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err,
+             bool err_is_terminal) {
+  if (const auto problem = OutputOptionsProblem(command_line)) {
+    err << "morsemid: " << *problem << "\n";
+    return kExitUsage;
+  }
   const auto wpm = BatchWpm(command_line, err);
   if (!wpm) return kExitUsage;
   const std::string name = CommandLineName(command_line.names);
@@ -57,14 +64,22 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   ConversionRequest request;
   request.input_name = names.input;
   request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
-  request.output_name = names.output;
   request.wpm = *wpm;
+  ApplyOutputOptions(command_line, request);
   request.reading = command_line.reading;
   try {
-    ConversionListener nobody_watches;
-    const ConversionResult result = ConvertFile(request, nobody_watches);
-    WriteLine(out, result.input_path + " -> " + result.output_path + ": " + std::to_string(*wpm) +
-                       " WPM, " + std::to_string(result.length) + " bytes");
+    ConversionResult result;
+    {
+      ProgressLine progress(err, err_is_terminal);
+      result = ConvertFile(request, progress);
+    }
+    std::string line = result.input_path + " -> " + result.output_path + ": ";
+    if (result.audio) {
+      line += AudioSummaryText(*request.format, *wpm, *result.audio);
+    } else {
+      line += std::to_string(*wpm) + " WPM, " + std::to_string(result.length) + " bytes";
+    }
+    WriteLine(out, line);
     // Already escaped: every character of the text that could act on the
     // terminal is written as \x or \u and its number.
     err << LeftOutLine(result.left_out);

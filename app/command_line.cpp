@@ -2,9 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
+#include "app/output_options.h"
 #include "convert/file_names.h"
+#include "convert/output_format.h"
 
 namespace morsemid {
 namespace {
@@ -33,6 +36,36 @@ void TakeNumber(CommandLine& line, std::string_view option, const std::string& v
   line.*field = number;
 }
 
+bool ParseDecimal(const std::string& text, double& into) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, into);
+  return error == std::errc() && stop == end && !text.empty() && std::isfinite(into);
+}
+
+// Stores a number, fractions allowed, into `field`, or refuses the line.
+void TakeDecimal(CommandLine& line, std::string_view option, const std::string& value,
+                 std::optional<double> CommandLine::*field) {
+  double number = 0;
+  if (!ParseDecimal(value, number)) {
+    Refuse(line, std::string(option) + " needs a number, not '" + value + "'");
+    return;
+  }
+  line.*field = number;
+}
+
+void TakeFormat(CommandLine& line, const std::string& value) {
+  const OutputFormat* format = FormatByName(value);
+  if (format == nullptr) {
+    return Refuse(line, "--format " + value + ": the format must be one of " + FormatNames());
+  }
+  line.format = std::string(format->name);
+}
+
+void TakeOutput(CommandLine& line, const std::string& value) {
+  if (value.empty()) return Refuse(line, "-o needs the name of the file to write");
+  line.output = value;
+}
+
 // One option: its names, whether a value follows it, what it does, and its
 // line in the usage text.
 struct OptionRow {
@@ -54,6 +87,37 @@ constexpr std::array kOptions = {
                 TakeNumber(line, "--cpm", value, &CommandLine::cpm);
               },
               "convert without a screen at N characters per minute (10 to 100)"},
+    OptionRow{"--format", "", "FMT",
+              [](CommandLine& line, const std::string& value) { TakeFormat(line, value); },
+              "the file to write: mid (the default), wav, flac,\n"
+              "                   ogg (Vorbis), opus or mp3"},
+    OptionRow{"--output", "-o", "PATH",
+              [](CommandLine& line, const std::string& value) { TakeOutput(line, value); },
+              "write PATH, exactly as given, instead of NAME's own output;\n"
+              "                   its extension gives the format unless --format does"},
+    OptionRow{"--tone", "", "HZ",
+              [](CommandLine& line, const std::string& value) {
+                TakeDecimal(line, "--tone", value, &CommandLine::tone_hz);
+              },
+              "the pitch, 200 to 2000 Hz (default 740; in a MIDI file the\n"
+              "                   nearest key, 740 Hz being key 78)"},
+    OptionRow{"--rate", "", "HZ",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--rate", value, &CommandLine::sample_rate);
+              },
+              "audio sample rate, 8000 to 48000 (default 16000; Opus 8000,\n"
+              "                   12000, 16000, 24000 or 48000)"},
+    OptionRow{"--rise", "", "MS",
+              [](CommandLine& line, const std::string& value) {
+                TakeDecimal(line, "--rise", value, &CommandLine::rise_ms);
+              },
+              "rise and fall of each tone, 0 to 20 ms (default 5), at most\n"
+              "                   half a dot"},
+    OptionRow{"--bitrate", "", "KBPS",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--bitrate", value, &CommandLine::bitrate_kbps);
+              },
+              "bitrate of an MP3 or Opus file (default 32)"},
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },
               "key the extended signs too: : ( ) \" + @ ! & ; $ _, the\n"
@@ -127,6 +191,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   if (line.wpm && line.cpm) Refuse(line, "give the speed once, with --wpm or with --cpm");
+  if (!Ends(line)) {
+    if (const auto problem = OutputOptionsProblem(line)) Refuse(line, *problem);
+  }
   return line;
 }
 
@@ -172,7 +239,8 @@ std::string UsageText() {
       "Usage: morsemid [OPTION]... [NAME]\n"
       "       morsemid --wpm N [OPTION]... NAME | --cpm N [OPTION]... NAME\n"
       "\n"
-      "Turns a text file into a Standard MIDI File that sounds it as Morse code.\n"
+      "Turns a text file into a Standard MIDI File, or an audio file (WAV, FLAC,\n"
+      "Ogg Vorbis, Ogg Opus, MP3), that sounds it as Morse code.\n"
       "\n"
       "  NAME             the text file: NOTES or NOTES.TXT reads NOTES.TXT and\n"
       "                   writes NOTES.MID (the file's name up to its first point,\n"
@@ -187,6 +255,8 @@ std::string UsageText() {
       names += ' ';
       names += row.value_name;
     }
+    // A name too long for its column puts its text on the next line.
+    if (names.size() >= 17) names += "\n" + std::string(18, ' ');
     names.resize(std::max<std::size_t>(names.size() + 1, 17), ' ');
     text += "  ";
     text += names;

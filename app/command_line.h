@@ -15,6 +15,14 @@ struct CommandLine {
   /// The speed of a batch run (no screen): `--wpm N` or `--cpm N`.
   std::optional<int> wpm;
   std::optional<int> cpm;
+  /// The output: `--format FMT` and `-o PATH`; the tone of an audio file:
+  /// `--tone HZ`, `--rate HZ`, `--rise MS`, `--bitrate KBPS`.
+  std::optional<std::string> format;
+  std::optional<std::string> output;
+  std::optional<double> tone_hz;
+  std::optional<int> sample_rate;
+  std::optional<double> rise_ms;
+  std::optional<int> bitrate_kbps;
   /// How the text is read: --extended, --encoding NAME, --long.
   TextReading reading;
   /// The arguments that are not options, in order.

@@ -62,7 +62,9 @@ int Run(int argc, char** argv) {
     case CommandLine::Action::kRun:
       break;
   }
-  if (command_line.batch()) return morsemid::RunBatch(command_line, std::cout, std::cerr);
+  if (command_line.batch()) {
+    return morsemid::RunBatch(command_line, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+  }
   return RunOnTerminal(command_line);
 }
 

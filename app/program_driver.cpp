@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/left_out_line.h"
+#include "app/output_options.h"
 #include "app/screen_echo.h"
 #include "console/error_stop.h"
 #include "console/program_end.h"
@@ -31,17 +32,15 @@ int WpmOf(const SpeedChoice& choice) {
 }
 
 // The conversion as the user sees it: the cleared screen, the speed dialog,
-// the file with its echo, the completion notice and a last key.
-// Options given on the command line apply to it.
-[[noreturn]] void Convert(Console& console, const CommandLine& command_line, ConversionRequest request,
-                          RunOutcome& outcome) {
+// the file with its echo, the completion notice and a last key. The line
+// of what it left out waits in `outcome` for the terminal to be restored.
+[[noreturn]] void Convert(Console& console, ConversionRequest request, RunOutcome& outcome) {
   Screen& screen = console.screen();
   screen.Clear();
   request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits()));
-  request.reading = command_line.reading;
   ScreenEcho echo(screen);
   outcome.left_out = LeftOutLine(ConvertFile(request, echo).left_out);
-  ShowCompletionNotice(screen);
+  ShowCompletionNotice(screen, request.format->extension);
   console.ReadKey();
   screen.Clear();
   throw ProgramEnd{kExitNormal};
@@ -66,8 +65,10 @@ int WpmOf(const SpeedChoice& choice) {
   ConversionRequest request;
   request.input_name = names.input;
   request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
-  request.output_name = names.output;
-  Convert(console, command_line, std::move(request), outcome);
+  ApplyOutputOptions(command_line, request);
+  // Options given on the command line apply to the screens' conversion.
+  request.reading = command_line.reading;
+  Convert(console, std::move(request), outcome);
 }
 
 [[noreturn]] void EndWithNoFilesNotice(Console& console) {
@@ -85,8 +86,10 @@ int WpmOf(const SpeedChoice& choice) {
   // The entry is the file itself, spelt as it stands on the disk.
   request.input_name = chosen.name;
   request.input_as_typed = chosen.name;
-  request.output_name = OutputNameFor(chosen.name, "MID");
-  Convert(console, command_line, std::move(request), outcome);
+  ApplyOutputOptions(command_line, request);
+  // Options given on the command line apply to the screens' conversion.
+  request.reading = command_line.reading;
+  Convert(console, std::move(request), outcome);
 }
 
 // The error stop: the message where the cursor is, and a key to end.

@@ -24,6 +24,9 @@ class ConversionListener {
     (void)done_bytes;
     (void)total_bytes;
   }
+  /// How much audio has been written so far, in seconds of playing time;
+  /// called with Progress when the output is an audio file.
+  virtual void AudioProgress(double seconds) { (void)seconds; }
   /// The whole text has been keyed.
   virtual void TextKeyed() {}
   /// The MIDI file is complete: the position of its last note event's

@@ -1,5 +1,7 @@
 #include "convert/convert_file.h"
 
+#include <sys/stat.h>
+
 #include "console/error_stop.h"
 #include "convert/file_names.h"
 #include "convert/midi_file.h"
@@ -11,6 +13,55 @@
 
 namespace morsemid {
 namespace {
+
+// Passes everything on; each time the text tells how far keying has come,
+// an audio file says too how much it has recorded, and once more when the
+// last gap is laid down.
+class ProgressReporter : public ConversionListener {
+ public:
+  ProgressReporter(ConversionListener& listener, const AudioWriter* audio, int sample_rate)
+      : listener_(listener), audio_(audio), sample_rate_(sample_rate) {}
+
+  void TextRead() override { listener_.TextRead(); }
+  void Keyed(std::string_view sign) override { listener_.Keyed(sign); }
+  void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override {
+    done_ = done_bytes;
+    total_ = total_bytes;
+    Report();
+  }
+  void TextKeyed() override {
+    Report();
+    listener_.TextKeyed();
+  }
+  void MidiFinished(std::uint32_t last_status_position) override {
+    listener_.MidiFinished(last_status_position);
+  }
+
+ private:
+  void Report() {
+    if (audio_ != nullptr) {
+      listener_.AudioProgress(static_cast<double>(audio_->samples()) / sample_rate_);
+    }
+    listener_.Progress(done_, total_);
+  }
+
+  ConversionListener& listener_;
+  const AudioWriter* audio_;
+  int sample_rate_;
+  std::uint64_t done_ = 0;
+  std::uint64_t total_ = 0;
+};
+
+// Prepares the text and keys it into `writer`, piece by piece.
+void KeyInput(const ConversionRequest& request, TextSource& text, TimelineWriter& writer,
+              const AudioWriter* audio, ConversionListener& listener, LeftOutReport& left_out) {
+  ProgressReporter reporter(listener, audio, request.audio.sample_rate);
+  reporter.TextRead();
+  Keyer keyer(writer, reporter);
+  text.Key(keyer, reporter, left_out);
+  keyer.Finish();
+  reporter.TextKeyed();
+}
 
 // A sink that only counts: a long text is keyed into it first when its
 // file could pass what a MIDI file can hold.
@@ -24,58 +75,111 @@ class MeasuringSink : public ByteSink {
   std::uint64_t length_ = 0;
 };
 
+// A text so long that its MIDI file might pass 4 GiB is keyed once into
+// nothing first: a file that would is the error stop "Overflow" before any
+// of it is written.
+void CheckMidiLength(const ConversionRequest& request, TextSource& text, const Timing& timing,
+                     const std::string& header, std::uint8_t key) {
+  if (text.size() <= TextBytesSurelyWithinAMidiFile()) return;
+  MeasuringSink nowhere;
+  MidiWriter measure(nowhere, timing, header, key);
+  ConversionListener nobody;
+  LeftOutReport not_reported;
+  try {
+    Keyer keyer(measure, nobody);
+    text.Key(keyer, nobody, not_reported);
+    keyer.Finish();
+  } catch (const ErrorStop& stop) {
+    if (stop.message() != kOverflow) throw;
+    throw ErrorStop(kOverflow, "while reading " + request.input_name + " (its MIDI file would pass " +
+                                   std::to_string(MidiWriter::kMaxFileBytes) +
+                                   " bytes, the most a MIDI file holds)");
+  }
+}
+
+std::uint8_t MidiKeyOf(const ConversionRequest& request) {
+  return MidiKeyForTone(request.audio.tone_hz);
+}
+
 // The file is laid down in order: the output is created before the input
 // is read, so a missing input is reported after the output was created.
-// A text so long that its file might pass 4 GiB is keyed once into nothing
-// first: a file that would is the error stop "Overflow" before any of it
-// is written.
 std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string& input_path,
                             ByteSink& sink, ConversionListener& listener, LeftOutReport& left_out) {
   const Timing timing = StandardTiming(request.wpm);
   const std::string header = HeaderForSpeed(request.wpm);
   TextSource text(request.reading, input_path, request.input_name);
-  if (text.size() > TextBytesSurelyWithinAMidiFile()) {
-    MeasuringSink nowhere;
-    MidiWriter measure(nowhere, timing, header);
-    ConversionListener nobody;
-    LeftOutReport not_reported;
-    try {
-      Keyer keyer(measure, nobody);
-      text.Key(keyer, nobody, not_reported);
-      keyer.Finish();
-    } catch (const ErrorStop& stop) {
-      if (stop.message() != kOverflow) throw;
-      throw ErrorStop(kOverflow, "while reading " + request.input_name + " (its MIDI file would pass " +
-                                     std::to_string(MidiWriter::kMaxFileBytes) +
-                                     " bytes, the most a MIDI file holds)");
-    }
-  }
-  MidiWriter writer(sink, timing, header);
-  listener.TextRead();
-  Keyer keyer(writer, listener);
-  text.Key(keyer, listener, left_out);
-  keyer.Finish();
-  listener.TextKeyed();
+  CheckMidiLength(request, text, timing, header, MidiKeyOf(request));
+  MidiWriter writer(sink, timing, header, MidiKeyOf(request));
+  KeyInput(request, text, writer, nullptr, listener, left_out);
   const std::uint32_t length = writer.Finish();
   listener.MidiFinished(LastStatusPosition(length));
   return length;
+}
+
+AudioSummary WriteAudioFile(const ConversionRequest& request, const std::string& input_path,
+                            const OutputFile& file, ConversionListener& listener,
+                            LeftOutReport& left_out) {
+  TextSource text(request.reading, input_path, request.input_name);
+  AudioSettings settings = request.audio;
+  settings.format = request.format;
+  settings.title = AudioTitle(input_path, request.wpm);
+  AudioWriter writer(StandardTiming(request.wpm), settings, file.descriptor(),
+                     request.output_name);
+  KeyInput(request, text, writer, &writer, listener, left_out);
+  return writer.Finish();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::string InputPath(const ConversionRequest& request) {
   return ResolveName(request.input_name, request.input_as_typed);
 }
 
+std::string OutputPath(const ConversionRequest& request) {
+  return request.output_named ? request.output_name : ResolveName(request.output_name);
+}
+
 }  // namespace
 
+std::string AudioTitle(const std::string& input_path, int wpm) {
+  return BaseName(input_path) + " [" + std::to_string(wpm) + " WPM]";
+}
+
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener) {
-  // The header needs a valid speed: checked before anything is created.
+  // The header needs a valid speed, an audio file valid settings: checked
+  // before anything is created.
   (void)HeaderForSpeed(request.wpm);
-  OutputFile file(ResolveName(request.output_name), request.output_name);
+  if (!request.format->is_midi()) {
+    AudioSettings settings = request.audio;
+    settings.format = request.format;
+    if (const auto problem = CheckAudioSettings(settings)) {
+      throw IllegalFunctionCall("while creating " + request.output_name + " (" + *problem + ")");
+    }
+  }
+  const std::string output_path = OutputPath(request);
+  // An output named with -o may be the text itself: replacing it would
+  // lose the text the moment the conversion succeeds.
+  if (SameFile(output_path, InputPath(request))) {
+    throw ErrorStop("Path/File access error",
+                    "while creating " + request.output_name + " (it is the text being read)");
+  }
+  OutputFile file(output_path, request.output_name);
   const std::string input_path = InputPath(request);
-  LeftOutReport left_out;
-  const std::uint32_t length = WriteMidiFile(request, input_path, file, listener, left_out);
+  ConversionResult result;
+  if (request.format->is_midi()) {
+    result.length = WriteMidiFile(request, input_path, file, listener, result.left_out);
+  } else {
+    result.audio = WriteAudioFile(request, input_path, file, listener, result.left_out);
+  }
   file.Commit();
-  return {length, input_path, file.path(), std::move(left_out)};
+  result.input_path = input_path;
+  result.output_path = file.path();
+  return result;
 }
 
 std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "convert/audio_writer.h"
 #include "convert/byte_sink.h"
 #include "convert/conversion_listener.h"
+#include "convert/output_format.h"
 #include "convert/left_out_report.h"
 #include "convert/text_source.h"
 
@@ -19,8 +22,16 @@ struct ConversionRequest {
   std::string input_as_typed;
   /// The file to write.
   std::string output_name;
+  /// True when the output was named with -o: then it is the path exactly as
+  /// given, not matched against the directory in any letter case.
+  bool output_named = false;
   /// The speed in words per minute.
   int wpm = 8;
+  /// What kind of file to write: the MIDI file, or an audio file.
+  const OutputFormat* format = &MidiFormat();
+  /// The tone and the encoding of an audio file (its format and title are
+  /// filled in by the conversion). In a MIDI file the tone picks the key.
+  AudioSettings audio;
   /// How the text is read: its alphabet, its encoding, --long.
   TextReading reading;
 };
@@ -33,6 +44,9 @@ struct ConversionResult {
   /// matching a name in any letter case is the one read or replaced).
   std::string input_path;
   std::string output_path;
+  /// What an audio file holds (its length, which may pass 4 GiB, is here,
+  /// not in `length`); nothing for a MIDI file.
+  std::optional<AudioSummary> audio;
   /// The characters of the text that have no Morse code and were left out.
   LeftOutReport left_out;
 };
@@ -40,12 +54,17 @@ struct ConversionResult {
 /// The conversion, once the speed is chosen. Steps: create the
 /// output (under a temporary name) and write the file's header; read and
 /// prepare the input; key the text; finish the file; rename the output onto
-/// its name. `listener` hears of each step as it is done. Throws ErrorStop
-/// on any failing file operation, leaving no temporary file behind and any
-/// earlier output file untouched.
+/// its name. The request's format picks the writer: the MIDI file or an
+/// audio file. `listener` hears of each step as it is done. Throws
+/// ErrorStop on any failing file operation, leaving no temporary file
+/// behind and any earlier output file untouched.
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener);
 
-/// The same onto any sink, with no file of its own. Returns the length.
+/// The title tag of an audio file: the input's name and the speed,
+/// "NOTES.TXT [20 WPM]".
+std::string AudioTitle(const std::string& input_path, int wpm);
+
+/// The MIDI file onto any sink, with no file of its own. Returns the length.
 std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,
                           ConversionListener& listener, LeftOutReport* left_out = nullptr);
 

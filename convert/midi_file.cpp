@@ -1,5 +1,8 @@
 #include "convert/midi_file.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "console/error_stop.h"
 #include "convert/speed_table.h"
 
@@ -55,6 +58,11 @@ std::array<std::uint8_t, 4> EncodeTrackLength(std::uint32_t file_length) {
   const std::uint32_t track_bytes = file_length - kBytesUpToTrackData;
   return {static_cast<std::uint8_t>(track_bytes >> 24), static_cast<std::uint8_t>(track_bytes >> 16),
           static_cast<std::uint8_t>(track_bytes >> 8), static_cast<std::uint8_t>(track_bytes)};
+}
+
+std::uint8_t MidiKeyForTone(double hz) {
+  const double key = 69 + 12 * std::log2(hz / 440.0);
+  return static_cast<std::uint8_t>(std::clamp(std::lround(key), 0L, 127L));
 }
 
 }  // namespace morsemid

@@ -37,6 +37,10 @@ inline constexpr std::uint8_t kNoteOff = 0x80;
 inline constexpr std::uint8_t kMorseKey = 78;
 inline constexpr std::uint8_t kVelocity = 0x7F;
 
+/// The key nearest a tone of `hz` Hz in equal temperament (A4 = 440 Hz =
+/// key 69): 740 Hz is kMorseKey. Keys 0 to 127.
+std::uint8_t MidiKeyForTone(double hz);
+
 /// A delta time as a MIDI variable-length quantity: seven bits a byte, the
 /// high ones first with the continuation bit set, and never fewer than two
 /// bytes, so that every delta of the standard timing has the same size:

@@ -53,6 +53,10 @@ class OutputFile : public ByteSink {
   const std::string& path() const { return path_; }
   /// The name the bytes are written under until Commit.
   const std::string& temporary_path() const { return temporary_path_; }
+  /// The temporary file's read-write descriptor, for a writer that writes
+  /// the file itself (libsndfile, for audio) instead of appending here.
+  /// Commit still syncs, closes and renames it.
+  int descriptor() const { return fd_.get(); }
 
  private:
   void WriteBuffer();

@@ -44,18 +44,26 @@ TextSource::TextSource(const TextReading& reading, const std::string& path, cons
 void TextSource::Key(Keyer& keyer, ConversionListener& listener, LeftOutReport& left_out) {
   TextPreparer preparer(PreparationRules{reading_.alphabet, encoding_}, left_out);
   std::string prepared;
+  // Each slice is prepared and keyed before the next one is read, and the
+  // listener hears how far it has come after each.
+  const auto key_piece = [&](std::string_view piece, std::uint64_t done_before) {
+    for (std::size_t at = 0; at < piece.size(); at += kProgressBytes) {
+      const std::string_view slice = piece.substr(at, kProgressBytes);
+      prepared.clear();
+      preparer.Feed(slice, prepared);
+      KeySigns(prepared, reading_.alphabet, keyer);
+      listener.Progress(done_before + at + slice.size(), size());
+    }
+  };
   if (!stream_) {
-    preparer.Feed(whole_, prepared);
-    preparer.Finish(prepared);
-    KeySigns(prepared, reading_.alphabet, keyer);
-    return;
-  }
-  if (stream_->done() > 0) stream_->Rewind();
-  for (std::string_view piece = stream_->Next(); !piece.empty(); piece = stream_->Next()) {
-    prepared.clear();
-    preparer.Feed(piece, prepared);
-    KeySigns(prepared, reading_.alphabet, keyer);
-    listener.Progress(stream_->done(), stream_->size());
+    key_piece(whole_, 0);
+  } else {
+    if (stream_->done() > 0) stream_->Rewind();
+    std::uint64_t done = 0;
+    for (std::string_view piece = stream_->Next(); !piece.empty(); piece = stream_->Next()) {
+      key_piece(piece, done);
+      done += piece.size();
+    }
   }
   prepared.clear();
   preparer.Finish(prepared);

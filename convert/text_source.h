@@ -40,8 +40,12 @@ class TextSource {
 
   /// Prepares the whole text and keys it onto `keyer`, piece by piece,
   /// counting what has no Morse code in `left_out`; `listener` hears how
-  /// far it has come. Each call keys the text from its start again.
+  /// far it has come (Progress: the text's bytes keyed so far and in all)
+  /// after every kProgressBytes of the text. Each call keys the text from
+  /// its start again.
   void Key(Keyer& keyer, ConversionListener& listener, LeftOutReport& left_out);
+
+  static constexpr std::size_t kProgressBytes = 1024;
 
  private:
   TextReading reading_;

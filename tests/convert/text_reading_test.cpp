@@ -147,7 +147,7 @@ TEST_F(TextReadingTest, ALongTextIsReadAndKeyedPieceByPiece) {
   std::uint64_t before = 0;
   for (const ProgressRecord::Step& step : progress.steps) {
     EXPECT_EQ(step.total, text.size());
-    EXPECT_GT(step.done, before);
+    EXPECT_GE(step.done, before);  // never back; the end is told once more
     EXPECT_LE(step.done - before, TextStream::kPieceBytes);
     // Each piece is keyed before the next one is read.
     EXPECT_GE(step.written, kHeaderSize + 10 * (step.done / 2));

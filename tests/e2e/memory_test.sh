@@ -28,7 +28,10 @@ for ((limit = 4000000; limit <= 8000000; limit += 50000)); do
   status=$?
   case $status in
     0) ;;
-    127) grep -q "error while loading shared libraries" err || fail "$limit: status 127: $(cat err)" ;;
+    # The dynamic loader could not set the program up: no room for its
+    # libraries, or for the first thread's thread-local storage.
+    127) grep -qE "error while loading shared libraries|cannot allocate TLS data structures" err ||
+           fail "$limit: status 127: $(cat err)" ;;
     70) grep -q "internal error" err || fail "$limit: status 70 without its message: $(cat err)" ;;
     255) grep -q "Out of memory" err || fail "$limit: status 255: $(cat err)" ;;
     *) fail "$limit: status $status: $(cat err)" ;;

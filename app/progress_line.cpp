@@ -1,0 +1,77 @@
+#include "app/progress_line.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace morsemid {
+
+double ProgressLine::SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+ProgressLine::ProgressLine(std::ostream& out, bool enabled, Clock clock)
+    : out_(out), enabled_(enabled), clock_(std::move(clock)), started_(clock_()) {}
+
+ProgressLine::~ProgressLine() { Erase(); }
+
+void ProgressLine::AudioProgress(double seconds) {
+  audio_ = true;
+  audio_seconds_ = seconds;
+}
+
+void ProgressLine::Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) {
+  done_ = done_bytes;
+  total_ = total_bytes;
+  if (!enabled_) return;
+  const double now = clock_();
+  const double elapsed = now - started_;
+  if (elapsed < kFirstShownAfter) return;
+  if (shown_ && now - last_shown_ < kShortestInterval) return;
+  // Back to the start of the line, the new text, the rest of the old one
+  // cleared.
+  out_ << '\r' << Line(elapsed) << "\x1b[K" << std::flush;
+  shown_ = true;
+  last_shown_ = now;
+}
+
+void ProgressLine::Erase() {
+  if (!shown_) return;
+  out_ << "\r\x1b[K" << std::flush;
+  shown_ = false;
+}
+
+std::string ProgressLine::Line(double elapsed) const {
+  const auto percent = total_ == 0 ? 100 : static_cast<int>(done_ * 100 / total_);
+  char text[96];
+  if (audio_) {
+    std::snprintf(text, sizeof text, "%4d%%   %s of audio   %.1f s", percent,
+                  PlayingTime(audio_seconds_, false).c_str(), elapsed);
+  } else {
+    std::snprintf(text, sizeof text, "%4d%%   %.1f s", percent, elapsed);
+  }
+  return text;
+}
+
+std::string PlayingTime(double seconds, bool milliseconds) {
+  const auto total_ms = static_cast<long long>(std::llround(seconds * 1000));
+  const long long whole = milliseconds ? total_ms / 1000 : std::llround(seconds);
+  const long long hours = whole / 3600;
+  const long long minutes = whole / 60 % 60;
+  const long long secs = whole % 60;
+  char text[48];
+  if (hours > 0) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", hours, minutes, secs);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", minutes, secs);
+  }
+  std::string result = text;
+  if (milliseconds) {
+    std::snprintf(text, sizeof text, ".%03lld", total_ms % 1000);
+    result += text;
+  }
+  return result;
+}
+
+}  // namespace morsemid

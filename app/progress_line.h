@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "convert/conversion_listener.h"
+
+namespace morsemid {
+
+/// A batch conversion's progress on one line of a terminal (standard
+/// error): how much of the text is keyed, how much audio is written and
+/// the time taken, "  42%   12:34 of audio   3.1 s". Nothing is shown for
+/// a conversion done within half a second; after that the line is
+/// rewritten at most ten times a second, and erased when the text is keyed
+/// (or the conversion ends early), so it never stays among the output.
+class ProgressLine : public ConversionListener {
+ public:
+  /// Seconds on a steady clock.
+  using Clock = std::function<double()>;
+  static double SteadySeconds();
+
+  static constexpr double kFirstShownAfter = 0.5;
+  static constexpr double kShortestInterval = 0.1;
+
+  /// `enabled` is false when standard error is no terminal: then nothing
+  /// is ever written.
+  ProgressLine(std::ostream& out, bool enabled, Clock clock = SteadySeconds);
+  ~ProgressLine() override;
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override;
+  void AudioProgress(double seconds) override;
+  void TextKeyed() override { Erase(); }
+
+  /// Removes the line if it is shown.
+  void Erase();
+
+ private:
+  std::string Line(double elapsed) const;
+
+  std::ostream& out_;
+  bool enabled_;
+  Clock clock_;
+  double started_;
+  double last_shown_ = -1;
+  bool shown_ = false;
+  bool audio_ = false;
+  double audio_seconds_ = 0;
+  std::uint64_t done_ = 0;
+  std::uint64_t total_ = 0;
+};
+
+/// A playing time as the summary and the progress line show it: "0:07.250",
+/// "12:34.000", "1:02:03.500" (milliseconds only with `milliseconds`).
+std::string PlayingTime(double seconds, bool milliseconds);
+
+}  // namespace morsemid

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Figures of the audio files for the README, measured side by side in one
+# run, for a 4 000-byte English text at 20 WPM, 740 Hz, 16 kHz:
+#  1. writing the WAV file against cp of that file (both writing a new file);
+#  2. peak memory of every format, for that text and for the longest text
+#     (32 767 bytes): it must not grow with the text;
+#  3. the MP3 file at 32 kbit/s against the peer tool ebook2cw writing the
+#     same text at the same settings (Debian's package, installed here if
+#     missing; it is never needed by the build or the tests).
+# Usage: bench/audio.sh [path/to/morsemid]   (default build/morsemid)
+set -euo pipefail
+binary=$(readlink -f "${1:-build/morsemid}")
+rounds=${ROUNDS:-10}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# A plain English text, cut to 4 000 bytes.
+paragraph="The quick brown fox jumps over the lazy dog. Morse code is a method used in \
+telecommunication to encode text characters as standardized sequences of two different \
+signal durations, called dots and dashes. It is named after Samuel Morse, one of the \
+inventors of the telegraph. Learners copy by ear at a steady speed, one word after \
+another, until the rhythm of each letter is known without thinking. "
+text=""
+while [ "${#text}" -lt 32767 ]; do text+=$paragraph; done
+printf '%s' "${text:0:4000}" > ENGLISH.TXT
+printf '%s' "${text:0:32767}" > LONGEST.TXT
+
+now() { echo "${EPOCHREALTIME/./}"; }
+
+# 1. WAV against cp, both creating a new file each round.
+"$binary" --wpm 20 --format wav english >/dev/null
+cp ENGLISH.WAV REFERENCE.WAV
+echo "WAV of ENGLISH.TXT: $(stat -c %s REFERENCE.WAV) bytes"
+convert_us=0 copy_us=0
+for ((i = 0; i < rounds; i++)); do
+  rm -f ENGLISH.WAV COPY.WAV
+  t0=$(now); "$binary" --wpm 20 --format wav english >/dev/null; t1=$(now)
+  cp REFERENCE.WAV COPY.WAV; t2=$(now)
+  convert_us=$((convert_us + t1 - t0))
+  copy_us=$((copy_us + t2 - t1))
+done
+cmp -s ENGLISH.WAV REFERENCE.WAV || { echo "the WAV file is not repeatable" >&2; exit 1; }
+awk -v c="$convert_us" -v p="$copy_us" -v n="$rounds" 'BEGIN {
+  printf "WAV / cp time ratio over %d rounds (new files): %.2f (WAV %.1f ms, cp %.1f ms a round)\n",
+         n, c / p, c / n / 1e3, p / n / 1e3 }'
+
+# 2. Peak memory, short and longest text.
+if [ -x /usr/bin/time ]; then
+  for format in wav flac ogg opus mp3; do
+    for text in english longest; do
+      rm -f "${text^^}.${format^^}"
+      peak=$(/usr/bin/time -f %M "$binary" --wpm 20 --format "$format" "$text" 2>&1 >/dev/null | tail -1)
+      echo "peak memory, $format, ${text^^}.TXT: $((peak / 1024)) MiB ($peak KiB)"
+    done
+  done
+fi
+
+# 3. MP3 against ebook2cw, same text, same settings, side by side.
+if ! command -v ebook2cw >/dev/null; then
+  echo "installing the peer tool ebook2cw for the comparison"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ebook2cw >/dev/null
+fi
+mkdir -p peer
+cp ENGLISH.TXT peer/
+ours_us=0 peer_us=0
+for ((i = 0; i < rounds; i++)); do
+  rm -f ENGLISH.MP3 peer/*.mp3
+  t0=$(now); "$binary" --wpm 20 --tone 740 --rate 16000 --bitrate 32 --format mp3 english >/dev/null; t1=$(now)
+  (cd peer && ebook2cw -w 20 -f 740 -s 16000 -b 32 ENGLISH.TXT >/dev/null 2>&1); t2=$(now)
+  ours_us=$((ours_us + t1 - t0))
+  peer_us=$((peer_us + t2 - t1))
+done
+echo "MP3 of ENGLISH.TXT: $(stat -c %s ENGLISH.MP3) bytes; ebook2cw's: $(cat peer/*.mp3 | wc -c) bytes"
+awk -v o="$ours_us" -v p="$peer_us" -v n="$rounds" 'BEGIN {
+  printf "MP3 / ebook2cw time ratio over %d rounds: %.2f (morsemid %.0f ms, ebook2cw %.0f ms a round)\n",
+         n, o / p, o / n / 1e3, p / n / 1e3 }'

@@ -1,0 +1,69 @@
+// The audio writer alone: ten minutes of PARIS at 20 WPM, 16 kHz, rendered
+// and written as WAV (the rendering and the writes) and as MP3 (LAME's
+// share), into a temporary file each round.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "convert/audio_writer.h"
+#include "convert/timing.h"
+
+namespace {
+
+using morsemid::Stretch;
+
+// PARIS with its word gap: 50 units, 3 s at 20 WPM.
+std::vector<Stretch> Paris() {
+  using enum Stretch;
+  return {kDot, kElementGap, kDash, kElementGap, kDash, kElementGap, kDot, kLetterGap,
+          kDot, kElementGap, kDash, kLetterGap,
+          kDot, kElementGap, kDash, kElementGap, kDot, kLetterGap,
+          kDot, kElementGap, kDot, kLetterGap,
+          kDot, kElementGap, kDot, kElementGap, kDot, kWordGap};
+}
+
+void WriteMinutes(benchmark::State& state, const char* format) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("morsemid-audio-bench-" + std::to_string(getpid())))
+          .string();
+  morsemid::AudioSettings settings;
+  settings.format = morsemid::FormatByName(format);
+  if (morsemid::CheckAudioSettings(settings)) {
+    state.SkipWithError("the format cannot be written here");
+    return;
+  }
+  const morsemid::Timing timing = morsemid::StandardTiming(20);
+  const std::vector<Stretch> word = Paris();
+  const int words = 200;  // ten minutes
+  std::int64_t samples = 0;
+  for (auto _ : state) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) std::abort();
+    {
+      morsemid::AudioWriter writer(timing, settings, fd, "BENCH");
+      writer.Write(std::vector<Stretch>{Stretch::kLetterGap});
+      for (int i = 0; i < words; ++i) writer.Write(word);
+      samples += writer.Finish().samples;
+    }
+    close(fd);
+  }
+  std::filesystem::remove(path);
+  state.counters["samples/s"] =
+      benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate);
+}
+
+void BM_TenMinutesOfWav(benchmark::State& state) { WriteMinutes(state, "wav"); }
+BENCHMARK(BM_TenMinutesOfWav)->Unit(benchmark::kMillisecond);
+
+void BM_TenMinutesOfMp3(benchmark::State& state) { WriteMinutes(state, "mp3"); }
+BENCHMARK(BM_TenMinutesOfMp3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,214 @@
+#include "convert/audio_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+#include "console/error_stop.h"
+#include "console/interrupt.h"
+#include "convert/sndfile_library.h"
+
+namespace morsemid {
+namespace {
+
+// libsndfile sets a target bitrate through a "compression level" from 0
+// (the highest bitrate) to 1 (the lowest), mapped linearly onto the
+// codec's range and then truncated to a whole kbit/s (MP3) or bit/s
+// (Opus). The level is aimed a quarter of a step above the wanted value,
+// so that the truncation lands on it.
+double CompressionLevelFor(double wanted, double lowest, double highest, double step) {
+  const double level = (highest - wanted - step / 4) / (highest - lowest);
+  return std::clamp(level, 0.0, 1.0);
+}
+
+std::string ToText(double value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+// libsndfile, or the error stop that says it cannot be loaded.
+const SndfileLibrary& LoadedSndfile(const std::string& shown_name) {
+  std::string why;
+  const SndfileLibrary* library = Sndfile(&why);
+  if (library == nullptr) {
+    throw IllegalFunctionCall("while creating " + shown_name + " (libsndfile: " + why + ")");
+  }
+  return *library;
+}
+
+}  // namespace
+
+EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms) {
+  const double dot_samples = timing.SecondsOf(Stretch::kDot) * sample_rate;
+  // The shortest a dot can come out once its ends are rounded to samples.
+  const auto shortest_dot = static_cast<std::int64_t>(std::floor(dot_samples));
+  const auto most = static_cast<int>(shortest_dot / 2);
+  const auto wanted = static_cast<int>(std::lround(rise_ms * sample_rate / 1000.0));
+  if (wanted > most) return {most, true};
+  return {std::max(wanted, 0), false};
+}
+
+std::optional<std::string> CheckAudioSettings(const AudioSettings& settings) {
+  const OutputFormat* format = settings.format;
+  if (format == nullptr || format->is_midi()) return "not an audio format";
+  if (!(settings.tone_hz >= kMinToneHz && settings.tone_hz <= kMaxToneHz)) {
+    return "--tone " + ToText(settings.tone_hz) + ": the tone must be from 200 to 2000 Hz";
+  }
+  if (!TakesSampleRate(*format, settings.sample_rate)) {
+    return "--rate " + std::to_string(settings.sample_rate) + ": " +
+           std::string(format->description) + " takes a sample rate of " +
+           SampleRatesText(*format) + " Hz";
+  }
+  if (!(settings.rise_ms >= 0 && settings.rise_ms <= kMaxRiseMs)) {
+    return "--rise " + ToText(settings.rise_ms) + ": the rise must be from 0 to 20 ms";
+  }
+  if (format->has_bitrate) {
+    const BitrateRange range = BitratesAt(*format, settings.sample_rate);
+    if (settings.bitrate_kbps < range.min_kbps || settings.bitrate_kbps > range.max_kbps) {
+      return "--bitrate " + std::to_string(settings.bitrate_kbps) + ": " +
+             std::string(format->description) + " at " + std::to_string(settings.sample_rate) +
+             " Hz takes " + std::to_string(range.min_kbps) + " to " +
+             std::to_string(range.max_kbps) + " kbit/s";
+    }
+  }
+  return UnwritableReason(*format, settings.sample_rate);
+}
+
+AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, int fd,
+                         std::string shown_name)
+    : sf_(LoadedSndfile(shown_name)),
+      settings_(settings),
+      shown_name_(std::move(shown_name)),
+      edge_(EdgeFor(timing, settings.sample_rate, settings.rise_ms)),
+      shape_(settings.tone_hz, settings.sample_rate, edge_.samples),
+      io_(fd),
+      clock_(timing, settings.sample_rate) {
+  block_.reserve(kBlockSamples);
+  SF_INFO info{};
+  info.samplerate = settings.sample_rate;
+  info.channels = 1;
+  info.format = settings.format->sndfile_format;
+  file_ = sf_.open_virtual(SoundFileIo::Callbacks(), SFM_WRITE, &info, &io_);
+  if (file_ == nullptr) {
+    if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), "while creating " + shown_name_);
+    throw IllegalFunctionCall("while creating " + shown_name_ + " (libsndfile: " +
+                              sf_.strerror(nullptr) + ")");
+  }
+  try {
+    Configure();
+  } catch (...) {
+    io_.Discard();
+    sf_.close(file_);
+    file_ = nullptr;
+    throw;
+  }
+}
+
+void AudioWriter::Configure() {
+  const AudioSettings& settings = settings_;
+  const int major = settings.format->sndfile_format & SF_FORMAT_TYPEMASK;
+  const int subtype = settings.format->sndfile_format & SF_FORMAT_SUBMASK;
+  if (major == SF_FORMAT_RF64) {
+    // Written as RF64, so that a recording past 4 GiB stays one valid
+    // file; a smaller one is turned back into a plain RIFF WAV file when
+    // it is closed.
+    Check(sf_.command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE) == SF_TRUE,
+          "RF64 downgrade");
+  }
+  const double kbps = settings.bitrate_kbps;
+  if (major == SF_FORMAT_MPEG) {
+    int mode = SF_BITRATE_MODE_CONSTANT;
+    sf_.command(file_, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    const BitrateRange range = BitratesAt(*settings.format, settings.sample_rate);
+    double level = CompressionLevelFor(kbps, range.min_kbps, range.max_kbps, 1);
+    Check(sf_.command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
+          "bitrate");
+  }
+  if (subtype == SF_FORMAT_OPUS) {
+    // libsndfile's Opus range: 6 to 256 kbit/s, in bit/s.
+    double level = CompressionLevelFor(kbps * 1000, 6000, 256000, 1);
+    Check(sf_.command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
+          "bitrate");
+  }
+  if (!settings.title.empty()) {
+    Check(sf_.set_string(file_, SF_STR_TITLE, settings.title.c_str()) == 0, "title");
+  }
+  Check(sf_.set_string(file_, SF_STR_SOFTWARE, "morsemid") == 0, "software tag");
+}
+
+AudioWriter::~AudioWriter() {
+  if (file_ == nullptr) return;
+  // Unwinding: the file is about to be removed, so nothing more reaches it.
+  io_.Discard();
+  sf_.close(file_);
+}
+
+void AudioWriter::Write(std::span<const Stretch> stretches) {
+  if (file_ == nullptr) throw IllegalFunctionCall(Where() + " (the file is closed)");
+  EndIfSignalled();
+  for (const Stretch stretch : stretches) {
+    const std::int64_t start = clock_.now();
+    Lay(stretch, clock_.Advance(stretch) - start);
+  }
+}
+
+void AudioWriter::Lay(Stretch stretch, std::int64_t length) {
+  if (IsTone(stretch)) {
+    std::span<const std::int16_t> tone = shape_.Tone(length);
+    while (!tone.empty()) {
+      const std::size_t room = kBlockSamples - block_.size();
+      const std::size_t count = std::min(room, tone.size());
+      block_.insert(block_.end(), tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(count));
+      tone = tone.subspan(count);
+      if (block_.size() == kBlockSamples) WriteBlock();
+    }
+    return;
+  }
+  auto left = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
+  while (left > 0) {
+    const std::size_t count = std::min(kBlockSamples - block_.size(), left);
+    block_.resize(block_.size() + count, 0);
+    left -= count;
+    if (block_.size() == kBlockSamples) WriteBlock();
+  }
+}
+
+void AudioWriter::WriteBlock() {
+  if (block_.empty()) return;
+  const auto count = static_cast<sf_count_t>(block_.size());
+  const sf_count_t written = sf_.write_short(file_, block_.data(), count);
+  Check(written == count, "samples");
+  block_.clear();
+}
+
+void AudioWriter::Check(bool succeeded, const char* what) {
+  if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
+  if (!succeeded) {
+    throw ErrorStop("Device I/O error", Where() + " (" + what + ": " + sf_.strerror(file_) + ")");
+  }
+}
+
+AudioSummary AudioWriter::Finish() {
+  if (file_ == nullptr) throw IllegalFunctionCall(Where() + " (the file is closed)");
+  WriteBlock();
+  EndIfSignalled();
+  SNDFILE* const file = file_;
+  file_ = nullptr;
+  const int closed = sf_.close(file);
+  if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
+  if (closed != 0) {
+    throw ErrorStop("Device I/O error", Where() + " (" + sf_.error_number(closed) + ")");
+  }
+  if (!io_.Flush()) throw ErrorStopFromErrno(io_.error(), Where());
+  AudioSummary summary;
+  summary.samples = clock_.now();
+  summary.seconds = static_cast<double>(clock_.now()) / settings_.sample_rate;
+  summary.bytes = io_.length();
+  summary.rise_ms = edge_.samples * 1000.0 / settings_.sample_rate;
+  summary.rise_shortened = edge_.shortened;
+  return summary;
+}
+
+}  // namespace morsemid

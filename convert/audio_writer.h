@@ -1,0 +1,124 @@
+#pragma once
+
+#include <sndfile.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "convert/output_format.h"
+#include "convert/sample_clock.h"
+#include "convert/sound_file_io.h"
+#include "convert/timeline.h"
+#include "convert/timing.h"
+#include "convert/tone_shape.h"
+
+namespace morsemid {
+
+struct SndfileLibrary;
+
+/// The defaults and limits of the tone.
+inline constexpr double kDefaultToneHz = 740;  // the pitch of the MIDI file's key 78
+inline constexpr double kMinToneHz = 200;
+inline constexpr double kMaxToneHz = 2000;
+inline constexpr int kDefaultSampleRate = 16000;
+inline constexpr double kDefaultRiseMs = 5;
+inline constexpr double kMaxRiseMs = 20;
+inline constexpr int kDefaultBitrateKbps = 32;
+
+/// How the audio sounds and is encoded.
+struct AudioSettings {
+  /// One of the audio formats of OutputFormats() (not the MIDI file).
+  const OutputFormat* format = nullptr;
+  double tone_hz = kDefaultToneHz;
+  int sample_rate = kDefaultSampleRate;
+  /// The raised-cosine rise and fall of every tone, 0 for hard edges.
+  double rise_ms = kDefaultRiseMs;
+  /// The target bitrate of a format with one (mono).
+  int bitrate_kbps = kDefaultBitrateKbps;
+  /// The title tag: the input's name and the speed.
+  std::string title;
+};
+
+/// What a finished audio file holds, for the summary line.
+struct AudioSummary {
+  std::int64_t samples = 0;
+  double seconds = 0;
+  /// The length of the file.
+  std::int64_t bytes = 0;
+  /// The rise and fall used, in ms: the one asked for, or half a dot when
+  /// that was shorter.
+  double rise_ms = 0;
+  bool rise_shortened = false;
+};
+
+/// The edge length in samples for `rise_ms` at `timing` and `sample_rate`,
+/// never more than half the shortest tone (a dot); and whether it had to be
+/// shortened to fit.
+struct EdgeLength {
+  int samples = 0;
+  bool shortened = false;
+};
+EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms);
+
+/// The timeline as audio, written through libsndfile into an open file
+/// (the output's temporary file). Every stretch starts at the sample the
+/// SampleClock gives, so that rounding never adds up over a long text.
+/// Samples are rendered into a fixed block from the precomputed tones and
+/// passed on as the block fills: the recording is never held in memory,
+/// and the audio advances with the keying (the echo on the screens follows
+/// it).
+///
+/// Every failure is an ErrorStop: a failing write with its errno ("Disk
+/// full" ...), "while writing `shown_name`".
+class AudioWriter : public TimelineWriter {
+ public:
+  static constexpr std::size_t kBlockSamples = 32 * 1024;
+
+  /// Opens the encoder on `fd` (from its offset 0) and writes the header
+  /// and the tags. `settings` must have passed CheckAudioSettings.
+  AudioWriter(const Timing& timing, const AudioSettings& settings, int fd,
+              std::string shown_name);
+  ~AudioWriter() override;
+  AudioWriter(const AudioWriter&) = delete;
+  AudioWriter& operator=(const AudioWriter&) = delete;
+
+  void Write(std::span<const Stretch> stretches) override;
+
+  /// Writes the last block, closes the encoder (its last frames, the
+  /// header's lengths) and returns what the file holds. Nothing more can be
+  /// written after it.
+  AudioSummary Finish();
+
+  /// Samples laid down so far.
+  std::int64_t samples() const { return clock_.now(); }
+
+ private:
+  void Configure();
+  void Lay(Stretch stretch, std::int64_t length);
+  void WriteBlock();
+  void Check(bool succeeded, const char* what);
+  std::string Where() const { return "while writing " + shown_name_; }
+
+  const SndfileLibrary& sf_;
+  AudioSettings settings_;
+  std::string shown_name_;
+  EdgeLength edge_;
+  ToneShape shape_;
+  SoundFileIo io_;
+  SNDFILE* file_ = nullptr;
+  SampleClock clock_;
+  std::vector<std::int16_t> block_;
+};
+
+/// Why these audio settings cannot be used (the message for the user), or
+/// nothing: the tone from 200 to 2000 Hz, the rate from 8000 to 48000 and
+/// one the codec takes, the rise from 0 to 20 ms, the bitrate within the
+/// codec's range at that rate, and a format the installed libsndfile can
+/// write.
+std::optional<std::string> CheckAudioSettings(const AudioSettings& settings);
+
+}  // namespace morsemid

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <sndfile.h>
+
+#include <string>
+
+namespace morsemid {
+
+/// libsndfile's functions as the program uses them. The library (with its
+/// codecs: FLAC, Vorbis, Opus, LAME, mpg123) is loaded only when an audio
+/// file is asked for, so that a MIDI conversion starts as fast as ever
+/// and runs on a machine without it.
+struct SndfileLibrary {
+  decltype(&sf_open_virtual) open_virtual;
+  decltype(&sf_command) command;
+  decltype(&sf_set_string) set_string;
+  decltype(&sf_write_short) write_short;
+  decltype(&sf_close) close;
+  decltype(&sf_strerror) strerror;
+  decltype(&sf_error_number) error_number;
+  decltype(&sf_format_check) format_check;
+  decltype(&sf_version_string) version_string;
+};
+
+/// The loaded library, or nullptr when it cannot be loaded; then `why`
+/// (when given) says so. Loaded once; later calls return the same.
+const SndfileLibrary* Sndfile(std::string* why = nullptr);
+
+}  // namespace morsemid

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "app/program_driver.h"
+#include "console/code_page.h"
+#include "support/audio_file.h"
+#include "support/scripted_terminal.h"
+#include "support/temp_dir.h"
+
+namespace morsemid {
+namespace {
+
+using testing::ScriptedTerminal;
+
+std::string Columns(const Screen& screen, int row, int first, int last) {
+  return Utf8FromCp437(screen.RowText(row).substr(first - 1, last - first + 1));
+}
+
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The screens with output options from the command line: the same menu,
+// speed box and echo, the audio file written, the notice naming its
+// extension.
+class ProgramDriverAudioTest : public testing::TempDirTest {
+ protected:
+  RunOutcome Run(const std::vector<std::string>& arguments) {
+    const CommandLine command_line = ParseCommandLine(arguments);
+    EXPECT_EQ(command_line.action, CommandLine::Action::kRun) << command_line.error;
+    return RunInteractive(console_, command_line);
+  }
+  void ChooseWpm(const std::string& speed) {
+    terminal_.Press(keys::kDown);
+    terminal_.Press(keys::kEnter);
+    terminal_.Type(speed + "\r");
+  }
+  ScriptedTerminal terminal_;
+  Console console_{terminal_};
+};
+
+TEST_F(ProgramDriverAudioTest, TheCommandLinePathWritesTheFormatAsked) {
+  WriteFile("notes.txt", "E E\r\n");
+  ChooseWpm("12");
+  terminal_.Type("x");
+  EXPECT_EQ(Run({"--format", "wav", "NOTES"}).status, 0);
+  const Screen& done = terminal_.last_shown();
+  EXPECT_EQ(Trimmed(done.RowText(8)), "E E");
+  EXPECT_EQ(Trimmed(done.RowText(10)), "");  // the MIDI file's number is not shown
+  EXPECT_EQ(Columns(done, 25, 30, 48), "  Creato File.WAV  ");
+  EXPECT_EQ(done.At(25, 30).foreground, 11);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.WAV", "notes.txt"}));
+  const testing::DecodedAudio audio = testing::ReadAudio("NOTES.WAV");
+  EXPECT_EQ(audio.title, "notes.txt [12 WPM]");
+  // "E E " (the line end is a blank) at 12 WPM: 3 + 1 + 7 + 1 + 7 units
+  // of 100 ms, 1600 samples each.
+  EXPECT_EQ(audio.frames, 19 * 1600);
+}
+
+TEST_F(ProgramDriverAudioTest, TheMenuPathWritesTheNamedOutput) {
+  WriteFile("alpha.txt", "A");
+  terminal_.Press(keys::kEnter);
+  ChooseWpm("20");
+  terminal_.Type("x");
+  EXPECT_EQ(Run({"-o", "lesson.flac", "--rate", "8000"}).status, 0);
+  EXPECT_EQ(Columns(terminal_.last_shown(), 25, 30, 49), "  Creato File.FLAC  ");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"alpha.txt", "lesson.flac"}));
+  EXPECT_EQ(testing::ReadAudio("lesson.flac").sample_rate, 8000);
+}
+
+}  // namespace
+}  // namespace morsemid

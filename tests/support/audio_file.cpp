@@ -1,0 +1,45 @@
+#include "support/audio_file.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+namespace morsemid::testing {
+
+DecodedAudio ReadAudio(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (file == nullptr) {
+    ADD_FAILURE() << "libsndfile cannot read " << path << ": " << sf_strerror(nullptr);
+    return {};
+  }
+  DecodedAudio audio;
+  audio.sample_rate = info.samplerate;
+  audio.channels = info.channels;
+  audio.format = info.format;
+  audio.frames = info.frames;
+  if (const char* title = sf_get_string(file, SF_STR_TITLE)) audio.title = title;
+  std::vector<std::int16_t> block(64 * 1024);
+  while (true) {
+    const sf_count_t got = sf_read_short(file, block.data(), static_cast<sf_count_t>(block.size()));
+    if (got <= 0) break;
+    audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + got);
+  }
+  sf_close(file);
+  return audio;
+}
+
+std::vector<Stretch> Keyed(const std::vector<std::string_view>& signs) {
+  std::vector<Stretch> timeline{Stretch::kLetterGap};
+  for (std::size_t i = 0; i < signs.size(); ++i) {
+    if (signs[i] == " ") continue;
+    for (std::size_t e = 0; e < signs[i].size(); ++e) {
+      if (e > 0) timeline.push_back(Stretch::kElementGap);
+      timeline.push_back(signs[i][e] == '.' ? Stretch::kDot : Stretch::kDash);
+    }
+    const bool blank_follows = i + 1 < signs.size() && signs[i + 1] == " ";
+    timeline.push_back(blank_follows ? Stretch::kWordGap : Stretch::kLetterGap);
+  }
+  return timeline;
+}
+
+}  // namespace morsemid::testing
