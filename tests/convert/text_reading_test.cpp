@@ -20,6 +20,7 @@
 #include "convert/midi_writer.h"
 #include "convert/morse_keying.h"
 #include "convert/morse_table.h"
+#include "convert/output_format.h"
 #include "support/stop_from.h"
 #include "support/temp_dir.h"
 
@@ -91,6 +92,31 @@ TEST_F(TextReadingTest, LongGivesTheSameFileAsAShortText) {
       EXPECT_EQ(left_out_.Message(true), whole_report);
     }
   }
+}
+
+// The same reading for an audio file: the options go with the text, not
+// with the MIDI writer.
+TEST_F(TextReadingTest, TheReadingOptionsApplyToAudioFilesToo) {
+  const auto samples = [&](const std::string& text, const TextReading& reading) {
+    WriteFile("IN.TXT", text);
+    ConversionRequest request;
+    request.input_name = "IN.TXT";
+    request.output_name = "IN.WAV";
+    request.wpm = 20;
+    request.format = FormatByName("wav");
+    request.reading = reading;
+    ConversionListener nobody;
+    ConversionResult result = ConvertFile(request, nobody);
+    left_out_ = std::move(result.left_out);
+    return result.audio.has_value() ? result.audio->samples : -1;
+  };
+  const std::int64_t utf8 = samples("Ça <sk> #\n", kExtended);
+  EXPECT_EQ(left_out_.Message(true), "1 character has no Morse code and was left out: \"#\" ×1");
+  EXPECT_EQ(samples("\x80" "a <sk> #\n", TextReading{Alphabet::kExtended, std::nullopt, true}), utf8);
+  EXPECT_EQ(left_out_.Message(true), "1 character has no Morse code and was left out: \"#\" ×1");
+  // Without --extended, Ç and the brackets are left out: less to key.
+  EXPECT_LT(samples("Ça <sk> #\n", TextReading{}), utf8);
+  EXPECT_EQ(left_out_.total(), 4u);
 }
 
 // The bytes a sink was given, and the longest single piece.
