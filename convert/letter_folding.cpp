@@ -211,6 +211,36 @@ constexpr Composition kCompositions[] = {
 
 }  // namespace
 
+char32_t PlainSignOf(char32_t character) {
+  switch (character) {
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x201B:
+    case 0x2032:
+      return U'\'';
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x2033:
+    case 0x00AB:
+    case 0x00BB:
+      return U'"';
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2212:
+      return U'-';
+    case 0x2044:
+      return U'/';
+    default:
+      return 0;
+  }
+}
+
 char32_t ComposedLetter(char32_t capital, char32_t accent) {
   const auto found = std::lower_bound(std::begin(kCompositions), std::end(kCompositions), capital,
                                       [accent](const Composition& row, char32_t wanted) {

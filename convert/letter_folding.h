@@ -13,6 +13,12 @@ char32_t CapitalOf(char32_t character);
 /// (fold it with CapitalOf first), any other character.
 char32_t BaseLetterOf(char32_t capital);
 
+/// The plain sign that a typographic one stands for: the curly and low
+/// quotation marks and guillemets (‘ ’ ‚ ‛ ′ → ', “ ” „ ‟ ″ « » → "), the
+/// hyphens and dashes (‐ ‑ ‒ – — − → -) and the fraction slash (⁄ → /).
+/// 0 for any other character.
+char32_t PlainSignOf(char32_t character);
+
 /// True for a combining accent (U+0300 to U+036F): a mark that a text in
 /// decomposed form writes after the letter it belongs to.
 constexpr bool IsCombiningAccent(char32_t character) { return character >= 0x300 && character <= 0x36F; }

@@ -164,6 +164,13 @@ void TextPreparer::Ordinary(char32_t character, std::string& prepared) {
     Sign(base, prepared);
     return;
   }
+  // A text from a word processor writes its apostrophes and quotation
+  // marks curly: they are keyed as the plain signs.
+  const char32_t plain = PlainSignOf(character);
+  if (plain != 0) {
+    Sign(plain, prepared);
+    return;
+  }
   LeaveOut(character);
 }
 

@@ -36,9 +36,10 @@ struct PreparationRules {
 /// accented letter not in the alphabet becomes the letter under it
 /// (á → A, ò → O), also when the text writes it as the letter and a
 /// combining accent (e and U+0301 are É), every line end and blank (tab,
-/// form feed, no-break space, ...) parts words, and letters and digits in
-/// angle brackets are one prosign. A "<" that opens no prosign, and a ">" that closes none,
-/// are left out.
+/// form feed, no-break space, ...) parts words, curly quotation marks and
+/// dashes are keyed as the plain signs (’ as ', “ as ", – as -), and
+/// letters and digits in angle brackets are one prosign. A "<" that opens
+/// no prosign, and a ">" that closes none, are left out.
 ///
 /// Every character left out is counted in the report, blanks and line
 /// ends are not.

@@ -64,6 +64,18 @@ TEST(BaseLetterOfTest, IsAlwaysABareCapital) {
   }
 }
 
+TEST(PlainSignOfTest, Cases) {
+  const std::pair<char32_t, char32_t> cases[] = {
+      {U'‘', U'\''}, {U'’', U'\''}, {U'‚', U'\''}, {U'′', U'\''}, {U'“', U'"'}, {U'”', U'"'},
+      {U'„', U'"'},  {U'«', U'"'},  {U'»', U'"'},  {U'″', U'"'},  {U'–', U'-'}, {U'—', U'-'},
+      {U'‐', U'-'},  {U'−', U'-'},  {U'⁄', U'/'},  {U'\'', 0},    {U'A', 0},    {U'…', 0},
+      {U'½', 0},     {U'·', 0},
+  };
+  for (const auto& [character, plain] : cases) {
+    EXPECT_EQ(PlainSignOf(character), plain) << Utf8(character);
+  }
+}
+
 TEST(ComposedLetterTest, Cases) {
   const std::tuple<char32_t, char32_t, char32_t> cases[] = {
       {U'E', 0x301, U'É'}, {U'A', 0x300, U'À'}, {U'A', 0x30A, U'Å'}, {U'A', 0x308, U'Ä'},
