@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "app/left_out_line.h"
 #include "app/output_options.h"
 #include "app/progress_line.h"
 #include "console/error_stop.h"
@@ -46,13 +47,17 @@ std::optional<int> BatchWpm(const CommandLine& command_line, std::ostream& err) 
 // --print. A failed write to standard output stops the keying; it is said
 // once, at the end of the run, as every failed write to standard output is
 // ("write error on standard output"), and the run ends with 1.
-int Print(const ConversionRequest& request, std::ostream& out, ConversionListener& listener) {
+// The characters left out are told on `err`, as in a conversion.
+int Print(const ConversionRequest& request, std::ostream& out, std::ostream& err,
+          ConversionListener& listener) {
+  LeftOutReport left_out;
   try {
-    PrintFile(request, out, listener);
+    left_out = PrintFile(request, out, listener);
   } catch (const ErrorStop&) {
     if (out) throw;  // the text could not be read
     return kExitWriteFailed;
   }
+  err << LeftOutLine(left_out);  // already escaped
   return kExitNormal;
 }
 
@@ -88,10 +93,11 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   if (wpm) request.wpm = *wpm;
   ApplyOutputOptions(command_line, request);
   ApplySpacingOptions(command_line, request);
+  request.reading = command_line.reading;
   try {
     if (command_line.print) {
       ConversionListener nobody_watches;
-      return Print(request, out, nobody_watches);
+      return Print(request, out, err, nobody_watches);
     }
     ConversionResult result;
     {
@@ -105,6 +111,9 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
       line += SpeedSummary(request.speed()) + ", " + std::to_string(result.length) + " bytes";
     }
     WriteLine(out, line);
+    // Already escaped: every character of the text that could act on the
+    // terminal is written as \x or \u and its number.
+    err << LeftOutLine(result.left_out);
     return kExitNormal;
   } catch (const ErrorStop& stop) {
     WriteLine(err, std::string("morsemid: ") + stop.what());

@@ -138,6 +138,26 @@ constexpr std::array kOptions = {
                 TakeNumber(line, "--bitrate", value, &CommandLine::bitrate_kbps);
               },
               "bitrate of an MP3 or Opus file (default 32)"},
+    OptionRow{"--extended", "", "",
+              [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },
+              "key the extended signs too: : ( ) \" + @ ! & ; $ _, the\n"
+              "                   national letters (other accented letters as their base\n"
+              "                   letter) and prosigns such as <AR> <SK> <BT> (default: off)"},
+    OptionRow{"--encoding", "", "NAME",
+              [](CommandLine& line, const std::string& value) {
+                const std::optional<TextEncoding> encoding = TextEncodingNamed(value);
+                if (!encoding) {
+                  return Refuse(line, "--encoding: unknown encoding '" + value +
+                                          "' (utf-8, cp437 or latin1)");
+                }
+                line.reading.encoding = encoding;
+              },
+              "the text's encoding: utf-8, cp437 or latin1 (default:\n"
+              "                   utf-8 for a text that is valid UTF-8, else cp437)"},
+    OptionRow{"--long", "", "",
+              [](CommandLine& line, const std::string&) { line.reading.long_text = true; },
+              "a text of 1 byte to 1 GiB instead of 1 to 32767 bytes, read\n"
+              "                   piece by piece as it is keyed (default: off)"},
     OptionRow{"--help", "-h", "",
               [](CommandLine& line, const std::string&) { line.action = Action::kHelp; },
               "show this text"},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "convert/convert_file.h"
+#include "convert/text_source.h"
 
 namespace morsemid {
 
@@ -29,6 +30,8 @@ struct CommandLine {
   std::optional<int> sample_rate;
   std::optional<double> rise_ms;
   std::optional<int> bitrate_kbps;
+  /// How the text is read: --extended, --encoding NAME, --long.
+  TextReading reading;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.

@@ -41,6 +41,7 @@ int RunOnTerminal(const CommandLine& command_line) {
     outcome.status = end.status;
   }
   if (!outcome.message.empty()) morsemid::WriteLine(std::cerr, "morsemid: " + outcome.message);
+  std::cerr << outcome.left_out;  // escaped already
   return outcome.status;
 }
 

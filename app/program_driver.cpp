@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/left_out_line.h"
 #include "app/output_options.h"
 #include "app/screen_echo.h"
 #include "console/error_stop.h"
@@ -32,15 +33,16 @@ int WpmOf(const SpeedChoice& choice) {
 
 // The conversion as the user sees it: the cleared screen, the speed dialog,
 // the file with its echo, the completion notice and a last key. The spacing
-// options of the command line apply at the speed chosen.
+// options of the command line apply at the speed chosen. The line of what
+// it left out waits in `outcome` for the terminal to be restored.
 [[noreturn]] void Convert(Console& console, const CommandLine& command_line,
-                          ConversionRequest request) {
+                          ConversionRequest request, RunOutcome& outcome) {
   Screen& screen = console.screen();
   screen.Clear();
   request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits()));
   ApplySpacingOptions(command_line, request);
   ScreenEcho echo(screen);
-  ConvertFile(request, echo);
+  outcome.left_out = LeftOutLine(ConvertFile(request, echo).left_out);
   ShowCompletionNotice(screen, request.format->extension);
   console.ReadKey();
   screen.Clear();
@@ -67,7 +69,9 @@ int WpmOf(const SpeedChoice& choice) {
   request.input_name = names.input;
   request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
   ApplyOutputOptions(command_line, request);
-  Convert(console, command_line, std::move(request));
+  // Options given on the command line apply to the screens' conversion.
+  request.reading = command_line.reading;
+  Convert(console, command_line, std::move(request), outcome);
 }
 
 [[noreturn]] void EndWithNoFilesNotice(Console& console) {
@@ -77,7 +81,7 @@ int WpmOf(const SpeedChoice& choice) {
   throw ProgramEnd{kExitNormal};
 }
 
-[[noreturn]] void RunMenuPath(Console& console, const CommandLine& command_line) {
+[[noreturn]] void RunMenuPath(Console& console, const CommandLine& command_line, RunOutcome& outcome) {
   const auto files = BuildFileList(".");
   if (files.empty()) EndWithNoFilesNotice(console);
   const FileEntry chosen = RunFileChooser(console, files);
@@ -86,14 +90,16 @@ int WpmOf(const SpeedChoice& choice) {
   request.input_name = chosen.name;
   request.input_as_typed = chosen.name;
   ApplyOutputOptions(command_line, request);
-  Convert(console, command_line, std::move(request));
+  // Options given on the command line apply to the screens' conversion.
+  request.reading = command_line.reading;
+  Convert(console, command_line, std::move(request), outcome);
 }
 
 // The error stop: the message where the cursor is, and a key to end.
 // Keys typed ahead are dropped first, so the message stays until the user
 // has seen it.
 RunOutcome EndWithErrorStop(Console& console, const ErrorStop& stop) {
-  RunOutcome outcome{kExitErrorStop, stop.what()};
+  RunOutcome outcome{kExitErrorStop, stop.what(), ""};
   try {
     ShowErrorStopMessage(console.screen(), stop.what());
     console.DropTypeAhead();
@@ -113,7 +119,7 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
   try {
     try {
       console.screen().Clear();
-      if (CommandLineName(command_line.names).empty()) RunMenuPath(console, command_line);
+      if (CommandLineName(command_line.names).empty()) RunMenuPath(console, command_line, outcome);
       RunCommandLinePath(console, command_line, outcome);
     } catch (const std::bad_alloc&) {
       throw ErrorStop("Out of memory", "");

@@ -13,6 +13,9 @@ namespace morsemid {
 struct RunOutcome {
   int status = 0;
   std::string message;
+  /// The line that says which characters a finished conversion left out
+  /// (with its line end), or nothing.
+  std::string left_out;
 };
 
 /// The program on the screen: with a command-line name the title screen and

@@ -1,19 +1,15 @@
 #include "app/screen_echo.h"
 
-#include "console/code_page.h"
+#include "app/sign_echo.h"
 
 namespace morsemid {
 
 void ScreenEcho::TextRead() { screen_.LineEnd(); }
 
 void ScreenEcho::Keyed(std::string_view sign) {
-  // A plain character is its own glyph; a sign beyond ASCII is shown as
-  // the PC's code page has it.
-  if (sign.size() == 1 && static_cast<unsigned char>(sign[0]) < 0x80) {
-    screen_.PrintText(sign);
-  } else {
-    screen_.PrintText(Cp437FromUtf8(sign));
-  }
+  // A sign beyond ASCII is shown as the PC's code page has it, or as its
+  // base letter.
+  screen_.PrintText(EchoedSign(sign));
 }
 
 void ScreenEcho::TextKeyed() {

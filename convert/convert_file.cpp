@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-
 #include "console/error_stop.h"
 #include "convert/file_names.h"
 #include "convert/midi_file.h"
@@ -18,26 +16,20 @@
 namespace morsemid {
 namespace {
 
-// How often, in bytes of the prepared text, the listener hears how far
-// keying has come.
-constexpr std::uint64_t kProgressStep = 64;
-
-// Passes everything on, and tells the listener now and then how much of
-// the text is keyed (and, for audio, how much is recorded).
+// Passes everything on; each time the text tells how far keying has come,
+// an audio file says too how much it has recorded, and once more when the
+// last gap is laid down.
 class ProgressReporter : public ConversionListener {
  public:
-  ProgressReporter(ConversionListener& listener, std::uint64_t total, const AudioWriter* audio,
-                   int sample_rate)
-      : listener_(listener), total_(total), audio_(audio), sample_rate_(sample_rate) {}
+  ProgressReporter(ConversionListener& listener, const AudioWriter* audio, int sample_rate)
+      : listener_(listener), audio_(audio), sample_rate_(sample_rate) {}
 
   void TextRead() override { listener_.TextRead(); }
-  void Keyed(std::string_view sign) override {
-    listener_.Keyed(sign);
-    done_ += sign.size();
-    if (done_ >= next_report_) {
-      Report();
-      next_report_ = done_ + kProgressStep;
-    }
+  void Keyed(std::string_view sign) override { listener_.Keyed(sign); }
+  void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override {
+    done_ = done_bytes;
+    total_ = total_bytes;
+    Report();
   }
   void TextKeyed() override {
     Report();
@@ -52,53 +44,91 @@ class ProgressReporter : public ConversionListener {
     if (audio_ != nullptr) {
       listener_.AudioProgress(static_cast<double>(audio_->samples()) / sample_rate_);
     }
-    listener_.Progress(std::min(done_, total_), total_);
+    listener_.Progress(done_, total_);
   }
 
   ConversionListener& listener_;
-  std::uint64_t total_;
   const AudioWriter* audio_;
   int sample_rate_;
   std::uint64_t done_ = 0;
-  std::uint64_t next_report_ = kProgressStep;
+  std::uint64_t total_ = 0;
 };
 
-// Reads and prepares the input, then keys it into `writer`.
-void KeyInput(const ConversionRequest& request, const std::string& input_path,
-              TimelineWriter& writer, const AudioWriter* audio, ConversionListener& listener) {
-  const PreparedText prepared = PrepareText(ReadTextFileAt(input_path, request.input_name));
-  ProgressReporter reporter(listener, prepared.size(), audio, request.audio.sample_rate);
+// Prepares the text and keys it into `writer`, piece by piece.
+void KeyInput(const ConversionRequest& request, TextSource& text, TimelineWriter& writer,
+              const AudioWriter* audio, ConversionListener& listener, LeftOutReport& left_out) {
+  ProgressReporter reporter(listener, audio, request.audio.sample_rate);
   reporter.TextRead();
-  KeyText(prepared, writer, reporter);
+  Keyer keyer(writer, reporter);
+  text.Key(keyer, reporter, left_out);
+  keyer.Finish();
   reporter.TextKeyed();
+}
+
+// A sink that only counts: a long text is keyed into it first when its
+// file could pass what a MIDI file can hold.
+class MeasuringSink : public ByteSink {
+ public:
+  void Append(std::string_view bytes) override { length_ += bytes.size(); }
+  std::uint32_t Length() const override { return static_cast<std::uint32_t>(length_); }
+  void WriteAt(std::uint32_t, std::string_view) override {}
+
+ private:
+  std::uint64_t length_ = 0;
+};
+
+// A text so long that its MIDI file might pass 4 GiB is keyed once into
+// nothing first: a file that would is the error stop "Overflow" before any
+// of it is written.
+void CheckMidiLength(const ConversionRequest& request, TextSource& text, const Timing& timing,
+                     const std::string& header, std::uint8_t key) {
+  if (text.size() <= TextBytesSurelyWithinAMidiFile()) return;
+  MeasuringSink nowhere;
+  MidiWriter measure(nowhere, timing, header, key);
+  ConversionListener nobody;
+  LeftOutReport not_reported;
+  try {
+    Keyer keyer(measure, nobody);
+    text.Key(keyer, nobody, not_reported);
+    keyer.Finish();
+  } catch (const ErrorStop& stop) {
+    if (stop.message() != kOverflow) throw;
+    throw ErrorStop(kOverflow, "while reading " + request.input_name + " (its MIDI file would pass " +
+                                   std::to_string(MidiWriter::kMaxFileBytes) +
+                                   " bytes, the most a MIDI file holds)");
+  }
 }
 
 std::uint8_t MidiKeyOf(const ConversionRequest& request) {
   return MidiKeyForTone(request.audio.tone_hz);
 }
 
-// The file is laid down in order: the header goes out before the input is
-// read, so a missing input is reported after the output was created.
+// The file is laid down in order: the output is created before the input
+// is read, so a missing input is reported after the output was created.
 std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string& input_path,
-                            ByteSink& sink, ConversionListener& listener) {
+                            ByteSink& sink, ConversionListener& listener, LeftOutReport& left_out) {
   const KeyingSpeed speed = request.speed();
   const Timing timing = TimingFor(speed);
-  MidiWriter writer(sink, timing, MidiHeader(timing.unit_microseconds, SpeedLabel(speed)),
-                    MidiKeyOf(request));
-  KeyInput(request, input_path, writer, nullptr, listener);
+  const std::string header = MidiHeader(timing.unit_microseconds, SpeedLabel(speed));
+  TextSource text(request.reading, input_path, request.input_name);
+  CheckMidiLength(request, text, timing, header, MidiKeyOf(request));
+  MidiWriter writer(sink, timing, header, MidiKeyOf(request));
+  KeyInput(request, text, writer, nullptr, listener, left_out);
   const std::uint32_t length = writer.Finish();
   listener.MidiFinished(LastStatusPosition(length));
   return length;
 }
 
 AudioSummary WriteAudioFile(const ConversionRequest& request, const std::string& input_path,
-                            const OutputFile& file, ConversionListener& listener) {
+                            const OutputFile& file, ConversionListener& listener,
+                            LeftOutReport& left_out) {
+  TextSource text(request.reading, input_path, request.input_name);
   AudioSettings settings = request.audio;
   settings.format = request.format;
   settings.title = AudioTitle(input_path, request.speed());
   AudioWriter writer(TimingFor(request.speed()), settings, file.descriptor(),
                      request.output_name);
-  KeyInput(request, input_path, writer, &writer, listener);
+  KeyInput(request, text, writer, &writer, listener, left_out);
   return writer.Finish();
 }
 
@@ -145,9 +175,9 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
   const std::string input_path = InputPath(request);
   ConversionResult result;
   if (request.format->is_midi()) {
-    result.length = WriteMidiFile(request, input_path, file, listener);
+    result.length = WriteMidiFile(request, input_path, file, listener, result.left_out);
   } else {
-    result.audio = WriteAudioFile(request, input_path, file, listener);
+    result.audio = WriteAudioFile(request, input_path, file, listener, result.left_out);
   }
   file.Commit();
   result.input_path = input_path;
@@ -155,15 +185,21 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
   return result;
 }
 
-void PrintFile(const ConversionRequest& request, std::ostream& out, ConversionListener& listener) {
+LeftOutReport PrintFile(const ConversionRequest& request, std::ostream& out,
+                        ConversionListener& listener) {
+  TextSource text(request.reading, InputPath(request), request.input_name);
   MorsePrintWriter writer(out);
-  KeyInput(request, InputPath(request), writer, nullptr, listener);
+  LeftOutReport left_out;
+  KeyInput(request, text, writer, nullptr, listener, left_out);
   writer.Finish();
+  return left_out;
 }
 
 std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,
-                          ConversionListener& listener) {
-  return WriteMidiFile(request, InputPath(request), sink, listener);
+                          ConversionListener& listener, LeftOutReport* left_out) {
+  LeftOutReport not_asked_for;
+  return WriteMidiFile(request, InputPath(request), sink, listener,
+                       left_out != nullptr ? *left_out : not_asked_for);
 }
 
 }  // namespace morsemid

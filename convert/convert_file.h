@@ -10,6 +10,8 @@
 #include "convert/conversion_listener.h"
 #include "convert/keying_speed.h"
 #include "convert/output_format.h"
+#include "convert/left_out_report.h"
+#include "convert/text_source.h"
 
 namespace morsemid {
 
@@ -36,6 +38,8 @@ struct ConversionRequest {
   /// The tone and the encoding of an audio file (its format and title are
   /// filled in by the conversion). In a MIDI file the tone picks the key.
   AudioSettings audio;
+  /// How the text is read: its alphabet, its encoding, --long.
+  TextReading reading;
 
   KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units}; }
 };
@@ -51,6 +55,8 @@ struct ConversionResult {
   /// What an audio file holds (its length, which may pass 4 GiB, is here,
   /// not in `length`); nothing for a MIDI file.
   std::optional<AudioSummary> audio;
+  /// The characters of the text that have no Morse code and were left out.
+  LeftOutReport left_out;
 };
 
 /// The conversion, once the speed is chosen. Steps: create the
@@ -62,10 +68,12 @@ struct ConversionResult {
 /// behind and any earlier output file untouched.
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener);
 
-/// PrintFile: the same text keyed the same way, printed on `out` as dots
-/// and dashes (see MorsePrintWriter) instead of written to a file. Throws
-/// ErrorStop when the input cannot be read or `out` refuses the text.
-void PrintFile(const ConversionRequest& request, std::ostream& out, ConversionListener& listener);
+/// PrintFile: the same text read and keyed the same way, printed on `out`
+/// as dots and dashes (see MorsePrintWriter) instead of written to a file.
+/// Returns the characters left out. Throws ErrorStop when the input cannot
+/// be read or `out` refuses the text.
+LeftOutReport PrintFile(const ConversionRequest& request, std::ostream& out,
+                        ConversionListener& listener);
 
 /// The title tag of an audio file: the input's name and the speed,
 /// "NOTES.TXT [20 WPM]", with the spacing when it is not the standard one,
@@ -74,6 +82,6 @@ std::string AudioTitle(const std::string& input_path, const KeyingSpeed& speed);
 
 /// The MIDI file onto any sink, with no file of its own. Returns the length.
 std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,
-                          ConversionListener& listener);
+                          ConversionListener& listener, LeftOutReport* left_out = nullptr);
 
 }  // namespace morsemid

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "console/error_stop.h"
+
 namespace morsemid {
 namespace {
 
@@ -14,8 +16,8 @@ std::string_view AsChars(const auto& bytes, std::size_t size) {
 }  // namespace
 
 MidiWriter::MidiWriter(ByteSink& sink, const Timing& timing, std::string_view header,
-                       std::uint8_t key)
-    : sink_(sink), timing_(timing), key_(key) {
+                       std::uint8_t key, std::uint64_t max_bytes)
+    : sink_(sink), timing_(timing), key_(key), max_bytes_(max_bytes) {
   if (timing_.WholeUnits()) {
     std::array<Event, kStretchKinds> events;
     for (int kind = 0; kind < kStretchKinds; ++kind) {
@@ -26,6 +28,7 @@ MidiWriter::MidiWriter(ByteSink& sink, const Timing& timing, std::string_view he
     fixed_events_ = events;
   }
   sink_.Append(header);
+  length_ = header.size();
 }
 
 MidiWriter::Event MidiWriter::EventEnding(Stretch stretch, std::int64_t delta) const {
@@ -40,22 +43,29 @@ MidiWriter::Event MidiWriter::EventEnding(Stretch stretch, std::int64_t delta) c
 }
 
 void MidiWriter::Write(std::span<const Stretch> stretches) {
+  std::string_view piece;
   if (!fixed_events_) {
     events_.clear();
     for (const Stretch stretch : stretches) AppendEvent(stretch);
-    sink_.Append(events_);
-    return;
+    piece = events_;
+  } else {
+    // Every event is copied whole into room for eight bytes, and the next
+    // one starts where its own bytes end.
+    events_.resize(stretches.size() * sizeof(Event::bytes));
+    char* end = events_.data();
+    for (const Stretch stretch : stretches) {
+      const Event& event = (*fixed_events_)[static_cast<std::size_t>(stretch)];
+      std::memcpy(end, event.bytes.data(), sizeof(Event::bytes));
+      end += event.size;
+    }
+    piece = std::string_view(events_.data(), static_cast<std::size_t>(end - events_.data()));
   }
-  // Every event is copied whole into room for eight bytes, and the next
-  // one starts where its own bytes end.
-  events_.resize(stretches.size() * sizeof(Event::bytes));
-  char* end = events_.data();
-  for (const Stretch stretch : stretches) {
-    const Event& event = (*fixed_events_)[static_cast<std::size_t>(stretch)];
-    std::memcpy(end, event.bytes.data(), sizeof(Event::bytes));
-    end += event.size;
+  if (length_ + piece.size() + kEndOfTrack.size() > max_bytes_) {
+    throw ErrorStop(kOverflow, "while writing the MIDI file (a MIDI file holds at most " +
+                                    std::to_string(max_bytes_) + " bytes)");
   }
-  sink_.Append(std::string_view(events_.data(), static_cast<std::size_t>(end - events_.data())));
+  sink_.Append(piece);
+  length_ += piece.size();
 }
 
 void MidiWriter::AppendEvent(Stretch stretch) {

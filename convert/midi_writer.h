@@ -28,10 +28,19 @@ namespace morsemid {
 /// lets an error build up. When every stretch is a whole number of units
 /// (the standard rule), each kind of stretch always ends with the same
 /// event, which is then encoded once.
+/// The error stop of a file that would pass what its format can hold.
+inline constexpr const char* kOverflow = "Overflow";
+
 class MidiWriter : public TimelineWriter {
  public:
+  /// The most bytes a MIDI file can hold: its track length is 32 bits.
+  static constexpr std::uint64_t kMaxFileBytes = 0xFFFFFFFF;
+
+  /// A write that would take the file past `max_bytes` (its end of track
+  /// counted) is the error stop "Overflow", before anything of it reaches
+  /// the sink.
   MidiWriter(ByteSink& sink, const Timing& timing, std::string_view header,
-             std::uint8_t key = kMorseKey);
+             std::uint8_t key = kMorseKey, std::uint64_t max_bytes = kMaxFileBytes);
 
   /// The note events of `stretches`, appended to the sink in one piece.
   void Write(std::span<const Stretch> stretches) override;
@@ -53,6 +62,8 @@ class MidiWriter : public TimelineWriter {
   std::uint8_t key_;
   double position_units_ = 0;
   std::int64_t position_ticks_ = 0;
+  std::uint64_t max_bytes_;
+  std::uint64_t length_ = 0;
   /// The event of each kind of stretch, when every one is whole units.
   std::optional<std::array<Event, kStretchKinds>> fixed_events_;
   std::string events_;

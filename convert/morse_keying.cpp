@@ -1,7 +1,7 @@
 #include "convert/morse_keying.h"
 
 #include "console/error_stop.h"
-#include "convert/morse_table.h"
+#include "convert/alphabet.h"
 
 namespace morsemid {
 
@@ -43,19 +43,39 @@ void Keyer::Finish() {
   gap_owed_ = false;
 }
 
-void KeyText(std::string_view prepared, TimelineWriter& writer, ConversionListener& listener) {
-  Keyer keyer(writer, listener);
-  for (std::size_t i = 0; i < prepared.size(); ++i) {
-    if (prepared[i] == ' ') {
+void KeySigns(std::string_view prepared, Alphabet alphabet, Keyer& keyer) {
+  std::string room;
+  for (std::size_t pos = 0; pos < prepared.size();) {
+    // Most signs are one ASCII character.
+    const auto first = static_cast<unsigned char>(prepared[pos]);
+    if (first < 0x80 && first != '<' && first != ' ') {
+      const std::string_view elements = ElementsIn(alphabet, first);
+      if (elements.empty()) {
+        throw IllegalFunctionCall("while keying the text (a character without Morse code)");
+      }
+      keyer.Sign(elements, prepared.substr(pos, 1));
+      ++pos;
+      continue;
+    }
+    const std::size_t length = SignLength(prepared, pos);
+    const std::string_view sign = prepared.substr(pos, length);
+    pos += length;
+    if (sign == " ") {
       keyer.Blank();
       continue;
     }
-    const std::string_view elements = MorseElementsFor(static_cast<unsigned char>(prepared[i]));
+    const std::string_view elements = ElementsOfSign(sign, alphabet, room);
     if (elements.empty()) {
       throw IllegalFunctionCall("while keying the text (a character without Morse code)");
     }
-    keyer.Sign(elements, prepared.substr(i, 1));
+    keyer.Sign(elements, sign);
   }
+}
+
+void KeyText(std::string_view prepared, TimelineWriter& writer, ConversionListener& listener,
+             Alphabet alphabet) {
+  Keyer keyer(writer, listener);
+  KeySigns(prepared, alphabet, keyer);
   keyer.Finish();
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/alphabet.h"
 #include "convert/conversion_listener.h"
 #include "convert/timeline.h"
 
@@ -35,9 +36,15 @@ class Keyer {
   std::vector<Stretch> stretches_;
 };
 
-/// Keys a prepared text: characters of the Morse table and single blanks.
-/// A character with no Morse code (a text that was not prepared) is
-/// "Illegal function call".
-void KeyText(std::string_view prepared, TimelineWriter& writer, ConversionListener& listener);
+/// Keys the signs of a prepared text, or of a piece of one that holds
+/// whole signs: characters of `alphabet` (UTF-8), in the extended alphabet
+/// prosigns in their brackets ("<AR>", its letters sent as one sign), and
+/// single blanks. A sign with no Morse code there (a text that was not
+/// prepared for it) is "Illegal function call".
+void KeySigns(std::string_view prepared, Alphabet alphabet, Keyer& keyer);
+
+/// Keys a whole prepared text: the opening gap, its signs, the last gap.
+void KeyText(std::string_view prepared, TimelineWriter& writer, ConversionListener& listener,
+             Alphabet alphabet = Alphabet::kStandard);
 
 }  // namespace morsemid

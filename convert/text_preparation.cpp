@@ -4,46 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 
 #include "console/error_stop.h"
 #include "console/interrupt.h"
 #include "convert/file_descriptor.h"
 #include "convert/file_names.h"
-#include "convert/morse_table.h"
+#include "convert/text_preparer.h"
 
 namespace morsemid {
 namespace {
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// What each byte of the text turns into: itself (upper-cased), a blank, or
-// nothing (0). A line feed ends a line as a carriage return does: a text
-// from Linux ends its lines with a line feed alone, and its words must not
-// run together. A carriage return and line feed pair gives two blanks,
-// which collapse into one. A tab parts words as a blank does.
-std::array<char, 256> MakeFilter() {
-  std::array<char, 256> filter{};
-  for (int byte = 0; byte < 256; ++byte) {
-    const char c = UpperCase(static_cast<char>(byte));
-    if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
-      filter[byte] = ' ';
-    } else if (!MorseElementsFor(static_cast<unsigned char>(c)).empty()) {
-      filter[byte] = c;
-    }
-  }
-  return filter;
-}
-
-char Filtered(char c) {
-  static const std::array<char, 256> kFilter = MakeFilter();
-  return kFilter[static_cast<unsigned char>(c)];
-}
-
 std::string ReadingWhere(const std::string& name) { return "while reading " + name; }
 
-FileDescriptor OpenRegularFile(const std::string& path, const std::string& name) {
+}  // namespace
+
+FileDescriptor OpenTextFileAt(const std::string& path, const std::string& name) {
   // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused
   // below like every other file that is not a regular one.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -54,6 +30,8 @@ FileDescriptor OpenRegularFile(const std::string& path, const std::string& name)
   if (!S_ISREG(info.st_mode)) throw ErrorStopFromErrno(EISDIR, ReadingWhere(name));
   return file;
 }
+
+namespace {
 
 void CheckTextSize(std::size_t size, const std::string& name) {
   if (size < kMinTextBytes || size > kMaxTextBytes) {
@@ -84,21 +62,16 @@ std::string ReadAll(int fd, const std::string& name) {
 }  // namespace
 
 PreparedText PrepareText(std::string_view raw) {
-  PreparedText prepared;
-  prepared.reserve(raw.size());
-  for (const char byte : raw) {
-    const char kept = Filtered(byte);
-    if (kept == 0) continue;
-    if (kept == ' ' && !prepared.empty() && prepared.back() == ' ') continue;
-    prepared.push_back(kept);
-  }
-  return prepared;
+  // The standard alphabet keys ASCII only: every encoding reads its bytes
+  // alike, and what is left out is not asked for.
+  LeftOutReport left_out;
+  return PrepareText(raw, PreparationRules{Alphabet::kStandard, TextEncoding::kCp437}, left_out);
 }
 
 std::string ReadTextFile(const std::string& name) { return ReadTextFileAt(ResolveName(name), name); }
 
 std::string ReadTextFileAt(const std::string& path, const std::string& name) {
-  const FileDescriptor file = OpenRegularFile(path, name);
+  const FileDescriptor file = OpenTextFileAt(path, name);
   struct stat info {};
   if (fstat(file.get(), &info) != 0) throw ErrorStopFromErrno(errno, ReadingWhere(name));
   CheckTextSize(static_cast<std::size_t>(info.st_size), name);

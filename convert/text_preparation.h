@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "convert/file_descriptor.h"
+
 namespace morsemid {
 
 /// The text as it is keyed: only characters of the Morse table and
@@ -31,5 +33,10 @@ std::string ReadTextFile(const std::string& name);
 /// The same for the file at `path`, found already; `name` is the name the
 /// error stops give.
 std::string ReadTextFileAt(const std::string& path, const std::string& name);
+
+/// The text file at `path` opened for reading, with the same error stops
+/// for a missing file, a directory, a pipe or a file that may not be read;
+/// its size is not checked.
+FileDescriptor OpenTextFileAt(const std::string& path, const std::string& name);
 
 }  // namespace morsemid

@@ -70,24 +70,32 @@ TEST_F(BatchTest, PrintShowsTheCodeAndWritesNoFile) {
     std::vector<std::string> arguments;
     std::string text;
     std::string printed;
+    std::string left_out;  // what standard error says, in part; empty: nothing
   };
   const Case cases[] = {
-      {{"--print", "a"}, "paris paris", ".--. .- .-. .. ... / .--. .- .-. .. ...\n"},
-      {{"a", "--print"}, "  SOS  \r\n\r\n73\n", "... --- ... / --... ...--\n"},
+      {{"--print", "a"}, "paris paris", ".--. .- .-. .. ... / .--. .- .-. .. ...\n", ""},
+      {{"a", "--print"}, "  SOS  \r\n\r\n73\n", "... --- ... / --... ...--\n", ""},
       // The speed and the spacing change the sound, not the code.
-      {{"--print", "--wpm", "60", "--farnsworth", "5", "--word-space", "40", "A"},
-       "E T",
-       ". / -\n"},
-      // Control characters are dropped with everything else not keyed.
-      {{"--print", "A"}, "E\x1B[2JT\x07", ". ..--- .--- -\n"},
-      {{"--print", "A"}, "#", "\n"},
+      {{"--print", "--wpm", "60", "--farnsworth", "5", "--word-space", "40", "A"}, "E T",
+       ". / -\n", ""},
+      // Control characters are left out with everything else not keyed,
+      // and told on standard error as in a conversion.
+      {{"--print", "A"}, "E\x1B[2JT\x07", ". ..--- .--- -\n", "3 characters have no Morse code"},
+      {{"--print", "A"}, "#", "\n", "1 character has no Morse code"},
+      // The text is read as the options say: a prosign is one sign.
+      {{"--print", "--extended", "A"}, "QRV? <AR>", "--.- .-. ...- ..--.. / .-.-.\n", ""},
+      {{"--print", "A"}, "<AR>", ".- .-.\n", "2 characters have no Morse code"},
   };
-  for (const auto& [arguments, text, printed] : cases) {
+  for (const auto& [arguments, text, printed, left_out] : cases) {
     SCOPED_TRACE(printed);
     WriteFile("A.TXT", text);
     EXPECT_EQ(Run(arguments), 0) << err_.str();
     EXPECT_EQ(out_.str(), printed);
-    EXPECT_EQ(err_.str(), "");
+    if (left_out.empty()) {
+      EXPECT_EQ(err_.str(), "");
+    } else {
+      EXPECT_NE(err_.str().find(left_out), std::string::npos) << err_.str();
+    }
     EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT"}));
   }
 }
@@ -149,6 +157,23 @@ TEST_F(BatchTest, FailingFileIsTheErrorStopWithNothingLeft) {
   EXPECT_EQ(Run({"--wpm", "5", "MISSING"}), 255);
   EXPECT_NE(err_.str().find("File not found"), std::string::npos) << err_.str();
   EXPECT_TRUE(Names().empty());
+}
+
+// The line of left-out characters follows the success line; the run still
+// succeeds. The unit tests run in the "C" locale: the line is plain ASCII.
+TEST_F(BatchTest, SaysWhichCharactersWereLeftOut) {
+  WriteFile("A.TXT", "50% #1 <AR>\n");
+  EXPECT_EQ(Run({"--wpm", "12", "A"}), 0);
+  EXPECT_NE(out_.str().find("A.MID"), std::string::npos) << out_.str();
+  EXPECT_EQ(err_.str(),
+            "morsemid: 4 characters have no Morse code and were left out: \"%\" x1, \"#\" x1, "
+            "\"<\" x1, \">\" x1\n");
+  EXPECT_EQ(Run({"--wpm", "12", "--extended", "A"}), 0);
+  EXPECT_EQ(err_.str(),
+            "morsemid: 2 characters have no Morse code and were left out: \"%\" x1, \"#\" x1\n");
+  WriteFile("A.TXT", "PARIS\n");
+  EXPECT_EQ(Run({"--wpm", "12", "--extended", "--long", "A"}), 0);
+  EXPECT_EQ(err_.str(), "");
 }
 
 // A name holding an escape sequence reaches the terminal through every

@@ -186,5 +186,52 @@ TEST(CommandLineTest, SpacingReachesTheRequestAtTheChosenSpeed) {
   }
 }
 
+struct ReadingCase {
+  std::vector<std::string> arguments;
+  Alphabet alphabet;
+  std::optional<TextEncoding> encoding;
+  bool long_text;
+};
+
+TEST(CommandLineTest, HowTheTextIsRead) {
+  const ReadingCase cases[] = {
+      {{"--wpm", "12", "X"}, Alphabet::kStandard, std::nullopt, false},
+      {{"--extended", "X"}, Alphabet::kExtended, std::nullopt, false},
+      {{"X", "--encoding", "latin1"}, Alphabet::kStandard, TextEncoding::kLatin1, false},
+      {{"--encoding=UTF-8", "--extended", "X"}, Alphabet::kExtended, TextEncoding::kUtf8, false},
+      {{"--long", "--encoding", "cp437", "X"}, Alphabet::kStandard, TextEncoding::kCp437, true},
+  };
+  for (const ReadingCase& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    ASSERT_EQ(line.action, Action::kRun) << line.error;
+    EXPECT_EQ(line.reading.alphabet, c.alphabet);
+    EXPECT_EQ(line.reading.encoding, c.encoding);
+    EXPECT_EQ(line.reading.long_text, c.long_text);
+    EXPECT_EQ(line.names, std::vector<std::string>{"X"});
+  }
+}
+
+TEST(CommandLineTest, UnknownOrMissingEncodingIsAUsageError) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--encoding", "ebcdic", "X"}, "--encoding: unknown encoding 'ebcdic' (utf-8, cp437 or latin1)"},
+      {{"--encoding=", "X"}, "--encoding: unknown encoding '' (utf-8, cp437 or latin1)"},
+      {{"X", "--encoding"}, "--encoding needs a value"},
+      {{"--extended=yes", "X"}, "--extended takes no value"},
+      {{"--long=1", "X"}, "--long takes no value"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    const CommandLine line = ParseCommandLine(arguments);
+    EXPECT_EQ(line.action, Action::kUsageError) << error;
+    EXPECT_EQ(line.error, error);
+  }
+}
+
+TEST(CommandLineTest, TheUsageTextNamesTheReadingOptions) {
+  const std::string text = UsageText();
+  for (const std::string_view option : {"\n  --extended  ", "\n  --encoding NAME  ", "\n  --long  "}) {
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+  }
+}
+
 }  // namespace
 }  // namespace morsemid

@@ -242,6 +242,36 @@ TEST_F(ProgramDriverTest, MenuPathConvertsThePickedFile) {
   EXPECT_EQ(ReadFile("notes.MID").size(), 74u + 20u);  // N: a dash and a dot
 }
 
+// --extended and the other reading options given on the command line
+// apply to the conversion the screens start, from a typed name and from the
+// menu; the echo shows the signs as the code page has them (Ĝ as its base
+// letter), and the line of left-out characters waits for the terminal to be
+// restored.
+TEST_F(ProgramDriverTest, ReadingOptionsApplyToTheScreensConversion) {
+  WriteFile("NOTES.TXT", "Ĝis <SK> ~\n");
+  for (const bool from_menu : {false, true}) {
+    SCOPED_TRACE(from_menu ? "menu" : "typed name");
+    CommandLine command_line;
+    command_line.reading.alphabet = Alphabet::kExtended;
+    command_line.reading.long_text = true;
+    if (from_menu) {
+      terminal_.Press(keys::kEnter);
+    } else {
+      command_line.names = {"NOTES"};
+    }
+    ChooseWpm("12");
+    terminal_.Type("x");
+    const RunOutcome outcome = RunInteractive(console_, command_line);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(Trimmed(BeforeLastKey().RowText(8)), "GIS <SK>");
+    // The unit tests run in the "C" locale: the line is plain ASCII.
+    EXPECT_EQ(outcome.left_out, "morsemid: 1 character has no Morse code and was left out: \"~\" x1\n");
+    // Ĝ (not G), I, S and the prosign: the opening gap, 28 elements and
+    // element gaps, two letter gaps and two word gaps, 33 events.
+    EXPECT_EQ(ReadFile("NOTES.MID").size(), 65u + 5 * 33 + 4u);
+  }
+}
+
 TEST_F(ProgramDriverTest, EscInTheMenuClearsTheScreen) {
   WriteFile("alpha.txt", "A");
   terminal_.Press(keys::kEsc);

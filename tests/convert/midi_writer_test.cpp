@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "console/error_stop.h"
 #include "convert/morse_keying.h"
 #include "support/hex.h"
 #include "support/timeline_record.h"
@@ -123,6 +124,35 @@ TEST(MidiWriterTest, FractionalGapsNeverDrift) {
   }
   EXPECT_EQ(at, bytes.size());
   EXPECT_TRUE(saw_three_bytes);
+}
+
+}  // namespace
+}  // namespace morsemid
+
+namespace morsemid {
+namespace {
+
+// The track length is 32 bits: a write that would take the file past its
+// limit stops the conversion before any of its bytes reach the sink.
+TEST(MidiWriterTest, AWriteThatWouldPassTheLimitIsAnOverflowStop) {
+  // "E": the header, three events (the opening gap, the dot, the last
+  // gap) and the end of track.
+  const std::uint64_t whole = kHeaderSize + 3 * 5 + kEndOfTrack.size();
+  for (const std::uint64_t limit : {whole, whole - 1}) {
+    MemorySink sink;
+    MidiWriter writer(sink, StandardTiming(8), HeaderForSpeed(8), kMorseKey, limit);
+    ConversionListener nobody;
+    try {
+      KeyText("E", writer, nobody);
+      EXPECT_EQ(limit, whole);
+      EXPECT_EQ(writer.Finish(), whole);
+    } catch (const ErrorStop& stop) {
+      EXPECT_LT(limit, whole);
+      EXPECT_EQ(stop.message(), "Overflow");
+      // The last gap never reached the sink.
+      EXPECT_EQ(sink.bytes(), HeaderForSpeed(8) + Hex(std::string(kFirstOn) + kDotOff));
+    }
+  }
 }
 
 }  // namespace

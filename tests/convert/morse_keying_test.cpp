@@ -93,10 +93,46 @@ TEST(KeyTextTest, EachSignIsEchoedAfterItsStretchesAreWritten) {
   EXPECT_EQ(listener.echo, " ET E");
 }
 
+// The extended alphabet's signs and prosigns: a prosign is one sign, its
+// letters joined by element gaps, with no letter gap inside.
+TEST(KeyTextTest, ExtendedSignsAndProsigns) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"É", "_.^.^-^.^._"},
+      {"Ĝ!", "_-^-^.^-^._-^.^-^.^-^-_"},
+      {"<AR>", "_.^-^.^-^._"},
+      {"<SK> E", "_.^.^.^-^.^-|._"},
+      {"E<BT>E", "_._-^.^.^.^-_._"},
+  };
+  for (const auto& [text, timeline] : cases) {
+    RecordingWriter writer;
+    RecordingListener listener;
+    KeyText(text, writer, listener, Alphabet::kExtended);
+    EXPECT_EQ(writer.symbols(), timeline) << text;
+    EXPECT_EQ(listener.echo, text);
+    // The standard alphabet has none of them.
+    EXPECT_THROW(Timeline(text), ErrorStop) << text;
+  }
+}
+
+TEST(KeyTextTest, ASignIsEchoedWhole) {
+  std::string log;
+  RecordingWriter writer;
+  RecordingListener listener;
+  writer.log = &log;
+  listener.log = &log;
+  KeyText("<AR>Ü", writer, listener, Alphabet::kExtended);
+  EXPECT_EQ(log, "_/.^-^.^-^./[<AR>]_.^.^-^-/[Ü]_/");
+}
+
 TEST(KeyTextTest, CharacterWithoutCodeIsRefused) {
   EXPECT_THROW(Timeline("E!"), ErrorStop);
   EXPECT_THROW(Timeline("E\nE"), ErrorStop);
   EXPECT_THROW(Timeline("e"), ErrorStop);
+  for (const std::string_view text : {"E#", "<AR", "<A R>", "é", "\xC3"}) {
+    RecordingWriter writer;
+    RecordingListener listener;
+    EXPECT_THROW(KeyText(text, writer, listener, Alphabet::kExtended), ErrorStop) << text;
+  }
 }
 
 }  // namespace

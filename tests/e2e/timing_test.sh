@@ -15,10 +15,12 @@ out=$("$MORSEMID" --print --wpm 60 --farnsworth 5 --word-space 40 paris) || fail
 [ "$(ls)" = "PARIS.TXT" ] || fail "--print left files: $(ls)"
 # Control characters in the text never reach the terminal.
 printf 'E\033]0;owned\007T\033[2J\n' > CTRL.TXT
-"$MORSEMID" --print ctrl > printed || fail "--print of control characters failed"
+"$MORSEMID" --print ctrl > printed 2> told || fail "--print of control characters failed"
 LC_ALL=C grep -q '[^-. /]' <(tr -d '\n' < printed) && fail "--print let through: $(od -c printed)"
+grep -q "have no Morse code" told || fail "--print did not tell what it left out: $(cat told)"
+LC_ALL=C grep -q $'[\x01-\x1f]' told && fail "the left-out line let through: $(od -c told)"
 [ "$(cat printed)" = ". ----- --- .-- -. . -.. - ..--- .---" ] || fail "--print of control characters gave '$(cat printed)'"
-rm CTRL.TXT printed
+rm CTRL.TXT printed told
 # A write that fails, into a pipe nobody reads any more or onto a full disk,
 # is said once and ends with 1.
 head -c 30000 /dev/zero | tr '\0' '0' > ZEROS.TXT

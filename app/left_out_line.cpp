@@ -1,0 +1,12 @@
+#include "app/left_out_line.h"
+
+#include "console/printable.h"
+
+namespace morsemid {
+
+std::string LeftOutLine(const LeftOutReport& left_out) {
+  if (left_out.empty()) return "";
+  return "morsemid: " + left_out.Message(LocaleIsUtf8()) + "\n";
+}
+
+}  // namespace morsemid
