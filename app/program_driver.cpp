@@ -38,7 +38,7 @@ int WpmOf(const SpeedChoice& choice) {
   Screen& screen = console.screen();
   screen.Clear();
   request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits()));
-  ScreenEcho echo(screen);
+  ScreenEcho echo(screen, [&console] { console.Show(); });
   outcome.left_out = LeftOutLine(ConvertFile(request, echo).left_out);
   ShowCompletionNotice(screen, request.format->extension);
   console.ReadKey();
