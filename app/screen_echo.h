@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+
 #include "console/screen.h"
 #include "convert/conversion_listener.h"
 
@@ -8,17 +11,30 @@ namespace morsemid {
 /// The conversion as the screen shows it: a line end once the text is
 /// read, each sign echoed once it is written, two line ends when the text
 /// is keyed, and the MIDI file's last event position on a line of its own.
+/// With `show`, the screen is shown as the echo advances, at most ten times
+/// a second: a conversion that takes a while (a long text, an MP3) shows
+/// how far it has come instead of a screen that stands still.
 class ScreenEcho : public ConversionListener {
  public:
-  explicit ScreenEcho(Screen& screen) : screen_(screen) {}
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  explicit ScreenEcho(Screen& screen, std::function<void()> show = {},
+                      Clock clock = &std::chrono::steady_clock::now);
 
   void TextRead() override;
   void Keyed(std::string_view sign) override;
+  void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override;
   void TextKeyed() override;
   void MidiFinished(std::uint32_t last_status_position) override;
 
  private:
+  void ShowNowAndThen();
+
   Screen& screen_;
+  std::function<void()> show_;
+  Clock clock_;
+  std::chrono::steady_clock::time_point last_shown_;
+  unsigned signs_ = 0;
 };
 
 }  // namespace morsemid

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <vector>
+
 #include "convert/morse_keying.h"
 #include "support/timeline_record.h"
 
@@ -67,6 +70,34 @@ TEST(ScreenEchoTest, SignsBeyondAsciiAreShownInTheCodePage) {
   echo.Keyed("\xC3\x89");  // É
   echo.Keyed("<AR>");
   EXPECT_EQ(screen.RowText(1).substr(0, 5), "\x90<AR>");
+}
+
+// A conversion that takes a while shows its echo as it goes, but never
+// more than ten times a second.
+TEST(ScreenEchoTest, ShowsTheScreenAsTheEchoAdvancesAtMostTenTimesASecond) {
+  Screen screen;
+  std::chrono::steady_clock::time_point now{};
+  std::vector<std::chrono::steady_clock::time_point> shown;
+  std::vector<std::string> rows;
+  ScreenEcho echo(
+      screen,
+      [&] {
+        shown.push_back(now);
+        rows.push_back(screen.RowText(1));
+      },
+      [&] { return now; });
+  for (int i = 0; i < 1000; ++i) {
+    now += std::chrono::milliseconds(3);  // 3 ms a sign: 3 s in all
+    echo.Keyed("E");
+  }
+  // The clock is read every 16 signs (48 ms here): a show comes within
+  // 150 ms of the one before.
+  ASSERT_GE(shown.size(), 3000u / 150);
+  EXPECT_LE(shown.size(), 30u);
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    EXPECT_GE(shown[i] - shown[i - 1], std::chrono::milliseconds(100)) << i;
+  }
+  EXPECT_NE(rows.front(), rows.back());  // the echo moved on between shows
 }
 
 }  // namespace
