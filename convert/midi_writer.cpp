@@ -50,8 +50,10 @@ void MidiWriter::Write(std::span<const Stretch> stretches) {
     piece = events_;
   } else {
     // Every event is copied whole into room for eight bytes, and the next
-    // one starts where its own bytes end.
-    events_.resize(stretches.size() * sizeof(Event::bytes));
+    // one starts where its own bytes end. The buffer only grows: resizing
+    // it down and up again for every sign would clear what it gains.
+    const std::size_t room = stretches.size() * sizeof(Event::bytes);
+    if (events_.size() < room) events_.resize(room);
     char* end = events_.data();
     for (const Stretch stretch : stretches) {
       const Event& event = (*fixed_events_)[static_cast<std::size_t>(stretch)];

@@ -13,8 +13,8 @@ Keyer::Keyer(TimelineWriter& writer, ConversionListener& listener)
 
 void Keyer::Sign(std::string_view elements, std::string_view shown) {
   // The gap owed, then each element with the element gap before all but
-  // the first.
-  stretches_.resize(2 * elements.size() + 1);
+  // the first. The buffer only grows, so a sign costs no clearing of it.
+  if (stretches_.size() < 2 * elements.size() + 1) stretches_.resize(2 * elements.size() + 1);
   Stretch* out = stretches_.data();
   *out++ = gap_owed_ ? Stretch::kLetterGap : Stretch::kElementGap;
   for (std::size_t i = 0; i < elements.size(); ++i) {
