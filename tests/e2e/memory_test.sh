@@ -6,7 +6,11 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 # The sanitizers reserve far more address space than any limit here allows.
-if ldd "$MORSEMID" 2>/dev/null | grep -q libasan; then
+# (ldd's list is read whole first: a grep that stops at the first match
+# would leave ldd writing into a closed pipe, and pipefail would then call
+# the sanitizer build a plain one.)
+libraries=$(ldd "$MORSEMID" 2>/dev/null || true)
+if grep -q libasan <<<"$libraries"; then
   echo "skipped: sanitizer build"
   cleanup
   exit 0
