@@ -9,27 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "console/program_end.h"
+#include "support/child_process.h"
 
 namespace morsemid {
 namespace {
 
 // Signal handlers belong to the whole process: each case runs in a child
 // of its own and comes back as its exit status (0 when all held).
-int StatusOfChild(const std::function<int()>& action) {
-  const pid_t child = fork();
-  if (child == 0) {
-    int status = 99;
-    try {
-      status = action();
-    } catch (...) {
-      status = 98;
-    }
-    _exit(status);
-  }
-  int status = 0;
-  EXPECT_EQ(waitpid(child, &status, 0), child);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using testing::StatusOfChild;
 
 // What the program makes of one signal: 0 when it is recorded and ends
 // the program with 128 + its number, 1 when it went unnoticed, 2 when it

@@ -14,12 +14,15 @@
 #include "console/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/midi_file.h"
+#include "support/child_process.h"
 #include "support/audio_file.h"
 #include "support/stop_from.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
 namespace {
+
+using testing::StatusOfChild;
 
 using testing::DecodedAudio;
 using testing::ReadAudio;
@@ -87,22 +90,6 @@ struct ProgressListener : ConversionListener {
 class ConvertAudioTest : public testing::TempDirTest,
                          public ::testing::WithParamInterface<const char*> {
  protected:
-  // Runs `action` in a child process and gives its exit status.
-  static int StatusOfChild(const std::function<int()>& action) {
-    const pid_t child = fork();
-    if (child == 0) {
-      int status = 99;
-      try {
-        status = action();
-      } catch (...) {
-        status = 98;
-      }
-      _exit(status);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
   std::string Output() const {
     return "NOTES." + std::string(FormatByName(GetParam())->extension);
   }

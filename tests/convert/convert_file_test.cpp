@@ -18,6 +18,7 @@
 #include "convert/morse_keying.h"
 #include "convert/speed_table.h"
 #include "convert/text_preparation.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "support/hex.h"
 #include "support/stop_from.h"
@@ -25,6 +26,8 @@
 
 namespace morsemid {
 namespace {
+
+using testing::StatusOfChild;
 
 using testing::StopFrom;
 
@@ -60,23 +63,6 @@ class ConvertFileTest : public testing::TempDirTest {
     return ReadFile("NOTES.MID");
   }
 
-  // Runs `action` in a child process and gives its exit status: for limits
-  // and signals that must not touch the test program itself.
-  static int StatusOfChild(const std::function<int()>& action) {
-    const pid_t child = fork();
-    if (child == 0) {
-      int status = 99;
-      try {
-        status = action();
-      } catch (...) {
-        status = 98;
-      }
-      _exit(status);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
 
   RecordingListener listener_;
   ConversionResult result_;
