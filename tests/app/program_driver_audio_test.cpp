@@ -2,6 +2,7 @@
 
 #include "app/program_driver.h"
 #include "console/code_page.h"
+#include "support/screen_text.h"
 #include "support/audio_file.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
@@ -9,16 +10,10 @@
 namespace morsemid {
 namespace {
 
+using testing::Columns;
+using testing::Trimmed;
+
 using testing::ScriptedTerminal;
-
-std::string Columns(const Screen& screen, int row, int first, int last) {
-  return Utf8FromCp437(screen.RowText(row).substr(first - 1, last - first + 1));
-}
-
-std::string Trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 // The screens with output options from the command line: the same menu,
 // speed box and echo, the audio file written, the notice naming its

@@ -3,23 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "console/code_page.h"
+#include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
 namespace {
 
+using testing::Columns;
+using testing::Trimmed;
+
 using testing::ScriptedTerminal;
-
-// The glyphs of columns first..last of a row, as UTF-8.
-std::string Columns(const Screen& screen, int row, int first, int last) {
-  return Utf8FromCp437(screen.RowText(row).substr(first - 1, last - first + 1));
-}
-
-std::string Trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 bool IsBlank(const Screen& screen) {
   for (int row = 1; row <= Screen::kRows; ++row) {

@@ -9,10 +9,14 @@
 
 #include "console/code_page.h"
 #include "console/program_end.h"
+#include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 
 namespace morsemid {
 namespace {
+
+using testing::Stroke;
+using testing::Play;
 
 using testing::ScriptedTerminal;
 
@@ -117,19 +121,6 @@ TEST(ParseNumberTest, ReadsTheEntryAsTheConsoleDoes) {
 
 // ---------------------------------------------------------------------------
 // Typing
-
-// A script of keys: text typed character by character, and named keys.
-using Stroke = std::variant<std::string_view, Key>;
-
-void Play(ScriptedTerminal& terminal, const std::vector<Stroke>& strokes) {
-  for (const Stroke& stroke : strokes) {
-    if (const auto* text = std::get_if<std::string_view>(&stroke)) {
-      terminal.Type(*text);
-    } else {
-      terminal.Press(std::get<Key>(stroke));
-    }
-  }
-}
 
 // The number entry, started at a given cursor position.
 struct Entry {

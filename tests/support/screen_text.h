@@ -14,6 +14,9 @@ namespace morsemid::testing {
 /// The glyphs of columns first..last of a row, as UTF-8.
 std::string Columns(const Screen& screen, int row, int first, int last);
 
+/// `text` without its trailing blanks.
+std::string Trimmed(std::string text);
+
 /// A script of keys: text typed character by character, and named keys.
 using Stroke = std::variant<std::string_view, Key>;
 

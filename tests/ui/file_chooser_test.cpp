@@ -9,11 +9,14 @@
 #include "console/code_page.h"
 #include "console/console.h"
 #include "console/program_end.h"
+#include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
 namespace {
+
+using testing::Columns;
 
 // Screen cells the menu is judged by.
 const Cell kTrack{0xB1, 11, 0};  // "▒"
@@ -33,11 +36,6 @@ FileList Files(int count) {
     files.push_back(FileEntry{FileName(number) + " ", FileName(number)});
   }
   return files;
-}
-
-// Columns first..last of a row, as UTF-8.
-std::string Columns(const Screen& screen, int row, int first, int last) {
-  return Utf8FromCp437(screen.RowText(row).substr(first - 1, last - first + 1));
 }
 
 // The menu's part of a row: the frame's columns 1 to 28.

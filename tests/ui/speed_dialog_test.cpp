@@ -10,10 +10,14 @@
 
 #include "console/code_page.h"
 #include "console/program_end.h"
+#include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 
 namespace morsemid {
 namespace {
+
+using testing::Columns;
+using testing::Stroke;
 
 // The limits the program hands the dialog.
 constexpr SpeedLimits kLimits{{2, 20}, {10, 100}};
@@ -29,9 +33,6 @@ constexpr std::array<std::string_view, 7> kBox = {
     "│                               Velocità desiderata:                    │",
     "└───────────────────────────────────────────────────────────────────────┘",
 };
-
-// A script of keys: text typed character by character, and named keys.
-using Stroke = std::variant<std::string_view, Key>;
 
 // The dialog on a console that plays a script of keys.
 struct Dialog {
@@ -49,11 +50,6 @@ struct Dialog {
   }
   const Screen& shown(std::size_t index) const { return terminal.shown().at(index); }
 };
-
-// The glyphs of columns first..last of a row, as UTF-8.
-std::string Columns(const Screen& screen, int row, int first, int last) {
-  return Utf8FromCp437(screen.RowText(row).substr(first - 1, last - first + 1));
-}
 
 bool ColoursAre(const Screen& screen, int row, int first, int last, int fg, int bg) {
   for (int column = first; column <= last; ++column) {

@@ -4,13 +4,12 @@
 
 #include "console/code_page.h"
 
+#include "support/screen_text.h"
+
 namespace morsemid {
 namespace {
 
-// The glyphs of columns first..last of a row, as UTF-8.
-std::string Columns(const Screen& screen, int row, int first, int last) {
-  return Utf8FromCp437(screen.RowText(row).substr(first - 1, last - first + 1));
-}
+using testing::Columns;
 
 TEST(TitleBannerTest, LargeBoxFillsColumns53To80) {
   Screen screen;
