@@ -1,6 +1,6 @@
 #include "app/left_out_line.h"
 
-#include "console/printable.h"
+#include "core/printable.h"
 
 namespace morsemid {
 

@@ -17,10 +17,10 @@
 #include "app/standard_streams.h"
 #include "console/console.h"
 #include "console/curses_terminal.h"
-#include "console/interrupt.h"
-#include "console/last_resort.h"
-#include "console/printable.h"
-#include "console/program_end.h"
+#include "core/interrupt.h"
+#include "core/last_resort.h"
+#include "core/printable.h"
+#include "core/program_end.h"
 
 namespace {
 

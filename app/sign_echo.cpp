@@ -1,6 +1,6 @@
 #include "app/sign_echo.h"
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 #include "convert/letter_folding.h"
 #include "convert/text_encoding.h"
 

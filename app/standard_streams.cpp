@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/printable.h"
+#include "core/printable.h"
 
 namespace morsemid {
 namespace {

@@ -1,6 +1,6 @@
 #include "console/console.h"
 
-#include "console/program_end.h"
+#include "core/program_end.h"
 
 namespace morsemid {
 

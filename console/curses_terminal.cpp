@@ -12,10 +12,10 @@
 #include <cwchar>
 #include <string>
 
-#include "console/code_page.h"
-#include "console/interrupt.h"
-#include "console/printable.h"
-#include "console/program_end.h"
+#include "core/code_page.h"
+#include "core/interrupt.h"
+#include "core/printable.h"
+#include "core/program_end.h"
 #include "console/shown_glyph.h"
 
 // The only file that knows ncurses; the wide-character build, for cchar_t.

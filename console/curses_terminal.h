@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/last_resort.h"
+#include "core/last_resort.h"
 
 #include <array>
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 
 namespace morsemid {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "console/code_page.h"
-#include "console/error_stop.h"
+#include "core/code_page.h"
+#include "core/error_stop.h"
 
 namespace morsemid {
 namespace {

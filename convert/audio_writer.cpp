@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cmath>
 
-#include "console/error_stop.h"
-#include "console/interrupt.h"
+#include "core/error_stop.h"
+#include "core/interrupt.h"
 #include "convert/sndfile_library.h"
 
 namespace morsemid {

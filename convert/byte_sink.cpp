@@ -1,6 +1,6 @@
 #include "convert/byte_sink.h"
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 
 namespace morsemid {
 

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 #include "convert/file_names.h"
 #include "convert/midi_file.h"
 #include "convert/midi_header.h"

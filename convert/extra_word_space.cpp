@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 
 namespace morsemid {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 
 namespace morsemid {
 

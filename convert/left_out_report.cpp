@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 #include "convert/text_encoding.h"
 
 namespace morsemid {

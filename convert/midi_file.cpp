@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 #include "convert/keying_speed.h"
 #include "convert/midi_header.h"
 #include "convert/speed_table.h"

@@ -1,6 +1,6 @@
 #include "convert/midi_header.h"
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 
 namespace morsemid {
 namespace {

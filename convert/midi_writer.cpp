@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 
 namespace morsemid {
 namespace {

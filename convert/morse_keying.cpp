@@ -1,6 +1,6 @@
 #include "convert/morse_keying.h"
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 #include "convert/alphabet.h"
 
 namespace morsemid {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "console/error_stop.h"
-#include "console/interrupt.h"
+#include "core/error_stop.h"
+#include "core/interrupt.h"
 #include "convert/file_names.h"
 
 namespace morsemid {

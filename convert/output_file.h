@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "convert/byte_sink.h"
-#include "console/last_resort.h"
+#include "core/last_resort.h"
 #include "convert/file_descriptor.h"
 
 namespace morsemid {

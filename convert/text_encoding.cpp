@@ -1,6 +1,6 @@
 #include "convert/text_encoding.h"
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 
 namespace morsemid {
 namespace {

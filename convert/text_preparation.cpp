@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "console/error_stop.h"
-#include "console/interrupt.h"
+#include "core/error_stop.h"
+#include "core/interrupt.h"
 #include "convert/file_descriptor.h"
 #include "convert/file_names.h"
 #include "convert/text_preparer.h"

@@ -1,6 +1,6 @@
 #include "convert/text_preparer.h"
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 #include "convert/letter_folding.h"
 
 namespace morsemid {

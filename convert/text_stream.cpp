@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "console/error_stop.h"
-#include "console/interrupt.h"
+#include "core/error_stop.h"
+#include "core/interrupt.h"
 
 namespace morsemid {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/program_end.h"
+#include "core/program_end.h"
 #include "ui/colour_role.h"
 #include "ui/title_banner.h"
 

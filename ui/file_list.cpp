@@ -4,8 +4,8 @@
 #include <cctype>
 #include <system_error>
 
-#include "console/code_page.h"
-#include "console/error_stop.h"
+#include "core/code_page.h"
+#include "core/error_stop.h"
 
 namespace morsemid {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 #include "ui/colour_role.h"
 
 namespace morsemid {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 #include "console/number_entry.h"
-#include "console/program_end.h"
+#include "core/program_end.h"
 #include "ui/colour_role.h"
 
 namespace morsemid {

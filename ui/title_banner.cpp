@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 #include "ui/colour_role.h"
 
 namespace morsemid {

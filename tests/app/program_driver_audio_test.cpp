@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program_driver.h"
-#include "console/code_page.h"
+#include "core/code_page.h"
 #include "support/screen_text.h"
 #include "support/audio_file.h"
 #include "support/scripted_terminal.h"

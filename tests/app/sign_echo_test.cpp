@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 #include "convert/extended_signs.h"
 
 namespace morsemid {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 #include "convert/extended_signs.h"
 #include "convert/morse_table.h"
 

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 #include "support/audio_file.h"
 #include "support/stop_from.h"
 #include "support/temp_dir.h"

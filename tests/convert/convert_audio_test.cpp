@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "console/error_stop.h"
-#include "console/interrupt.h"
-#include "console/program_end.h"
+#include "core/error_stop.h"
+#include "core/interrupt.h"
+#include "core/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/midi_file.h"
 #include "support/child_process.h"

@@ -11,9 +11,9 @@
 #include <functional>
 #include <sstream>
 
-#include "console/error_stop.h"
-#include "console/interrupt.h"
-#include "console/program_end.h"
+#include "core/error_stop.h"
+#include "core/interrupt.h"
+#include "core/program_end.h"
 #include "convert/midi_file.h"
 #include "convert/morse_keying.h"
 #include "convert/speed_table.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 #include "support/timeline_notation.h"
 
 namespace morsemid {

@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 
 namespace morsemid {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 #include "convert/speed_table.h"
 #include "support/hex.h"
 #include "support/timeline_record.h"

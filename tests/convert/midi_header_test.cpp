@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 #include "convert/keying_speed.h"
 #include "convert/midi_file.h"
 #include "support/hex.h"

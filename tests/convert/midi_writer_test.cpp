@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 #include "convert/morse_keying.h"
 #include "support/hex.h"
 #include "support/timeline_record.h"

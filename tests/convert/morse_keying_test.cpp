@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 #include "convert/morse_table.h"
 #include "support/timeline_record.h"
 

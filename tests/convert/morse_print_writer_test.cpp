@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <sstream>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 #include "support/stop_from.h"
 #include "support/timeline_notation.h"
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/error_stop.h"
-#include "console/last_resort.h"
+#include "core/error_stop.h"
+#include "core/last_resort.h"
 #include "support/temp_dir.h"
 #include "support/stop_from.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 
 namespace morsemid {
 namespace {

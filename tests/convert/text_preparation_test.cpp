@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 #include "convert/morse_table.h"
 #include "support/temp_dir.h"
 

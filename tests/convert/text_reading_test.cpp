@@ -10,10 +10,10 @@
 
 #include <algorithm>
 
-#include "console/code_page.h"
-#include "console/error_stop.h"
-#include "console/interrupt.h"
-#include "console/program_end.h"
+#include "core/code_page.h"
+#include "core/error_stop.h"
+#include "core/interrupt.h"
+#include "core/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/extended_signs.h"
 #include "convert/midi_file.h"

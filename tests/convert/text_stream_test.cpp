@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {

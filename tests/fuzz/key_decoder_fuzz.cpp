@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 #include "console/key.h"
 #include "console/key_decoder.h"
 #include "tests/fuzz/fuzz_check.h"

@@ -1,6 +1,6 @@
 #include "support/screen_text.h"
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 
 namespace morsemid::testing {
 

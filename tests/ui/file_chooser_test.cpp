@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/code_page.h"
+#include "core/code_page.h"
 #include "console/console.h"
-#include "console/program_end.h"
+#include "core/program_end.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_dir.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/code_page.h"
-#include "console/error_stop.h"
+#include "core/code_page.h"
+#include "core/error_stop.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {

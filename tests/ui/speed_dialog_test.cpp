@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "console/code_page.h"
-#include "console/program_end.h"
+#include "core/code_page.h"
+#include "core/program_end.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 

@@ -1,4 +1,4 @@
-#include "console/code_page.h"
+#include "core/code_page.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "console/last_resort.h"
+#include "core/last_resort.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "console/error_stop.h"
+#include "core/error_stop.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "console/printable.h"
+#include "core/printable.h"
 
 #include <langinfo.h>
 

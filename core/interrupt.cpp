@@ -1,4 +1,4 @@
-#include "console/interrupt.h"
+#include "core/interrupt.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "console/program_end.h"
+#include "core/program_end.h"
 
 namespace morsemid {
 namespace {

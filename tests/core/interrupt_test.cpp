@@ -1,4 +1,4 @@
-#include "console/interrupt.h"
+#include "core/interrupt.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/program_end.h"
+#include "core/program_end.h"
 #include "support/child_process.h"
 
 namespace morsemid {

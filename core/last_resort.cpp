@@ -1,11 +1,11 @@
-#include "console/last_resort.h"
+#include "core/last_resort.h"
 
 #include <unistd.h>
 
 #include <array>
 #include <exception>
 
-#include "console/program_end.h"
+#include "core/program_end.h"
 
 namespace morsemid {
 namespace {
