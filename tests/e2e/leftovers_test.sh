@@ -3,7 +3,8 @@
 # output is written into a file with no name until it is complete, so the
 # output's folder holds nothing new afterwards and an earlier output is as
 # it was, for the MIDI file (--long too) and every audio format. strace
-# delivers the signal at the Nth write.
+# delivers the signal at the Nth write. Where the file system refuses a
+# file with no name, the hidden named one still gives a whole file.
 source "$(dirname "$0")/lib.sh" "$@"
 
 if ! strace -o /dev/null true 2>/dev/null; then
@@ -49,6 +50,20 @@ echo "earlier file" > beside/HUGE.MID
 kill_at 3 --wpm 5 beside/HUGE
 [ "$(ls -A beside | tr '\n' ' ')" = "HUGE.MID HUGE.TXT " ] || fail "killed beside the text: $(ls -A beside)"
 [ "$(cat beside/HUGE.MID)" = "earlier file" ] || fail "the kill changed the earlier HUGE.MID"
+
+# A file system that refuses files with no name (strace makes the kernel
+# say so for the output's folder): the named fallback writes the same file
+# and leaves nothing beside it.
+"$MORSEMID" --wpm 5 -o expected.mid HUGE >/dev/null
+for error in EOPNOTSUPP EISDIR EINVAL; do
+  rm -rf out && mkdir out
+  ASAN_OPTIONS=detect_leaks=0 strace -f -o "$WORK/trace" -P out -e trace=openat \
+    -e inject=openat:error="$error" "$MORSEMID" --wpm 5 -o out/HUGE.MID HUGE >/dev/null 2>&1 ||
+    fail "$error for O_TMPFILE: the conversion failed"
+  grep -q "O_TMPFILE.*$error.*INJECTED" "$WORK/trace" || fail "$error was not injected: $(cat "$WORK/trace")"
+  [ "$(ls -A out)" = HUGE.MID ] || fail "$error for O_TMPFILE: left $(ls -A out)"
+  cmp -s out/HUGE.MID expected.mid || fail "$error for O_TMPFILE: a different file"
+done
 
 # Every audio format, where libsndfile is there to write it.
 if "$MORSEMID" --wpm 20 --format wav -o probe.wav HUGE >/dev/null 2>&1; then
