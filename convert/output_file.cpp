@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -130,12 +131,10 @@ std::string RandomSuffix() {
   if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
     timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
-    unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^
-                        (static_cast<unsigned long>(getpid()) << 20);
+    auto mix = static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(getpid());
     for (unsigned char& byte : bytes) {
-      byte = static_cast<unsigned char>(mix);
-      mix = mix * 6364136223846793005UL + 1442695040888963407UL;
-      byte = static_cast<unsigned char>(byte ^ (mix >> 33));
+      mix = mix * 6364136223846793005u + 1442695040888963407u;
+      byte = static_cast<unsigned char>(mix >> 56);
     }
   }
   std::string suffix;
@@ -194,8 +193,8 @@ void OutputFile::CreateNamed(const std::string& where) {
 void OutputFile::LinkIn() {
   const std::string from = ProcPath(fd_.get());
   for (int attempt = 1;; ++attempt) {
-    // Named before the link, so that unwinding from here on removes it;
-    // cleared again if the link was not made, for that name is not ours.
+    // A name that could not be linked is not ours: cleared, so that it is
+    // never removed.
     temporary_path_ = HiddenStem(path_) + RandomSuffix();
     if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, temporary_path_.c_str(), AT_SYMLINK_FOLLOW) ==
         0) {
