@@ -270,7 +270,10 @@ std::string TypedName(const std::vector<std::string>& names) {
 
 std::string CommandLineName(const std::vector<std::string>& names) {
   std::string name = TypedName(names);
-  for (char& c : name) {
+  // Only the file's own name: the folders before it are used as typed.
+  const std::size_t slash = name.find_last_of('/');
+  for (std::size_t i = slash == std::string::npos ? 0 : slash + 1; i < name.size(); ++i) {
+    char& c = name[i];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return name;
@@ -280,10 +283,12 @@ FileNames NamesFromCommandLine(const std::string& command_line_name) {
   std::string working = command_line_name;
   const auto last = working.find_last_not_of(' ');
   working.erase(last == std::string::npos ? 0 : last + 1);
-  if (const auto blank = working.find(' '); blank != std::string::npos) working[blank] = '.';
-
+  // The naming rules look at the file's own name only: a blank or a point
+  // in a folder's name is part of that name.
   const std::size_t slash = working.find_last_of('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  if (const auto blank = working.find(' ', base); blank != std::string::npos) working[blank] = '.';
+
   FileNames names;
   // A name ending in '/' names a folder, not a file: it stays as it is, and
   // is refused below.
@@ -312,7 +317,8 @@ std::string UsageText() {
       "\n"
       "  NAME             the text file: NOTES or NOTES.TXT reads NOTES.TXT and\n"
       "                   writes NOTES.MID (the file's name up to its first point,\n"
-      "                   then MID); names are matched without regard to case.\n"
+      "                   then MID) beside it; the file's own name is matched\n"
+      "                   without regard to case, its folders are used as typed.\n"
       "                   Without NAME, a menu lists the .TXT files of the current\n"
       "                   directory.\n";
   for (const OptionRow& row : kOptions) {

@@ -55,8 +55,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 /// as typed otherwise.
 std::string TypedName(const std::vector<std::string>& names);
 
-/// The typed name with the letters a to z upper-cased;
-/// everything else as typed. Empty selects the menu of the current
+/// The typed name with the letters a to z of the file's own name (after
+/// the last '/') upper-cased; everything else, the folders too, as typed. Empty selects the menu of the current
 /// directory.
 std::string CommandLineName(const std::vector<std::string>& names);
 
@@ -69,10 +69,10 @@ struct FileNames {
 };
 
 /// InputName and OutputName from a command-line name: trailing blanks
-/// removed, the first blank made a point. The file's own name (after the
-/// last '/') decides: without a point ".TXT" is added; the output is that
-/// name up to and including its first point, then "MID". The folders before
-/// it are kept as typed.
+/// removed. The file's own name (after the last '/') decides: its first
+/// blank is made a point, without a point ".TXT" is added; the output is
+/// that name up to and including its first point, then "MID". The folders
+/// before it are kept as typed, blanks and points included.
 FileNames NamesFromCommandLine(const std::string& command_line_name);
 
 /// Carries the spacing options into `request`, once its speed is set. A

@@ -49,7 +49,8 @@ struct ConversionResult {
   /// The length of the file in bytes.
   std::uint32_t length = 0;
   /// The files read and written, as found on the disk (an existing file
-  /// matching a name in any letter case is the one read or replaced).
+  /// whose own name matches in any letter case, in the folder named, is
+  /// the one read or replaced).
   std::string input_path;
   std::string output_path;
   /// What an audio file holds (its length, which may pass 4 GiB, is here,

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace morsemid {
 namespace {
@@ -40,18 +39,6 @@ std::optional<std::string> MatchInDirectory(const std::string& directory, const 
   return exact ? exact : best;
 }
 
-// The components of a path, split at each '/'.
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> components;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t slash = path.find('/', start);
-    components.push_back(path.substr(start, slash == std::string::npos ? slash : slash - start));
-    if (slash == std::string::npos) return components;
-    start = slash + 1;
-  }
-}
-
 bool IsSpecialComponent(const std::string& component) {
   return component.empty() || component == "." || component == "..";
 }
@@ -59,23 +46,16 @@ bool IsSpecialComponent(const std::string& component) {
 }  // namespace
 
 std::string ResolveName(const std::string& path, const std::string& as_typed) {
-  const std::vector<std::string> components = Components(path);
-  std::vector<std::string> typed = Components(as_typed);
+  // Only the file's own name is matched: the folders before it are taken
+  // as written, so a folder "sub" never leads into its sibling "SUB".
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folders = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = path.substr(folders.size());
+  if (IsSpecialComponent(name)) return path;
   // The typed spelling counts only where it is the same name.
-  if (typed.size() != components.size()) typed.assign(components.size(), "");
-  std::string resolved;
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    if (i > 0) resolved += '/';
-    const std::string& component = components[i];
-    if (IsSpecialComponent(component)) {
-      resolved += component;
-    } else {
-      const std::string& spelt = SameIgnoringCase(typed[i], component) ? typed[i] : component;
-      resolved += MatchInDirectory(resolved.empty() ? "." : resolved, component, spelt)
-                      .value_or(component);
-    }
-  }
-  return resolved;
+  const std::string typed = BaseName(as_typed);
+  const std::string& spelt = SameIgnoringCase(typed, name) ? typed : name;
+  return folders + MatchInDirectory(folders.empty() ? "." : folders, name, spelt).value_or(name);
 }
 
 std::string OutputNameFor(const std::string& input_name, std::string_view extension) {

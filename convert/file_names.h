@@ -7,16 +7,15 @@
 
 namespace morsemid {
 
-/// File names are matched without regard to the case of ASCII letters, as
-/// on the PC: "NOTES.TXT" names the file "notes.txt". ResolveName walks the
-/// path one component at a time ('/' separates directories; absolute and
-/// relative paths both work) and, within each directory, takes the entry
-/// spelt exactly as the user typed it (`as_typed`, the same path before its
-/// letters were upper-cased) if there is one, then the entry of exactly the
-/// name in `path`, otherwise the first entry in sorted order that differs
-/// only in letter case, otherwise the component as given. A path naming
-/// nothing yet comes back with its existing directories resolved and the
-/// rest as given, ready to be created.
+/// A file's own name is matched without regard to the case of ASCII
+/// letters, as on the PC: "NOTES.TXT" names the file "notes.txt". Only the
+/// last component of `path` (after its last '/') is matched so; the folders
+/// before it are used exactly as written (absolute and relative paths both
+/// work). In its folder ResolveName takes the entry spelt exactly as the
+/// user typed it (`as_typed`, the same name before its letters were
+/// upper-cased) if there is one, then the entry of exactly the name in
+/// `path`, otherwise the first entry in sorted order that differs only in
+/// letter case, otherwise the name as given, ready to be created.
 std::string ResolveName(const std::string& path, const std::string& as_typed = "");
 
 /// The name of an output file for the input `input_name`: the file's own

@@ -1,12 +1,15 @@
 #include "convert/output_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +27,10 @@ constexpr std::size_t kMaxNameInTemporary = 200;
 
 // How many links in a row a name may go through, as the kernel allows.
 constexpr int kMaxLinks = 40;
+
+// How many hidden names are tried for linking in a file with no name
+// before a name already taken is given up on.
+constexpr int kLinkAttempts = 100;
 
 std::optional<struct stat> StatOf(const std::string& path, bool follow_links = true) {
   struct stat info {};
@@ -108,31 +115,102 @@ void TakeOverOwnerAndMode(int fd, const std::string& path, const std::string& wh
   if (fchmod(fd, old->st_mode & 07777) != 0) throw ErrorStopFromErrno(errno, where);
 }
 
+// The hidden temporary name of `path` without its random end:
+// ".NOTES.MID." beside it.
+std::string HiddenStem(const std::string& path) {
+  return ParentDirectory(path) + "/." + BaseName(path).substr(0, kMaxNameInTemporary) + ".";
+}
+
+// Six letters or digits, as mkostemp puts at the end of a name. A name
+// taken already is only tried again, never replaced, so the source of
+// randomness matters little: the clock stands in when getrandom has none.
+std::string RandomSuffix() {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6] = {};
+  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    auto mix = static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(getpid());
+    for (unsigned char& byte : bytes) {
+      mix = mix * 6364136223846793005u + 1442695040888963407u;
+      byte = static_cast<unsigned char>(mix >> 56);
+    }
+  }
+  std::string suffix;
+  for (const unsigned char byte : bytes) suffix += kLetters[byte % (sizeof kLetters - 1)];
+  return suffix;
+}
+
+// The name through which the kernel reaches the file open on `fd`.
+std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A file with no name in `directory`, or none (an invalid descriptor) when
+// the kernel or the file system does not offer one, or /proc, through
+// which it is linked in at the end, is missing. The caller then creates a
+// named file, whose failure says what is wrong with the folder, as it
+// always has.
+FileDescriptor OpenUnnamed(const std::string& directory) {
+#ifdef O_TMPFILE
+  FileDescriptor fd(open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (fd.valid() && access(ProcPath(fd.get()).c_str(), F_OK) != 0) fd.Close();
+  return fd;
+#else
+  (void)directory;
+  return FileDescriptor();
+#endif
+}
+
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path, std::string shown_name)
+OutputFile::OutputFile(const std::string& path, std::string shown_name, TemporaryFile temporary)
     : shown_name_(std::move(shown_name)) {
   const std::string where = "while creating " + shown_name_;
   path_ = FinalTarget(path, where);
   CheckReplaceable(path_, where);
-  std::string pattern =
-      ParentDirectory(path_) + "/." + BaseName(path_).substr(0, kMaxNameInTemporary) + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) throw PathErrorStop(errno, path_, where);
-  fd_ = FileDescriptor(fd);
-  temporary_path_ = name.data();
-  last_resort_ = std::make_unique<LastResortUndo>(
-      [](void* temporary) { unlink(static_cast<const char*>(temporary)); },
-      const_cast<char*>(temporary_path_.c_str()));
+  if (temporary == TemporaryFile::kUnnamedWhereOffered) fd_ = OpenUnnamed(ParentDirectory(path_));
+  if (!fd_.valid()) CreateNamed(where);
 }
 
 OutputFile::~OutputFile() {
   last_resort_.reset();
   if (committed_) return;
   fd_.Close();
-  unlink(temporary_path_.c_str());
+  if (!temporary_path_.empty()) unlink(temporary_path_.c_str());
+}
+
+void OutputFile::CreateNamed(const std::string& where) {
+  std::string pattern = HiddenStem(path_) + "XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) throw PathErrorStop(errno, path_, where);
+  fd_ = FileDescriptor(fd);
+  temporary_path_ = name.data();
+  GuardTemporaryName();
+}
+
+void OutputFile::LinkIn() {
+  const std::string from = ProcPath(fd_.get());
+  for (int attempt = 1;; ++attempt) {
+    // A name that could not be linked is not ours: cleared, so that it is
+    // never removed.
+    temporary_path_ = HiddenStem(path_) + RandomSuffix();
+    if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, temporary_path_.c_str(), AT_SYMLINK_FOLLOW) ==
+        0) {
+      break;
+    }
+    const int error = errno;
+    temporary_path_.clear();
+    if (error != EEXIST || attempt == kLinkAttempts) throw ErrorStopFromErrno(error, Where());
+  }
+  GuardTemporaryName();
+}
+
+void OutputFile::GuardTemporaryName() {
+  last_resort_ = std::make_unique<LastResortUndo>(
+      [](void* temporary) { unlink(static_cast<const char*>(temporary)); },
+      const_cast<char*>(temporary_path_.c_str()));
 }
 
 void OutputFile::Append(std::string_view bytes) {
@@ -165,6 +243,10 @@ void OutputFile::Commit() {
   // file has no earlier version to lose and spares the wait.
   if (StatOf(path_) && fsync(fd_.get()) != 0) throw ErrorStopFromErrno(errno, Where());
   TakeOverOwnerAndMode(fd_.get(), path_, Where());
+  if (temporary_path_.empty()) {
+    EndIfSignalled();
+    LinkIn();
+  }
   if (const int error = fd_.Close(); error != 0) throw ErrorStopFromErrno(error, Where());
   EndIfSignalled();
   if (rename(temporary_path_.c_str(), path_.c_str()) != 0) {

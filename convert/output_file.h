@@ -12,11 +12,24 @@
 
 namespace morsemid {
 
-/// The MIDI file on disk. It is written under a temporary name beside its
-/// final one (".NOTES.MID.XXXXXX") and takes the final name only at
-/// Commit(), once it is complete: until then a file of that name stays as it
-/// was, and if the conversion ends early in any way (an error stop, Esc,
-/// Ctrl+C, a signal, all of which unwind) the temporary file is removed.
+/// Where the bytes are kept until Commit.
+enum class TemporaryFile {
+  /// A file with no name at all (O_TMPFILE) where the file system offers
+  /// one, else a hidden named file: what the program uses.
+  kUnnamedWhereOffered,
+  /// Always the hidden named file, as on a file system without unnamed
+  /// files.
+  kNamed,
+};
+
+/// The MIDI file on disk. It is written into a file with no name in the
+/// final one's folder, or where the file system offers none, under a hidden
+/// temporary name beside it (".NOTES.MID.XXXXXX"), and takes the final name
+/// only at Commit(), once it is complete: until then a file of that name
+/// stays as it was, and if the conversion ends early in any way (an error
+/// stop, Esc, Ctrl+C, a signal, all of which unwind) the temporary file is
+/// removed. A file with no name goes with the program even when it is
+/// killed outright (SIGKILL), where a named one would stay.
 ///
 /// Appends are gathered and written in chunks of kChunkSize bytes; patches
 /// go through the same read-write descriptor, to the disk or into the
@@ -33,7 +46,8 @@ class OutputFile : public ByteSink {
   /// access error", a missing directory or a circle of links is "Path not
   /// found", an existing file the user may not write is "Permission
   /// denied"; nothing is changed then.
-  OutputFile(const std::string& path, std::string shown_name);
+  OutputFile(const std::string& path, std::string shown_name,
+             TemporaryFile temporary = TemporaryFile::kUnnamedWhereOffered);
   ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -43,7 +57,9 @@ class OutputFile : public ByteSink {
   void WriteAt(std::uint32_t offset, std::string_view bytes) override;
 
   /// Writes the rest, syncs it to the disk and renames the file onto its
-  /// name. It gets the mode of the file it replaces (and, for root, its
+  /// name (a file with no name is first linked in under a hidden temporary
+  /// one, from which it is renamed at once: only that instant can leave a
+  /// name behind). It gets the mode of the file it replaces (and, for root, its
   /// owner and group), or that of a newly created file (0666 less the
   /// umask). The rename gives the name a new file: other hard links to the
   /// old one keep the old bytes. After Commit nothing more can be written.
@@ -51,7 +67,8 @@ class OutputFile : public ByteSink {
 
   /// The file that Commit replaces or creates.
   const std::string& path() const { return path_; }
-  /// The name the bytes are written under until Commit.
+  /// The name the bytes are written under until Commit: empty while they
+  /// are in a file with no name.
   const std::string& temporary_path() const { return temporary_path_; }
   /// The temporary file's read-write descriptor, for a writer that writes
   /// the file itself (libsndfile, for audio) instead of appending here.
@@ -62,6 +79,9 @@ class OutputFile : public ByteSink {
   void WriteBuffer();
   void WriteOnDisk(std::uint32_t offset, std::string_view bytes);
   void CheckOpen() const;
+  void CreateNamed(const std::string& where);
+  void LinkIn();
+  void GuardTemporaryName();
   std::string Where() const { return "while writing " + shown_name_; }
 
   std::string path_;

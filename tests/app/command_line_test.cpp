@@ -35,16 +35,23 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{{"NOTES.DOC"}, "NOTES.DOC", "NOTES.MID", false},
                       NameCase{{"NOTES."}, "NOTES.", "NOTES.MID", false},
                       NameCase{{"notes.txt.bak"}, "NOTES.TXT.BAK", "NOTES.MID", false},
-                      NameCase{{"samples/paris"}, "SAMPLES/PARIS.TXT", "SAMPLES/PARIS.MID", true},
+                      NameCase{{"samples/paris"}, "samples/PARIS.TXT", "samples/PARIS.MID", true},
                       NameCase{{"TXT"}, "TXT.TXT", "TXT.MID", true},
-                      // Points in folders leave the file's own name alone.
-                      NameCase{{"/tmp/t/my.dir/PARIS.TXT"}, "/TMP/T/MY.DIR/PARIS.TXT",
-                               "/TMP/T/MY.DIR/PARIS.MID", true},
+                      // Points, blanks and letter case in folders are kept
+                      // as typed: the rules apply to the file's own name.
+                      NameCase{{"/tmp/t/my.dir/PARIS.TXT"}, "/tmp/t/my.dir/PARIS.TXT",
+                               "/tmp/t/my.dir/PARIS.MID", true},
                       NameCase{{"./PARIS.TXT"}, "./PARIS.TXT", "./PARIS.MID", true},
-                      NameCase{{"../w/PARIS"}, "../W/PARIS.TXT", "../W/PARIS.MID", true},
-                      NameCase{{"my.dir/PARIS.DOC"}, "MY.DIR/PARIS.DOC", "MY.DIR/PARIS.MID",
+                      NameCase{{"../w/PARIS"}, "../w/PARIS.TXT", "../w/PARIS.MID", true},
+                      NameCase{{"my.dir/PARIS.DOC"}, "my.dir/PARIS.DOC", "my.dir/PARIS.MID",
                                false},
-                      NameCase{{"a.b/"}, "A.B/", "A.B/.MID", false}));
+                      NameCase{{"my dir/P"}, "my dir/P.TXT", "my dir/P.MID", true},
+                      NameCase{{"my", "dir/P"}, "my dir/P.TXT", "my dir/P.MID", true},
+                      NameCase{{"My Dir.1/notes txt "}, "My Dir.1/NOTES.TXT",
+                               "My Dir.1/NOTES.MID", true},
+                      NameCase{{"a b/c d/p q r"}, "a b/c d/P.Q R", "a b/c d/P.MID", false},
+                      NameCase{{"Sub/"}, "Sub/", "Sub/.MID", false},
+                      NameCase{{"a.b/"}, "a.b/", "a.b/.MID", false}));
 
 TEST(CommandLineNameTest, UpperCasesOnlyAsciiLettersAndKeepsTheRest) {
   EXPECT_EQ(CommandLineName({"caffè-1_x.txt"}), "CAFFè-1_X.TXT");
@@ -53,6 +60,12 @@ TEST(CommandLineNameTest, UpperCasesOnlyAsciiLettersAndKeepsTheRest) {
 TEST(CommandLineNameTest, BlanksOnlySelectTheMenu) {
   EXPECT_EQ(CommandLineName({}), "");
   EXPECT_EQ(CommandLineName({"   ", " "}), "");
+}
+
+TEST(CommandLineNameTest, OnlyTheFilesOwnNameIsUpperCased) {
+  EXPECT_EQ(CommandLineName({"my dir/Sub/notes.txt"}), "my dir/Sub/NOTES.TXT");
+  EXPECT_EQ(CommandLineName({"/home/me/notes/nope"}), "/home/me/notes/NOPE");
+  EXPECT_EQ(CommandLineName({"dir.1\\notes"}), "DIR.1\\NOTES");  // '\\' is no folder
 }
 
 TEST(CommandLineNameTest, InnerBlanksStay) {

@@ -156,9 +156,41 @@ TEST_F(ConvertFileTest, NamesMatchInAnyLetterCase) {
 
   std::filesystem::create_directory(dir() / "Songs");
   WriteFile("Songs/tune.txt", "T");
-  EXPECT_EQ(ConvertFile(Request("SONGS/TUNE.TXT", "SONGS/TUNE.MID", 8), listener_).output_path,
+  EXPECT_EQ(ConvertFile(Request("Songs/TUNE.TXT", "Songs/TUNE.MID", 8), listener_).output_path,
             "Songs/TUNE.MID");
   EXPECT_EQ(ReadFile("Songs/TUNE.MID").size(), 84u);
+}
+
+// Folders are used as written: with "sub" and "SUB" side by side, a name
+// in "sub" reads and writes there and leaves "SUB" alone; a folder of that
+// name in another case only is not found.
+TEST_F(ConvertFileTest, FoldersAreUsedAsWrittenNeverInAnotherCase) {
+  std::filesystem::create_directory(dir() / "sub");
+  std::filesystem::create_directory(dir() / "SUB");
+  std::filesystem::create_directory(dir() / "my dir");
+  WriteFile("sub/p.txt", "E");
+  WriteFile("SUB/P.TXT", "T");
+  WriteFile("SUB/P.MID", "earlier");
+  WriteFile("my dir/P.TXT", "E");
+  const ConversionResult result = ConvertFile(Request("sub/P.TXT", "sub/P.MID", 8), listener_);
+  EXPECT_EQ(result.input_path, "sub/p.txt");
+  EXPECT_EQ(result.output_path, "sub/P.MID");
+  EXPECT_EQ(ReadFile("sub/P.MID").size(), 84u);
+  EXPECT_EQ(ReadFile("SUB/P.MID"), "earlier");
+  EXPECT_EQ(ConvertFile(Request("my dir/P.TXT", "my dir/P.MID", 8), listener_).output_path,
+            "my dir/P.MID");
+  EXPECT_EQ(ReadFile("my dir/P.MID").size(), 84u);
+
+  const ErrorStop missing =
+      StopFrom([&] { ConvertFile(Request("Sub/P.TXT", "Sub/P.MID", 8), listener_); });
+  EXPECT_EQ(missing.message(), "Path not found");
+  EXPECT_EQ(missing.where(), "while creating Sub/P.MID");
+  const ErrorStop nope =
+      StopFrom([&] { ConvertFile(Request("sub/NOPE.TXT", "sub/NOPE.MID", 8), listener_); });
+  EXPECT_EQ(nope.message(), "File not found");
+  EXPECT_EQ(nope.where(), "while reading sub/NOPE.TXT");
+  EXPECT_EQ(ReadFile("SUB/P.MID"), "earlier");
+  EXPECT_FALSE(Exists("sub/NOPE.MID"));
 }
 
 TEST_F(ConvertFileTest, ExistingOutputIsReplacedNeverAppendedTo) {

@@ -14,19 +14,24 @@ namespace {
 
 class ResolveNameTest : public testing::TempDirTest {};
 
-TEST_F(ResolveNameTest, MatchesEachComponentInAnyCase) {
+TEST_F(ResolveNameTest, MatchesOnlyTheFilesOwnNameInAnyCase) {
   std::filesystem::create_directories(dir() / "Letters" / "old");
   WriteFile("Letters/old/notes.txt", "x");
   WriteFile("notes.mid", "x");
   const std::pair<std::string, std::string> cases[] = {
       {"NOTES.MID", "notes.mid"},
       {"notes.mid", "notes.mid"},
-      {"LETTERS/OLD/NOTES.TXT", "Letters/old/notes.txt"},
-      {"./letters//OLD/Notes.Txt", "./Letters//old/notes.txt"},
-      {"LETTERS/OLD/../OLD/NOTES.TXT", "Letters/old/../old/notes.txt"},
-      {"LETTERS/NEW.MID", "Letters/NEW.MID"},  // missing file: as built
+      {"Letters/old/NOTES.TXT", "Letters/old/notes.txt"},
+      {"./Letters//old/Notes.Txt", "./Letters//old/notes.txt"},
+      {"Letters/old/../old/NOTES.TXT", "Letters/old/../old/notes.txt"},
+      // Folders are taken as written, never matched in another case.
+      {"LETTERS/OLD/NOTES.TXT", "LETTERS/OLD/NOTES.TXT"},
+      {"letters/old/NOTES.TXT", "letters/old/NOTES.TXT"},
+      {"Letters/NEW.MID", "Letters/NEW.MID"},  // missing file: as given
       {"NONE/NOTES.TXT", "NONE/NOTES.TXT"},    // missing directory: as given
-      {"LETTERS/", "Letters/"},
+      {"Letters/", "Letters/"},
+      {"LETTERS/", "LETTERS/"},
+      {"Letters/old/..", "Letters/old/.."},
       {"", ""},
   };
   for (const auto& [asked, resolved] : cases) {
@@ -34,10 +39,28 @@ TEST_F(ResolveNameTest, MatchesEachComponentInAnyCase) {
   }
 }
 
+// Two folders whose names differ only in case: each name stays in the
+// folder it names, whichever holds a matching file.
+TEST_F(ResolveNameTest, SiblingFoldersInOtherCasesAreNeverEntered) {
+  std::filesystem::create_directory(dir() / "sub");
+  std::filesystem::create_directory(dir() / "SUB");
+  std::filesystem::create_directory(dir() / "my dir.1");
+  WriteFile("sub/p.txt", "x");
+  WriteFile("SUB/P.TXT", "x");
+  WriteFile("SUB/P.MID", "x");
+  WriteFile("my dir.1/p.txt", "x");
+  EXPECT_EQ(ResolveName("sub/P.TXT"), "sub/p.txt");
+  EXPECT_EQ(ResolveName("SUB/P.TXT"), "SUB/P.TXT");
+  EXPECT_EQ(ResolveName("sub/P.MID"), "sub/P.MID");
+  EXPECT_EQ(ResolveName("Sub/P.TXT"), "Sub/P.TXT");
+  EXPECT_EQ(ResolveName("my dir.1/P.TXT", "my dir.1/p.TXT"), "my dir.1/p.txt");
+}
+
 TEST_F(ResolveNameTest, WorksOnAbsolutePaths) {
   std::filesystem::create_directory(dir() / "Sub");
   WriteFile("Sub/song.txt", "x");
-  EXPECT_EQ(ResolveName(dir().string() + "/SUB/SONG.TXT"), dir().string() + "/Sub/song.txt");
+  EXPECT_EQ(ResolveName(dir().string() + "/Sub/SONG.TXT"), dir().string() + "/Sub/song.txt");
+  EXPECT_EQ(ResolveName(dir().string() + "/SUB/SONG.TXT"), dir().string() + "/SUB/SONG.TXT");
   EXPECT_EQ(ResolveName("/"), "/");
 }
 

@@ -1,10 +1,12 @@
 #include "convert/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -29,8 +31,27 @@ class OutputFileTest : public testing::TempDirTest {
     EXPECT_EQ(stat(name.c_str(), &info), 0) << name;
     return info.st_mode & 07777;
   }
-  static std::uintmax_t SizeOf(const std::string& name) { return std::filesystem::file_size(name); }
+  // The bytes on the disk so far, whether the file has a name or not.
+  static off_t SizeOnDisk(const OutputFile& file) {
+    struct stat info {};
+    EXPECT_EQ(fstat(file.descriptor(), &info), 0);
+    return info.st_size;
+  }
+  // Whether the file system here offers files with no name.
+  static bool UnnamedFilesOffered() {
+    const int fd = open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+  }
 };
+
+constexpr TemporaryFile kBothKinds[] = {TemporaryFile::kUnnamedWhereOffered,
+                                        TemporaryFile::kNamed};
+
+const char* KindName(TemporaryFile kind) {
+  return kind == TemporaryFile::kNamed ? "named" : "unnamed";
+}
 
 // Keeps the process's umask for one test.
 class UmaskScope {
@@ -42,46 +63,99 @@ class UmaskScope {
   mode_t previous_;
 };
 
-TEST_F(OutputFileTest, WritesUnderATemporaryNameUntilCommit) {
-  OutputFile file("OUT.MID", "OUT.MID");
-  file.Append("MThd");
+// Where the file system offers none, or when asked to: a hidden name beside
+// the final one, renamed at Commit.
+TEST_F(OutputFileTest, TheNamedFallbackWritesUnderAHiddenNameUntilCommit) {
+  OutputFile file("OUT.MID", "OUT.MID", TemporaryFile::kNamed);
+  file.Append(std::string(OutputFile::kChunkSize, 'x'));
   const std::vector<std::string> names = Names();
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0].rfind(".OUT.MID.", 0), 0u) << names[0];
+  EXPECT_EQ(names[0].size(), std::string(".OUT.MID.XXXXXX").size()) << names[0];
   EXPECT_EQ("./" + names[0], file.temporary_path());
+  EXPECT_EQ(SizeOnDisk(file), static_cast<off_t>(OutputFile::kChunkSize));
   EXPECT_FALSE(Exists("OUT.MID"));
   file.Commit();
   EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
-  EXPECT_EQ(ReadFile("OUT.MID"), "MThd");
+  EXPECT_EQ(ReadFile("OUT.MID"), std::string(OutputFile::kChunkSize, 'x'));
   EXPECT_EQ(file.path(), "OUT.MID");
+}
+
+// Where the file system offers it, the bytes have no name at all until
+// Commit links them in and renames them onto the final name.
+TEST_F(OutputFileTest, AnUnnamedFileShowsNoNameUntilCommit) {
+  if (!UnnamedFilesOffered()) GTEST_SKIP() << "no O_TMPFILE on this file system";
+  WriteFile("OUT.MID", "earlier");
+  OutputFile file("OUT.MID", "OUT.MID");
+  file.Append(std::string(OutputFile::kChunkSize, 'x'));
+  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
+  EXPECT_EQ(file.temporary_path(), "");
+  EXPECT_EQ(SizeOnDisk(file), static_cast<off_t>(OutputFile::kChunkSize));
+  EXPECT_EQ(ReadFile("OUT.MID"), "earlier");
+  file.WriteAt(0, "MThd");
+  file.Commit();
+  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
+  EXPECT_EQ(ReadFile("OUT.MID"), "MThd" + std::string(OutputFile::kChunkSize - 4, 'x'));
 }
 
 // Ended without unwinding (std::terminate): the temporary file goes all
 // the same, and an earlier file stays as it was.
 TEST_F(OutputFileTest, TerminationLeavesNoTemporaryFile) {
-  WriteFile("OUT.MID", "earlier");
-  const pid_t child = fork();
-  if (child == 0) {
-    InstallLastResort();
-    OutputFile file("OUT.MID", "OUT.MID");
-    file.Append("half a file");
-    std::terminate();
+  for (const TemporaryFile kind : kBothKinds) {
+    WriteFile("OUT.MID", "earlier");
+    const pid_t child = fork();
+    if (child == 0) {
+      InstallLastResort();
+      OutputFile file("OUT.MID", "OUT.MID", kind);
+      file.Append("half a file");
+      std::terminate();
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 70);
+    EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"}) << KindName(kind);
+    EXPECT_EQ(ReadFile("OUT.MID"), "earlier");
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 70);
-  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
-  EXPECT_EQ(ReadFile("OUT.MID"), "earlier");
+}
+
+// Killed outright (SIGKILL, which nothing can catch) in the middle of the
+// writing: a file with no name goes with the program. The named fallback
+// is what a kill leaves behind, which is why it is only the fallback.
+TEST_F(OutputFileTest, AKillWhileWritingLeavesNothingBehindAnUnnamedFile) {
+  if (!UnnamedFilesOffered()) GTEST_SKIP() << "no O_TMPFILE on this file system";
+  const std::pair<TemporaryFile, std::size_t> cases[] = {
+      {TemporaryFile::kUnnamedWhereOffered, 1},
+      {TemporaryFile::kNamed, 2},
+  };
+  for (const auto& [kind, names_left] : cases) {
+    WriteFile("OUT.MID", "earlier");
+    const pid_t child = fork();
+    if (child == 0) {
+      OutputFile file("OUT.MID", "OUT.MID", kind);
+      file.Append(std::string(3 * OutputFile::kChunkSize, 'k'));
+      kill(getpid(), SIGKILL);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(Names().size(), names_left) << KindName(kind);
+    EXPECT_EQ(ReadFile("OUT.MID"), "earlier");
+    for (const std::string& name : Names()) {
+      if (name != "OUT.MID") std::filesystem::remove(dir() / name);
+    }
+  }
 }
 
 TEST_F(OutputFileTest, GathersAppendsIntoLargeWrites) {
   OutputFile file("OUT.MID", "OUT.MID");
   for (int i = 0; i < 100; ++i) file.Append("12345");
-  EXPECT_EQ(SizeOf(file.temporary_path()), 0u);  // still gathered
+  EXPECT_EQ(SizeOnDisk(file), 0);  // still gathered
   EXPECT_EQ(file.Length(), 500u);
   file.Append(std::string(OutputFile::kChunkSize, 'x'));
-  EXPECT_EQ(SizeOf(file.temporary_path()), 500u + OutputFile::kChunkSize);
+  EXPECT_EQ(SizeOnDisk(file), static_cast<off_t>(500u + OutputFile::kChunkSize));
   EXPECT_EQ(file.Length(), 500u + OutputFile::kChunkSize);
 }
 
@@ -119,15 +193,17 @@ TEST_F(OutputFileTest, PatchPastTheEndIsRefused) {
 }
 
 TEST_F(OutputFileTest, UnfinishedFileLeavesNothingAndTheOldFileAsItWas) {
-  WriteFile("OUT.MID", "earlier file");
-  {
-    OutputFile file("OUT.MID", "OUT.MID");
-    file.Append(std::string(3 * OutputFile::kChunkSize, 'n'));
-    file.WriteAt(0, "patched");
-    EXPECT_EQ(Names().size(), 2u);
+  for (const TemporaryFile kind : kBothKinds) {
+    WriteFile("OUT.MID", "earlier file");
+    {
+      OutputFile file("OUT.MID", "OUT.MID", kind);
+      file.Append(std::string(3 * OutputFile::kChunkSize, 'n'));
+      file.WriteAt(0, "patched");
+      EXPECT_EQ(Names().size(), file.temporary_path().empty() ? 1u : 2u) << KindName(kind);
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"}) << KindName(kind);
+    EXPECT_EQ(ReadFile("OUT.MID"), "earlier file");
   }
-  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
-  EXPECT_EQ(ReadFile("OUT.MID"), "earlier file");
 }
 
 TEST_F(OutputFileTest, ReplacesAndNeverAppends) {
@@ -152,11 +228,14 @@ TEST_F(OutputFileTest, NewFileGetsTheModeOfAFileCreatedNormally) {
 
 TEST_F(OutputFileTest, ReplacedFileKeepsItsMode) {
   const UmaskScope scope(022);
-  WriteFile("OUT.MID", "old");
-  ASSERT_EQ(chmod("OUT.MID", 0640), 0);
-  OutputFile file("OUT.MID", "OUT.MID");
-  file.Commit();
-  EXPECT_EQ(ModeOf("OUT.MID"), 0640u);
+  for (const TemporaryFile kind : kBothKinds) {
+    WriteFile("OUT.MID", "old");
+    ASSERT_EQ(chmod("OUT.MID", 0640), 0);
+    OutputFile file("OUT.MID", "OUT.MID", kind);
+    file.Commit();
+    EXPECT_EQ(ModeOf("OUT.MID"), 0640u) << KindName(kind);
+    EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"}) << KindName(kind);
+  }
 }
 
 TEST_F(OutputFileTest, SymbolicLinkKeepsPointingAtTheNewFile) {

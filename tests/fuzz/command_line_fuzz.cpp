@@ -2,8 +2,8 @@
 // refusal with its reason, or names as the rules give them. The input name
 // ends in ".TXT" when it is accepted, the output name is the file's own
 // name up to its first point then "MID", and the folders before the last
-// '/' stay as typed (only the first blank of the whole name may have
-// become a point).
+// '/' stay exactly as typed: only the file's own name is upper-cased, and
+// only its first blank may have become a point.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,16 +26,13 @@ std::string Folders(const std::string& name) {
   return slash == std::string::npos ? "" : name.substr(0, slash + 1);
 }
 
-// `changed` is `typed` with at most one blank made a point.
-bool AtMostOneBlankMadeAPoint(const std::string& typed, const std::string& changed) {
-  if (typed.size() != changed.size()) return false;
-  int differences = 0;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (typed[i] == changed[i]) continue;
-    if (typed[i] != ' ' || changed[i] != '.') return false;
-    ++differences;
-  }
-  return differences <= 1;
+// `own` is the typed own name `typed` with its trailing blanks dropped,
+// at most its first blank made a point, and perhaps ".TXT" added.
+bool OwnNameFromTyped(std::string typed, const std::string& own) {
+  typed.erase(typed.find_last_not_of(' ') + 1);
+  const auto blank = typed.find(' ');
+  if (blank != std::string::npos && blank < own.size() && own[blank] == '.') typed[blank] = '.';
+  return own == typed || own == typed + ".TXT";
 }
 
 }  // namespace
@@ -62,22 +59,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name = morsemid::CommandLineName(line.names);
   FUZZ_CHECK(typed.empty() || typed.front() != ' ');
   FUZZ_CHECK(name.size() == typed.size());
+  // The letters of the file's own name upper-cased, the folders as typed.
+  const std::size_t own_start = Folders(typed).size();
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char t = typed[i];
-    FUZZ_CHECK(name[i] == (t >= 'a' && t <= 'z' ? static_cast<char>(t - 'a' + 'A') : t));
+    const bool upper = i >= own_start && t >= 'a' && t <= 'z';
+    FUZZ_CHECK(name[i] == (upper ? static_cast<char>(t - 'a' + 'A') : t));
   }
   if (name.empty()) return 0;  // the menu
 
-  const morsemid::FileNames names = morsemid::NamesFromCommandLine(typed);
+  const morsemid::FileNames names = morsemid::NamesFromCommandLine(name);
   FUZZ_CHECK(names.accepted == (EndsWith(names.input, ".TXT") &&
                                 names.input.size() - Folders(names.input).size() >= 4));
   FUZZ_CHECK(EndsWith(names.output, ".MID"));
-  // The folders as typed, in the input and the output alike.
+  // The folders exactly as typed, in the input and the output alike.
   const std::string folders = Folders(names.input);
+  FUZZ_CHECK(folders == Folders(typed));
   FUZZ_CHECK(Folders(names.output) == folders);
-  FUZZ_CHECK(AtMostOneBlankMadeAPoint(typed.substr(0, folders.size()), folders));
-  // The output: the file's own name up to its first point, then "MID".
+  // In the file's own name, at most its first blank became a point.
   const std::string own = names.input.substr(folders.size());
+  FUZZ_CHECK(OwnNameFromTyped(name.substr(folders.size()), own));
+  // The output: the file's own name up to its first point, then "MID".
   const auto point = own.find('.');
   const std::string stem = point == std::string::npos ? own + "." : own.substr(0, point + 1);
   FUZZ_CHECK(names.output == folders + stem + "MID");
