@@ -14,7 +14,15 @@ fail() {
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 [ -x "$prefix/bin/morsemid" ] || fail "no program in $prefix/bin"
-"$prefix/bin/morsemid" --version | grep -q "^morsemid " || fail "the installed program does not run"
+version=$("$prefix/bin/morsemid" --version) || fail "the installed program does not run"
+# The version it says has its entry in the change log, and the licence it
+# names is the one of the LICENSE file.
+source_dir=$(dirname "$man_source")/..
+number=$(sed -n '1s/^morsemid \([0-9][0-9.]*\)$/\1/p' <<<"$version")
+[ -n "$number" ] || fail "--version does not begin with 'morsemid N.N.N': $version"
+grep -q "^## \[$number\] - " "$source_dir/CHANGELOG.md" || fail "CHANGELOG.md has no entry for $number"
+licence=$(sed -n '1s/ License$//p' "$source_dir/LICENSE")
+grep -q "^License $licence: " <<<"$version" || fail "--version does not name the $licence licence: $version"
 page="$prefix/share/man/man1/morsemid.1"
 [ -f "$page" ] || fail "no man page in $prefix/share/man/man1"
 cmp -s "$page" "$man_source" || fail "the installed man page differs from its source"
