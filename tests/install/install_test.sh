@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a prefix of its own: the program into bin, ready to
-# run, and the man page into share/man/man1, as it stands in the sources.
+# run, and the man page into share/man/man1, as it stands in the sources,
+# with nothing for mandoc or groff to find fault with.
 # Arguments: cmake, the build directory, the man page's source.
 set -euo pipefail
 cmake=$1 build=$2 man_source=$3
@@ -26,6 +27,11 @@ grep -q "^License $licence: " <<<"$version" || fail "--version does not name the
 page="$prefix/share/man/man1/morsemid.1"
 [ -f "$page" ] || fail "no man page in $prefix/share/man/man1"
 cmp -s "$page" "$man_source" || fail "the installed man page differs from its source"
+if command -v mandoc >/dev/null; then
+  # Silent, down to its style messages (which it ends with status 1).
+  lint=$(mandoc -Tlint "$page" 2>&1) || true
+  [ -z "$lint" ] || fail "mandoc -Tlint says: $lint"
+fi
 if command -v groff >/dev/null; then
   warnings=$(groff -ww -z -man "$page" 2>&1) || fail "groff refused the man page"
   [ -z "$warnings" ] || fail "groff warns: $warnings"
