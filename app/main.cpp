@@ -26,6 +26,13 @@ namespace {
 
 using morsemid::CommandLine;
 
+// Said by --version under the version, as the LICENSE file says it.
+constexpr const char* kLicence =
+    "Copyright (c) 2026 the morsemid developers\n"
+    "License MIT: <https://opensource.org/licenses/MIT>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 int RunOnTerminal(const CommandLine& command_line) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::cerr << "morsemid: the screens need a terminal; to convert without one, use\n"
@@ -53,7 +60,7 @@ int Run(int argc, char** argv) {
       std::cout << morsemid::UsageText();
       return morsemid::kExitNormal;
     case CommandLine::Action::kVersion:
-      std::cout << "morsemid " << MORSEMID_VERSION << "\n";
+      std::cout << "morsemid " << MORSEMID_VERSION << "\n" << kLicence;
       return morsemid::kExitNormal;
     case CommandLine::Action::kUsageError:
       morsemid::WriteLine(std::cerr, "morsemid: " + command_line.error);

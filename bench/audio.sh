@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Figures of the audio files for the README, measured side by side in one
+# Figures of the audio files for bench/README.md, measured side by side in one
 # run, for a 4 000-byte English text at 20 WPM, 740 Hz, 16 kHz:
 #  1. writing the WAV file against cp of that file (both writing a new file);
 #  2. peak memory of every format, for that text and for the longest text

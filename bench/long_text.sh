@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Figures for the README on long texts (--long), measured side by side in
+# Figures for bench/README.md on long texts (--long), measured side by side in
 # one run: the worst case, 10 MB of "$" keyed with --extended (seven
 # elements for every byte, the most dots and dashes a byte can give), and
 # 10 MB of "." in the standard alphabet (six elements a byte):

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Figures for the README, measured side by side in one run:
+# Figures for bench/README.md, measured side by side in one run:
 #  1. the worst-case batch conversion (32 767 points: 196 602 dots and
 #     dashes, a 1 966 094-byte file) against copying that file with cp;
 #  2. its peak memory and the number of write calls it makes;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a prefix of its own: the program into bin, ready to
-# run, and the man page into share/man/man1, as it stands in the sources.
+# run, and the man page into share/man/man1, as it stands in the sources,
+# with nothing for mandoc or groff to find fault with.
 # Arguments: cmake, the build directory, the man page's source.
 set -euo pipefail
 cmake=$1 build=$2 man_source=$3
@@ -14,10 +15,23 @@ fail() {
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 [ -x "$prefix/bin/morsemid" ] || fail "no program in $prefix/bin"
-"$prefix/bin/morsemid" --version | grep -q "^morsemid " || fail "the installed program does not run"
+version=$("$prefix/bin/morsemid" --version) || fail "the installed program does not run"
+# The version it says has its entry in the change log, and the licence it
+# names is the one of the LICENSE file.
+source_dir=$(dirname "$man_source")/..
+number=$(sed -n '1s/^morsemid \([0-9][0-9.]*\)$/\1/p' <<<"$version")
+[ -n "$number" ] || fail "--version does not begin with 'morsemid N.N.N': $version"
+grep -q "^## \[$number\] - " "$source_dir/CHANGELOG.md" || fail "CHANGELOG.md has no entry for $number"
+licence=$(sed -n '1s/ License$//p' "$source_dir/LICENSE")
+grep -q "^License $licence: " <<<"$version" || fail "--version does not name the $licence licence: $version"
 page="$prefix/share/man/man1/morsemid.1"
 [ -f "$page" ] || fail "no man page in $prefix/share/man/man1"
 cmp -s "$page" "$man_source" || fail "the installed man page differs from its source"
+if command -v mandoc >/dev/null; then
+  # Silent, down to its style messages (which it ends with status 1).
+  lint=$(mandoc -Tlint "$page" 2>&1) || true
+  [ -z "$lint" ] || fail "mandoc -Tlint says: $lint"
+fi
 if command -v groff >/dev/null; then
   warnings=$(groff -ww -z -man "$page" 2>&1) || fail "groff refused the man page"
   [ -z "$warnings" ] || fail "groff warns: $warnings"

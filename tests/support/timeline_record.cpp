@@ -38,7 +38,10 @@ void RecordingWriter::Write(std::span<const Stretch> stretches) {
 
 void RecordingListener::Keyed(std::string_view sign) {
   echo += sign;
-  if (log != nullptr) *log += "[" + std::string(sign) + "]";
+  // Appended piece by piece: GCC 12 at -O2 takes `"[" + std::string(...)`
+  // for an overlapping copy (-Wrestrict), a false alarm that stops a
+  // Release build with warnings as errors.
+  if (log != nullptr) log->append("[").append(sign).append("]");
 }
 
 }  // namespace morsemid::testing
