@@ -49,6 +49,13 @@ class MessagesIn {
   bool entered_ = false;
 };
 
+/// What `draw` returns with the original texts in force (the C locale).
+template <class Draw>
+auto Original(Draw draw) {
+  const MessagesIn messages("C");
+  return draw();
+}
+
 /// A fixture that runs each test in the language of its parameter. A
 /// missing locale fails the test under CI (CI=true) and skips it elsewhere,
 /// naming the locale to generate.
