@@ -21,8 +21,8 @@
 #include "core/interrupt.h"
 #include "core/last_resort.h"
 #include "core/printable.h"
-#include "core/screen_language.h"
 #include "core/program_end.h"
+#include "core/screen_language.h"
 
 namespace {
 

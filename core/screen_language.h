@@ -57,7 +57,8 @@ int CellsOf(std::string_view utf8);
 std::string ScreenText(std::string_view original, Alignment alignment = Alignment::kLeft);
 
 /// As above, in `width` cells: for a text that fills a field of its own.
-std::string ScreenText(std::string_view original, int width, Alignment alignment = Alignment::kLeft);
+std::string ScreenText(std::string_view original, int width,
+                       Alignment alignment = Alignment::kLeft);
 
 /// The screen text built from `pattern` (a format name, speeds ...):
 /// translated and filled with `arguments`, in as many cells as the original

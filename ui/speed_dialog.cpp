@@ -72,8 +72,8 @@ std::string RangeHint(const SpeedLimits::Range& range) {
 std::string TooHigh(SpeedUnit unit, const SpeedLimits::Range& range) {
   // TRANSLATORS: the lowest and highest speed and the unit (WPM, CPM), as
   // wide as the original.
-  return ScreenText("Velocità da %s a %s %s", {std::to_string(range.lowest),
-                                                std::to_string(range.highest), UnitName(unit)});
+  return ScreenText("Velocità da %s a %s %s",
+                    {std::to_string(range.lowest), std::to_string(range.highest), UnitName(unit)});
 }
 
 // The entry line, inside the box's sixth row.

@@ -1,9 +1,9 @@
 #include "core/screen_language.h"
 
+#include <gtest/gtest.h>
+
 #include <clocale>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "core/code_page.h"
 #include "support/screen_language.h"

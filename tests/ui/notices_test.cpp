@@ -88,8 +88,7 @@ TEST_P(NoticesInLanguageTest, NoFilesNoticeInItsBox) {
     return screen;
   };
   const Screen screen = draw();
-  EXPECT_EQ(Columns(screen, 10, 30, 49),
-            Expected("│ Nessun  file.TXT │", "│   No .TXT files  │"));
+  EXPECT_EQ(Columns(screen, 10, 30, 49), Expected("│ Nessun  file.TXT │", "│   No .TXT files  │"));
   EXPECT_TRUE(testing::SameLayout(screen, testing::Original(draw)));
 }
 

@@ -385,7 +385,8 @@ TEST_P(SpeedDialogInLanguageTest, BoxAndEntryLineTakeTheCellsOfTheOriginals) {
   const std::vector<Stroke> script = {keys::kDown, "\r", "12\r"};
   const std::vector<Screen> screens = ScreensOf(script);
   for (int row = 1; row <= 7; ++row) {
-    EXPECT_EQ(Columns(screens.at(0), row, 5, 77), Expected(std::string(kBox[row - 1]), english[row - 1]))
+    EXPECT_EQ(Columns(screens.at(0), row, 5, 77),
+              Expected(std::string(kBox[row - 1]), english[row - 1]))
         << "row " << row;
   }
   // Waiting for the first digit: the unit and the accepted speeds.

@@ -154,8 +154,7 @@ TEST_P(TitleInLanguageTest, TextsTakeTheCellsOfTheOriginals) {
 }
 
 TEST_P(TitleInLanguageTest, KeepsTheBoxesColumnsAndColoursOfTheOriginal) {
-  EXPECT_TRUE(
-      testing::SameLayout(TitleWithMenuFrame(), testing::Original(TitleWithMenuFrame)));
+  EXPECT_TRUE(testing::SameLayout(TitleWithMenuFrame(), testing::Original(TitleWithMenuFrame)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TitleInLanguageTest, testing::Languages(),
