@@ -79,8 +79,8 @@ void DrawInformationBox(Screen& screen) {
   screen.PrintAt(17, 1, Cp437FromUtf8("╒══════════════════════════╕"));
   screen.PrintAt(18, 1, Cp437FromUtf8("│                          │"));
   // The note fills the 25 cells after the blank inside the box.
-  // TRANSLATORS: two lines of one sentence, 25 cells each.
   const std::string edge = Cp437FromUtf8("│");
+  // TRANSLATORS: two lines of one sentence, 25 cells each.
   screen.PrintAt(19, 1, edge + " " + ScreenText("Il menu è previsto fino a", 25) + edge);
   screen.PrintAt(20, 1, edge + " " + ScreenText("100 files.", 25) + edge);
   screen.PrintAt(21, 1, Cp437FromUtf8("│                          │"));
