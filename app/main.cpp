@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "app/catalogue_directory.h"
 #include "app/command_line.h"
 #include "app/program_driver.h"
 #include "app/standard_streams.h"
@@ -21,6 +22,7 @@
 #include "core/last_resort.h"
 #include "core/printable.h"
 #include "core/program_end.h"
+#include "core/screen_language.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ int RunOnTerminal(const CommandLine& command_line) {
                  "  morsemid --wpm N NAME   or   morsemid --cpm N NAME   (see morsemid --help)\n";
     return morsemid::kExitUsage;
   }
+  // Only the screens have texts in the user's language.
+  morsemid::OpenMessageCatalogues(morsemid::CatalogueDirectory(morsemid::RunningProgram()));
   morsemid::RunOutcome outcome;
   try {
     morsemid::CursesTerminal terminal;  // restored when it goes out of scope

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/program_end.h"
+#include "core/screen_language.h"
 
 namespace morsemid {
 namespace {
@@ -333,9 +334,9 @@ void EditEntry(Console& console, EntryLine& line, Key key) {
 [[noreturn]] void Break(Console& console, EntryLine& line) {
   Screen& screen = console.screen();
   line.EndLine();
-  screen.PrintText("*Break*", true);
+  screen.PrintText(ScreenText("*Break*"), true);
   screen.LineEnd();
-  screen.PrintText("Hit any key to return to system");
+  screen.PrintText(ScreenText("Hit any key to return to system"));
   screen.ShowCursor(false);
   console.ReadKeyOrBreak();
   throw ProgramEnd{kExitInterrupted};
@@ -359,9 +360,9 @@ std::string ReadEntry(Console& console) {
 void AnswerBadEntry(Screen& screen, NumberVerdict verdict) {
   screen.LineEnd();
   if (verdict == NumberVerdict::kOverflow) {
-    screen.PrintText("Overflow", true);
+    screen.PrintText(ScreenText("Overflow"), true);
   }
-  screen.PrintText("Redo from start", true);
+  screen.PrintText(ScreenText("Redo from start"), true);
 }
 
 }  // namespace

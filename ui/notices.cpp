@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/code_page.h"
+#include "core/screen_language.h"
 #include "ui/colour_role.h"
 
 namespace morsemid {
@@ -14,7 +15,8 @@ void ShowCompletionNotice(Screen& screen, std::string_view extension) {
   screen.PrintText(std::string(Screen::kColumns, ' '));
   screen.MoveCursor(Screen::kRows, 30);
   UseColours(screen, ColourRole::kNoticeText);
-  screen.PrintText(Cp437FromUtf8("  Creato File." + std::string(extension) + "  "));
+  // TRANSLATORS: as many cells as the original with the same extension.
+  screen.PrintText(ScreenText("  Creato File.%s  ", {extension}));
   UseColours(screen, ColourRole::kPlain);
 }
 
@@ -24,7 +26,8 @@ void ShowNoFilesNotice(Screen& screen) {
   screen.PrintAt(10, 30, Cp437FromUtf8("│                  │"));
   screen.PrintAt(11, 30, Cp437FromUtf8("└──────────────────┘"));
   UseColours(screen, ColourRole::kNoticeMessage);
-  screen.PrintAt(10, 31, Cp437FromUtf8(" Nessun  file.TXT "));
+  // TRANSLATORS: 18 cells, centred.
+  screen.PrintAt(10, 31, ScreenText("Nessun  file.TXT", 18, Alignment::kCentre));
   UseColours(screen, ColourRole::kPlain);
 }
 
@@ -32,7 +35,7 @@ void ShowErrorStopMessage(Screen& screen, std::string_view message) {
   screen.LineEnd();
   screen.PrintText(Cp437FromName(message), true);
   screen.LineEnd();
-  screen.PrintText(Cp437FromUtf8("Hit any key to return to system"));
+  screen.PrintText(ScreenText("Hit any key to return to system"));
 }
 
 }  // namespace morsemid

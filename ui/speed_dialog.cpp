@@ -8,6 +8,7 @@
 #include "core/code_page.h"
 #include "console/number_entry.h"
 #include "core/program_end.h"
+#include "core/screen_language.h"
 #include "ui/colour_role.h"
 
 namespace morsemid {
@@ -15,37 +16,64 @@ namespace {
 
 // The box of the unit choice: seven rows printed from column 5; the right-hand
 // field of rows 3 and 4 (columns 60 to 76) holds the two units.
-constexpr std::array<std::string_view, 7> kBox = {
-    "┌─────────────────────────────────────────────────────┬─────────────────┐",
-    "│ Il file scelto verrà memorizzato in formato MIDI    │                 │",
-    "│ E' possibile indicare la velocità di riproduzione   │ Caratteri p.m.  │",
-    "│ in Caratteri per minuto o in Word per minuto        │ Word per min.   │",
-    "├─────────────────────────────────────────────────────┴─────────────────┤",
-    "│                               Velocità desiderata:                    │",
-    "└───────────────────────────────────────────────────────────────────────┘",
-};
 constexpr int kBoxColumn = 5;
+constexpr int kBoxRows = 7;
 
-// The units in the order of the choice, where they stand in the box.
+// The units in the order of the choice, where they stand in the box: a
+// blank, then the name in 16 cells.
 constexpr std::array<std::string_view, 2> kUnitChoices = {
-    " Caratteri p.m.  ",
-    " Word per min.   ",
+    // TRANSLATORS: the two units, 16 cells each.
+    MessageId("Caratteri p.m."),
+    MessageId("Word per min."),
 };
 constexpr int kChoiceColumn = 60;
 constexpr int kFirstChoiceRow = 3;
+constexpr int kUnitNameWidth = 16;
+
+std::string UnitChoice(int entry) {
+  return " " + ScreenText(kUnitChoices[entry - 1], kUnitNameWidth);
+}
+
+// The box's rows in code page 437. The note of rows 2 to 4 fills the 52
+// cells after the blank left of the units; the prompt of row 6 ends with
+// the blank before the entry line.
+std::array<std::string, kBoxRows> BoxRows() {
+  constexpr int kNoteWidth = 52;
+  const std::string bar = Cp437FromUtf8("│");
+  const auto row = [&bar](const std::string& note, const std::string& field) {
+    return bar + " " + note + bar + field + bar;
+  };
+  return {
+      Cp437FromUtf8("┌─────────────────────────────────────────────────────┬─────────────────┐"),
+      // TRANSLATORS: the three lines of the note take 52 cells each; %s is
+      // the format's name (MIDI, WAV, MP3 ...).
+      row(ScreenText("Il file scelto verrà memorizzato in formato %s", {"MIDI"}, kNoteWidth),
+          std::string(17, ' ')),
+      row(ScreenText("E' possibile indicare la velocità di riproduzione", kNoteWidth),
+          UnitChoice(1)),
+      row(ScreenText("in Caratteri per minuto o in Word per minuto", kNoteWidth), UnitChoice(2)),
+      Cp437FromUtf8("├─────────────────────────────────────────────────────┴─────────────────┤"),
+      // TRANSLATORS: at most 20 cells, right-aligned before the entry.
+      bar + ScreenText("Velocità desiderata:", 51, Alignment::kRight) + std::string(20, ' ') + bar,
+      Cp437FromUtf8("└───────────────────────────────────────────────────────────────────────┘"),
+  };
+}
 
 // The unit as the entry line and the message for a speed too high name it.
 std::string_view UnitName(SpeedUnit unit) { return unit == SpeedUnit::kWpm ? "WPM" : "CPM"; }
 
 // " ( 2÷20 ) ": the accepted speeds, after the unit on the entry line.
 std::string RangeHint(const SpeedLimits::Range& range) {
-  return " ( " + std::to_string(range.lowest) + "÷" + std::to_string(range.highest) + " ) ";
+  // TRANSLATORS: the lowest and highest speed, as wide as the original.
+  return ScreenText(" ( %s÷%s ) ", {std::to_string(range.lowest), std::to_string(range.highest)});
 }
 
 // "Velocità da 2 a 20 WPM": the message for a speed too high.
 std::string TooHigh(SpeedUnit unit, const SpeedLimits::Range& range) {
-  return "Velocità da " + std::to_string(range.lowest) + " a " + std::to_string(range.highest) +
-         " " + std::string(UnitName(unit));
+  // TRANSLATORS: the lowest and highest speed and the unit (WPM, CPM), as
+  // wide as the original.
+  return ScreenText("Velocità da %s a %s %s",
+                    {std::to_string(range.lowest), std::to_string(range.highest), UnitName(unit)});
 }
 
 // The entry line, inside the box's sixth row.
@@ -57,17 +85,16 @@ constexpr std::uint8_t kEscape = 27;
 
 void DrawUnitChoice(Screen& screen, int selected) {
   UseColours(screen, ColourRole::kPlain);
-  for (int row = 1; row <= static_cast<int>(kBox.size()); ++row) {
+  const auto rows = BoxRows();
+  for (int row = 1; row <= kBoxRows; ++row) {
     screen.MoveCursor(row, kBoxColumn);
-    screen.PrintText(Cp437FromUtf8(kBox[row - 1]), true);
+    screen.PrintText(rows[row - 1], true);
   }
   for (int entry = 1; entry <= 2; ++entry) {
-    screen.PrintAt(kFirstChoiceRow + entry - 1, kChoiceColumn,
-                   Cp437FromUtf8(kUnitChoices[entry - 1]));
+    screen.PrintAt(kFirstChoiceRow + entry - 1, kChoiceColumn, UnitChoice(entry));
   }
   UseColours(screen, ColourRole::kHighlight);
-  screen.PrintAt(kFirstChoiceRow + selected - 1, kChoiceColumn,
-                 Cp437FromUtf8(kUnitChoices[selected - 1]));
+  screen.PrintAt(kFirstChoiceRow + selected - 1, kChoiceColumn, UnitChoice(selected));
   UseColours(screen, ColourRole::kPlain);
 }
 
@@ -91,7 +118,7 @@ int ReadEntry(Console& console, SpeedUnit unit, const SpeedLimits::Range& range)
   shown_unit += UnitName(unit);
   screen.PrintText(shown_unit);
   UseColours(screen, ColourRole::kRangeHint);
-  screen.PrintText(Cp437FromUtf8(RangeHint(range)));
+  screen.PrintText(RangeHint(range));
   UseColours(screen, ColourRole::kTypedEntry);
   const int value = ReadNumber(console);
   UseColours(screen, ColourRole::kPlain);
@@ -101,7 +128,7 @@ int ReadEntry(Console& console, SpeedUnit unit, const SpeedLimits::Range& range)
 // A speed too high: the unit's limits alone on a cleared screen.
 void ShowLimits(Screen& screen, SpeedUnit unit, const SpeedLimits::Range& range) {
   screen.Clear();
-  screen.PrintText(Cp437FromUtf8(TooHigh(unit, range)), true);
+  screen.PrintText(TooHigh(unit, range), true);
 }
 
 }  // namespace

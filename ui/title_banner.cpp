@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/code_page.h"
+#include "core/screen_language.h"
 #include "ui/colour_role.h"
 
 namespace morsemid {
@@ -38,16 +39,20 @@ std::array<std::string, 15> LargeBoxRows() {
       "│ └──────────────────────┘ │",
       "│         by TONGEN        │",
       "╘══════════════════════════╛",
-      "sono graditi i suggerimenti.",
+      "",  // the invitation, in the user's language
       std::string(kContactLine),
   };
 }
 
+// Rows 8 to 10 of the large box stand under the inner box, which covers
+// them: only the rows around it show.
 void DrawLargeBox(Screen& screen) {
   const auto rows = LargeBoxRows();
   for (int row = 1; row <= 15; ++row) {
     screen.PrintAt(row, 26, Cp437FromUtf8(std::string(27, ' ') + rows[row - 1]));
   }
+  // TRANSLATORS: 28 cells, centred.
+  screen.PrintAt(14, 53, ScreenText("sono graditi i suggerimenti.", Alignment::kCentre));
 }
 
 void DrawInnerBox(Screen& screen) {
@@ -57,9 +62,11 @@ void DrawInnerBox(Screen& screen) {
     screen.PrintAt(row, 55, Cp437FromUtf8("│                      │"));
   screen.PrintAt(11, 55, Cp437FromUtf8("└──────────────────────┘"));
   UseColours(screen, ColourRole::kPlain);
-  screen.PrintAt(8, 56, Cp437FromUtf8(" converte i files TXT "));
-  screen.PrintAt(9, 56, Cp437FromUtf8("   in files musicali  "));
-  screen.PrintAt(10, 56, Cp437FromUtf8("      formato MID     "));
+  // Each line centred in the 22 cells inside the box.
+  // TRANSLATORS: each of these three lines takes 22 cells, centred.
+  screen.PrintAt(8, 56, ScreenText("converte i files TXT", 22, Alignment::kCentre));
+  screen.PrintAt(9, 56, ScreenText("in files musicali", 22, Alignment::kCentre));
+  screen.PrintAt(10, 56, ScreenText("formato %s", {"MID"}, 22, Alignment::kCentre));
 }
 
 void DrawGreenLogo(Screen& screen) {
@@ -71,8 +78,11 @@ void DrawInformationBox(Screen& screen) {
   UseColours(screen, ColourRole::kPlain);
   screen.PrintAt(17, 1, Cp437FromUtf8("╒══════════════════════════╕"));
   screen.PrintAt(18, 1, Cp437FromUtf8("│                          │"));
-  screen.PrintAt(19, 1, Cp437FromUtf8("│ Il menu è previsto fino a│"));
-  screen.PrintAt(20, 1, Cp437FromUtf8("│ 100 files.               │"));
+  // The note fills the 25 cells after the blank inside the box.
+  const std::string edge = Cp437FromUtf8("│");
+  // TRANSLATORS: two lines of one sentence, 25 cells each.
+  screen.PrintAt(19, 1, edge + " " + ScreenText("Il menu è previsto fino a", 25) + edge);
+  screen.PrintAt(20, 1, edge + " " + ScreenText("100 files.", 25) + edge);
   screen.PrintAt(21, 1, Cp437FromUtf8("│                          │"));
   screen.PrintAt(22, 1, Cp437FromUtf8("╘══════════════════════════╛"));
 }
@@ -94,7 +104,8 @@ void DrawMenuFrame(Screen& screen, int rows) {
     screen.PrintAt(row, 1, Cp437FromUtf8("│                          ▒"));
   screen.PrintAt(rows + 1, 1, Cp437FromUtf8("╘══════════════════════════╛"));
   UseColours(screen, ColourRole::kHint);
-  if (rows > 10) screen.PrintAt(15, 1, Cp437FromUtf8("Scegli con < ↑ ↓ > e premi INVIO"));
+  // TRANSLATORS: 32 cells.
+  if (rows > 10) screen.PrintAt(15, 1, ScreenText("Scegli con < ↑ ↓ > e premi INVIO"));
   UseColours(screen, ColourRole::kPlain);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/code_page.h"
 #include "core/program_end.h"
+#include "support/screen_language.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 
@@ -375,6 +376,28 @@ TEST(ReadNumberTest, CtrlCWaitsForTheKeyBeforeEnding) {
   Entry entry(6, 72, {"12", keys::kBreak});
   EXPECT_THROW(ReadNumber(entry.console), testing::ScriptExhausted);
 }
+
+// The entry's answers and the break, in each language: they were English
+// from the start, and stay as they are.
+using NumberEntryInLanguageTest = testing::InLanguage;
+
+TEST_P(NumberEntryInLanguageTest, AnswersAndTheBreakAreTheSameInEveryLanguage) {
+  const auto run = [] {
+    Entry entry(2, 1, {"abc\r", "99999\r", "12", keys::kBreak, "q"});
+    EXPECT_THROW(ReadNumber(entry.console), ProgramEnd);
+    return entry.terminal.last_shown();
+  };
+  const Screen screen = run();
+  EXPECT_EQ(testing::Trimmed(screen.RowUtf8(4)), "Redo from start");
+  EXPECT_EQ(testing::Trimmed(screen.RowUtf8(7)), "Overflow");
+  EXPECT_EQ(testing::Trimmed(screen.RowUtf8(8)), "Redo from start");
+  EXPECT_EQ(testing::Trimmed(screen.RowUtf8(10)), "*Break*");
+  EXPECT_EQ(testing::Trimmed(screen.RowUtf8(12)), "Hit any key to return to system");
+  EXPECT_TRUE(testing::SameLayout(screen, testing::Original(run)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NumberEntryInLanguageTest, testing::Languages(),
+                         testing::LanguageName);
 
 }  // namespace
 }  // namespace morsemid

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a prefix of its own: the program into bin, ready to
-# run, and the man page into share/man/man1, as it stands in the sources,
-# with nothing for mandoc or groff to find fault with.
+# run, the man page into share/man/man1, as it stands in the sources,
+# with nothing for mandoc or groff to find fault with, and the screens'
+# catalogues into share/locale, as built.
 # Arguments: cmake, the build directory, the man page's source.
 set -euo pipefail
 cmake=$1 build=$2 man_source=$3
@@ -35,6 +36,20 @@ fi
 if command -v groff >/dev/null; then
   warnings=$(groff -ww -z -man "$page" 2>&1) || fail "groff refused the man page"
   [ -z "$warnings" ] || fail "groff warns: $warnings"
+fi
+
+catalogues=0
+for built in "$build"/locale/*/LC_MESSAGES/morsemid.mo; do
+  [ -e "$built" ] || continue
+  language=$(basename "$(dirname "$(dirname "$built")")")
+  installed="$prefix/share/locale/$language/LC_MESSAGES/morsemid.mo"
+  cmp -s "$built" "$installed" || fail "the $language catalogue is not installed as $installed"
+  catalogues=$((catalogues + 1))
+done
+[ "$catalogues" -gt 0 ] || fail "no catalogue of the screens was built in $build/locale"
+if command -v msgunfmt >/dev/null; then
+  msgunfmt "$prefix/share/locale/en/LC_MESSAGES/morsemid.mo" 2>/dev/null | grep -q '^msgstr "%s format"$' ||
+    fail "the installed English catalogue does not translate the title's format line"
 fi
 
 if [ "$failures" -gt 0 ]; then

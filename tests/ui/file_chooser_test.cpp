@@ -9,6 +9,7 @@
 #include "core/code_page.h"
 #include "console/console.h"
 #include "core/program_end.h"
+#include "support/screen_language.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
@@ -310,6 +311,35 @@ TEST(FileChooserTest, EscClearsTheScreen) {
 TEST(FileChooserTest, NeedsAtLeastOneFile) {
   EXPECT_THROW(FileChooser(FileList{}), std::invalid_argument);
 }
+
+// The menu in each language: the names and numbers as they are, the hint
+// and the title around it translated, every page with the layout of the
+// original.
+using FileChooserInLanguageTest = testing::InLanguage;
+
+TEST_P(FileChooserInLanguageTest, PagesKeepTheLayoutOfTheOriginal) {
+  const auto pages = [] {
+    Menu menu(25);
+    std::vector<Screen> screens = {menu.screen};
+    menu.Press({keys::kPageDown, keys::kDown});
+    screens.push_back(menu.screen);
+    menu.Press({keys::kEnd});
+    screens.push_back(menu.screen);
+    return screens;
+  };
+  const std::vector<Screen> screens = pages();
+  const std::vector<Screen> original = testing::Original(pages);
+  EXPECT_EQ(MenuRow(screens[0], 3), "│  1  F0001.TXT            ▒");
+  EXPECT_EQ(MenuRow(screens[1], 4), "│ 12  F0012.TXT            ▒");
+  EXPECT_EQ(Columns(screens[2], 15, 1, 32),
+            Expected("Scegli con < ↑ ↓ > e premi INVIO", "Pick using < ↑ ↓ >, press ENTER "));
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    EXPECT_TRUE(testing::SameLayout(screens[i], original[i])) << "page " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FileChooserInLanguageTest, testing::Languages(),
+                         testing::LanguageName);
 
 TEST(RunFileChooserTest, EnterReturnsTheHighlightedEntry) {
   testing::ScriptedTerminal terminal;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/screen_language.h"
 #include "support/screen_text.h"
 
 namespace morsemid {
@@ -53,6 +54,60 @@ TEST(ErrorStopMessageTest, MessageAfterALineEndThenThePrompt) {
   EXPECT_EQ(screen.RowUtf8(9).substr(0, 31), "Hit any key to return to system");
   EXPECT_EQ(screen.CursorRow(), 9);
 }
+
+// Every notice in each language: its text, and the layout of the original.
+using NoticesInLanguageTest = testing::InLanguage;
+
+TEST_P(NoticesInLanguageTest, CompletionNoticeForEachExtension) {
+  const struct {
+    const char* extension;
+    const char* italian;
+    const char* english;
+  } cases[] = {
+      {"MID", "  Creato File.MID  ", "  MID file written "},
+      {"MP3", "  Creato File.MP3  ", "  MP3 file written "},
+      {"FLAC", "  Creato File.FLAC  ", "  FLAC file written "},
+  };
+  for (const auto& c : cases) {
+    const auto draw = [&c] {
+      Screen screen;
+      ShowCompletionNotice(screen, c.extension);
+      return screen;
+    };
+    const Screen screen = draw();
+    const int last = 29 + static_cast<int>(std::string_view(c.italian).size());
+    EXPECT_EQ(Columns(screen, 25, 30, last), Expected(c.italian, c.english)) << c.extension;
+    EXPECT_TRUE(testing::SameLayout(screen, testing::Original(draw))) << c.extension;
+  }
+}
+
+TEST_P(NoticesInLanguageTest, NoFilesNoticeInItsBox) {
+  const auto draw = [] {
+    Screen screen;
+    ShowNoFilesNotice(screen);
+    return screen;
+  };
+  const Screen screen = draw();
+  EXPECT_EQ(Columns(screen, 10, 30, 49), Expected("│ Nessun  file.TXT │", "│   No .TXT files  │"));
+  EXPECT_TRUE(testing::SameLayout(screen, testing::Original(draw)));
+}
+
+TEST_P(NoticesInLanguageTest, ErrorStopIsTheSameInEveryLanguage) {
+  // The error stop's messages were English from the start.
+  const auto draw = [] {
+    Screen screen;
+    screen.MoveCursor(6, 10);
+    ShowErrorStopMessage(screen, "File not found while reading NOTES.TXT");
+    return screen;
+  };
+  const Screen screen = draw();
+  EXPECT_EQ(testing::Trimmed(screen.RowUtf8(7)), "File not found while reading NOTES.TXT");
+  EXPECT_EQ(testing::Trimmed(screen.RowUtf8(9)), "Hit any key to return to system");
+  EXPECT_TRUE(testing::SameLayout(screen, testing::Original(draw)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NoticesInLanguageTest, testing::Languages(),
+                         testing::LanguageName);
 
 }  // namespace
 }  // namespace morsemid

@@ -10,6 +10,7 @@
 
 #include "core/code_page.h"
 #include "core/program_end.h"
+#include "support/screen_language.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 
@@ -348,6 +349,87 @@ TEST(SpeedDialogTest, CtrlCInTheUnitChoiceEndsAsInterrupted) {
     EXPECT_EQ(end.status, kExitInterrupted);
   }
 }
+
+// The speed dialog in each language: the box, the entry line and the
+// messages, each screen with the layout of the original.
+using SpeedDialogInLanguageTest = testing::InLanguage;
+
+// Every screen the dialog shows for `script`, and the last one.
+std::vector<Screen> ScreensOf(const std::vector<Stroke>& script) {
+  Dialog dialog(script);
+  ReadSpeed(dialog.console, kLimits);
+  std::vector<Screen> screens = dialog.terminal.shown();
+  screens.push_back(dialog.console.screen());
+  return screens;
+}
+
+void ExpectLayoutOfTheOriginal(const std::vector<Stroke>& script) {
+  const std::vector<Screen> screens = ScreensOf(script);
+  const std::vector<Screen> original = testing::Original([&script] { return ScreensOf(script); });
+  ASSERT_EQ(screens.size(), original.size());
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    EXPECT_TRUE(testing::SameLayout(screens[i], original[i])) << "screen " << i;
+  }
+}
+
+TEST_P(SpeedDialogInLanguageTest, BoxAndEntryLineTakeTheCellsOfTheOriginals) {
+  const std::array<std::string, 7> english = {
+      std::string(kBox[0]),
+      "│ The chosen file will be saved in MIDI format" + Blanks(8) + "│" + Blanks(17) + "│",
+      "│ The playing speed can be given" + Blanks(22) + "│ Characters p.m. │",
+      "│ in characters per minute or in words per minute" + Blanks(5) + "│ Words per min.  │",
+      std::string(kBox[4]),
+      "│" + Blanks(37) + "Desired speed:" + Blanks(20) + "│",
+      std::string(kBox[6]),
+  };
+  const std::vector<Stroke> script = {keys::kDown, "\r", "12\r"};
+  const std::vector<Screen> screens = ScreensOf(script);
+  for (int row = 1; row <= 7; ++row) {
+    EXPECT_EQ(Columns(screens.at(0), row, 5, 77),
+              Expected(std::string(kBox[row - 1]), english[row - 1]))
+        << "row " << row;
+  }
+  // Waiting for the first digit: the unit and the accepted speeds.
+  EXPECT_EQ(Columns(screens.at(2), 6, 58, 71), Expected(" WPM ( 2÷20 ) ", " WPM ( 2-20 ) "));
+  EXPECT_EQ(screens.at(2).CursorColumn(), 72);
+  ExpectLayoutOfTheOriginal(script);
+}
+
+TEST_P(SpeedDialogInLanguageTest, MessagesTakeTheCellsOfTheOriginals) {
+  const struct {
+    std::vector<Stroke> script;
+    const char* italian;
+    const char* english;
+    const char* entry_italian;
+    const char* entry_english;
+  } cases[] = {
+      {{keys::kDown, "\r21\r", "abc\r", "99999\r", "12\r"},
+       "Velocità da 2 a 20 WPM",
+       "Speed from 2 to 20 WPM",
+       " WPM ( 2÷20 ) ",
+       " WPM ( 2-20 ) "},
+      {{"\r101\r", "abc\r", "99999\r", "12\r"},
+       "Velocità da 10 a 100 CPM",
+       "Speed from 10 to 100 CPM",
+       " CPM ( 10÷100 ) ",
+       " CPM ( 10-100 ) "},
+  };
+  for (const auto& c : cases) {
+    const Screen last = ScreensOf(c.script).back();
+    const std::string entry = Expected(c.entry_italian, c.entry_english);
+    EXPECT_EQ(testing::Trimmed(Columns(last, 1, 1, 80)), Expected(c.italian, c.english));
+    EXPECT_EQ(Columns(last, 6, 58, 57 + static_cast<int>(Cp437FromUtf8(entry).size())), entry);
+    // The numeric entry's answers were English from the start.
+    EXPECT_EQ(testing::Trimmed(Columns(last, 8, 1, 80)), "Redo from start");
+    EXPECT_EQ(testing::Trimmed(Columns(last, 9, 1, 80)), "99999");
+    EXPECT_EQ(testing::Trimmed(Columns(last, 11, 1, 80)), "Overflow");
+    EXPECT_EQ(testing::Trimmed(Columns(last, 12, 1, 80)), "Redo from start");
+    ExpectLayoutOfTheOriginal(c.script);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SpeedDialogInLanguageTest, testing::Languages(),
+                         testing::LanguageName);
 
 }  // namespace
 }  // namespace morsemid

@@ -4,6 +4,7 @@
 
 #include "core/code_page.h"
 
+#include "support/screen_language.h"
 #include "support/screen_text.h"
 
 namespace morsemid {
@@ -116,6 +117,48 @@ TEST_P(MenuFrameTest, FrameRowsAndHint) {
 INSTANTIATE_TEST_SUITE_P(Rows, MenuFrameTest,
                          ::testing::Values(FrameCase{9, false}, FrameCase{10, false},
                                            FrameCase{11, true}, FrameCase{12, true}));
+
+// The title screen with the menu frame over it, as the menu shows it.
+Screen TitleWithMenuFrame() {
+  Screen screen;
+  DrawTitleBanner(screen);
+  DrawMenuFrame(screen, 12);
+  return screen;
+}
+
+using TitleInLanguageTest = testing::InLanguage;
+
+TEST_P(TitleInLanguageTest, TextsTakeTheCellsOfTheOriginals) {
+  const struct {
+    int row, first, last;
+    const char* italian;
+    const char* english;
+  } lines[] = {
+      {8, 55, 78, "│ converte i files TXT │", "│ turns your TXT files │"},
+      {9, 55, 78, "│   in files musicali  │", "│   into music files   │"},
+      {10, 55, 78, "│      formato MID     │", "│      MID format      │"},
+      {14, 53, 80, "sono graditi i suggerimenti.", "  suggestions are welcome.  "},
+      {15, 1, 32, "Scegli con < ↑ ↓ > e premi INVIO", "Pick using < ↑ ↓ >, press ENTER "},
+      {19, 1, 28, "│ Il menu è previsto fino a│", "│ The menu can list up to  │"},
+      {20, 1, 28, "│ 100 files.               │", "│ 100 files.               │"},
+  };
+  const Screen screen = TitleWithMenuFrame();
+  for (const auto& line : lines) {
+    EXPECT_EQ(Columns(screen, line.row, line.first, line.last),
+              Expected(line.italian, line.english))
+        << "row " << line.row;
+  }
+  // The names and the contact line are the same in every language.
+  EXPECT_EQ(Columns(screen, 6, 53, 80), "│     ( alias Morvo )      │");
+  EXPECT_EQ(Columns(screen, 15, 53, 80), "( Morvo -  Tel 0555 012345 )");
+}
+
+TEST_P(TitleInLanguageTest, KeepsTheBoxesColumnsAndColoursOfTheOriginal) {
+  EXPECT_TRUE(testing::SameLayout(TitleWithMenuFrame(), testing::Original(TitleWithMenuFrame)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TitleInLanguageTest, testing::Languages(),
+                         testing::LanguageName);
 
 }  // namespace
 }  // namespace morsemid
