@@ -8,7 +8,7 @@
 #include "app/output_options.h"
 #include "convert/extra_word_space.h"
 #include "convert/file_names.h"
-#include "convert/output_format.h"
+#include "convert/outputs/output_format.h"
 #include "convert/speed_table.h"
 
 namespace morsemid {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/audio_writer.h"
+#include "convert/outputs/audio_writer.h"
 #include "convert/timing.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <ostream>
 #include <string>
 
-#include "convert/audio_writer.h"
+#include "convert/outputs/audio_writer.h"
 #include "convert/byte_sink.h"
 #include "convert/conversion_listener.h"
 #include "convert/keying_speed.h"
-#include "convert/output_format.h"
+#include "convert/outputs/output_format.h"
 #include "convert/left_out_report.h"
 #include "convert/text_source.h"
 

@@ -1,4 +1,4 @@
-#include "convert/audio_writer.h"
+#include "convert/outputs/audio_writer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "convert/convert_file.h"
 #include "convert/midi_file.h"
 #include "convert/morse_keying.h"
-#include "convert/output_format.h"
+#include "convert/outputs/output_format.h"
 #include "convert/speed_table.h"
 #include "convert/text_preparation.h"
 #include "support/audio_file.h"

@@ -1,4 +1,4 @@
-#include "convert/output_format.h"
+#include "convert/outputs/output_format.h"
 
 #include <gtest/gtest.h>
 

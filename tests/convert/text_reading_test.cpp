@@ -17,10 +17,10 @@
 #include "convert/convert_file.h"
 #include "convert/extended_signs.h"
 #include "convert/midi_file.h"
-#include "convert/midi_writer.h"
+#include "convert/outputs/midi_writer.h"
 #include "convert/morse_keying.h"
 #include "convert/morse_table.h"
-#include "convert/output_format.h"
+#include "convert/outputs/output_format.h"
 #include "support/stop_from.h"
 #include "support/temp_dir.h"
 

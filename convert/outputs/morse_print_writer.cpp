@@ -1,4 +1,4 @@
-#include "convert/morse_print_writer.h"
+#include "convert/outputs/morse_print_writer.h"
 
 #include <cerrno>
 

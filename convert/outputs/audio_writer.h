@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/output_format.h"
+#include "convert/outputs/output_format.h"
 #include "convert/sample_clock.h"
-#include "convert/sound_file_io.h"
+#include "convert/outputs/sound_file_io.h"
 #include "convert/timeline.h"
 #include "convert/timing.h"
 #include "convert/tone_shape.h"

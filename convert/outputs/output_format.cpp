@@ -1,8 +1,8 @@
-#include "convert/output_format.h"
+#include "convert/outputs/output_format.h"
 
 #include <sndfile.h>
 
-#include "convert/sndfile_library.h"
+#include "convert/outputs/sndfile_library.h"
 
 #include <array>
 
