@@ -25,7 +25,10 @@ class ScreenEcho : public ConversionListener {
   void Keyed(std::string_view sign) override;
   void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override;
   void TextKeyed() override;
-  void MidiFinished(std::uint32_t last_status_position) override;
+
+  /// A MIDI file's last event position, on a line of its own after the
+  /// echo (the conversion's result has it).
+  void ShowLastStatusPosition(std::uint32_t last_status_position);
 
  private:
   void ShowNowAndThen();

@@ -26,6 +26,18 @@ constexpr std::array<std::string_view, 7> kBox = {
 };
 constexpr int kBoxColumn = 5;
 
+// The box's first row with the format named in it, padded with blanks to
+// the width of the row's field.
+std::string FormatRow(std::string_view format) {
+  std::string row = "│ Il file scelto verrà memorizzato in formato " + std::string(format);
+  // 54 cells up to the field's edge; each character is one cell, however
+  // many bytes of UTF-8 it takes.
+  std::size_t cells = 0;
+  for (const char byte : row) cells += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  if (cells < 54) row += std::string(54 - cells, ' ');
+  return row + "│                 │";
+}
+
 // The units in the order of the choice, where they stand in the box.
 constexpr std::array<std::string_view, 2> kUnitChoices = {
     " Caratteri p.m.  ",
@@ -55,11 +67,12 @@ constexpr int kEntryColumn = 58;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEscape = 27;
 
-void DrawUnitChoice(Screen& screen, int selected) {
+void DrawUnitChoice(Screen& screen, int selected, std::string_view format) {
   UseColours(screen, ColourRole::kPlain);
   for (int row = 1; row <= static_cast<int>(kBox.size()); ++row) {
     screen.MoveCursor(row, kBoxColumn);
-    screen.PrintText(Cp437FromUtf8(kBox[row - 1]), true);
+    const std::string text = row == 2 ? FormatRow(format) : std::string(kBox[row - 1]);
+    screen.PrintText(Cp437FromUtf8(text), true);
   }
   for (int entry = 1; entry <= 2; ++entry) {
     screen.PrintAt(kFirstChoiceRow + entry - 1, kChoiceColumn,
@@ -106,11 +119,11 @@ void ShowLimits(Screen& screen, SpeedUnit unit, const SpeedLimits::Range& range)
 
 }  // namespace
 
-SpeedUnit ChooseSpeedUnit(Console& console) {
+SpeedUnit ChooseSpeedUnit(Console& console, std::string_view format) {
   Screen& screen = console.screen();
   int selected = 1;
   for (;;) {
-    DrawUnitChoice(screen, selected);
+    DrawUnitChoice(screen, selected, format);
     const std::uint8_t meaning = MeaningOf(console.ReadKey());
     if (meaning == '+') selected = Step(selected, 1);
     if (meaning == '-') selected = Step(selected, -1);
@@ -122,9 +135,9 @@ SpeedUnit ChooseSpeedUnit(Console& console) {
   }
 }
 
-SpeedChoice ReadSpeed(Console& console, const SpeedLimits& limits) {
+SpeedChoice ReadSpeed(Console& console, const SpeedLimits& limits, std::string_view format) {
   for (;;) {
-    const SpeedUnit unit = ChooseSpeedUnit(console);
+    const SpeedUnit unit = ChooseSpeedUnit(console, format);
     const SpeedLimits::Range& range = limits.Of(unit);
     for (;;) {
       const int value = ReadEntry(console, unit, range);

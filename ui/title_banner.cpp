@@ -23,7 +23,7 @@ constexpr std::string_view kContactLine = "( Morvo -  Tel 0555 012345 )";
 
 // The large box: the 28 characters of rows 1 to 15 that follow the 27
 // blanks written from column 26.
-std::array<std::string, 15> LargeBoxRows() {
+std::array<std::string, 15> LargeBoxRows(std::string_view format) {
   return {
       "╒══════════════════════════╕",
       "│ by " + std::string(kLogo[0]) + "  │",
@@ -34,7 +34,7 @@ std::array<std::string, 15> LargeBoxRows() {
       "│ ┌──────────────────────┐ │",
       "│ │  converte files .TXT │ │",
       "│ │   in files musicali  │ │",
-      "│ │      formato MID     │ │",
+      "│ │" + FormatLine(format) + "│ │",
       "│ └──────────────────────┘ │",
       "│         by TONGEN        │",
       "╘══════════════════════════╛",
@@ -43,14 +43,14 @@ std::array<std::string, 15> LargeBoxRows() {
   };
 }
 
-void DrawLargeBox(Screen& screen) {
-  const auto rows = LargeBoxRows();
+void DrawLargeBox(Screen& screen, std::string_view format) {
+  const auto rows = LargeBoxRows(format);
   for (int row = 1; row <= 15; ++row) {
     screen.PrintAt(row, 26, Cp437FromUtf8(std::string(27, ' ') + rows[row - 1]));
   }
 }
 
-void DrawInnerBox(Screen& screen) {
+void DrawInnerBox(Screen& screen, std::string_view format) {
   UseColours(screen, ColourRole::kBlinkingFrame);
   screen.PrintAt(7, 55, Cp437FromUtf8("┌──────────────────────┐"));
   for (int row = 8; row <= 10; ++row)
@@ -59,7 +59,7 @@ void DrawInnerBox(Screen& screen) {
   UseColours(screen, ColourRole::kPlain);
   screen.PrintAt(8, 56, Cp437FromUtf8(" converte i files TXT "));
   screen.PrintAt(9, 56, Cp437FromUtf8("   in files musicali  "));
-  screen.PrintAt(10, 56, Cp437FromUtf8("      formato MID     "));
+  screen.PrintAt(10, 56, Cp437FromUtf8(FormatLine(format)));
 }
 
 void DrawGreenLogo(Screen& screen) {
@@ -79,10 +79,19 @@ void DrawInformationBox(Screen& screen) {
 
 }  // namespace
 
-void DrawTitleBanner(Screen& screen) {
+std::string FormatLine(std::string_view format) {
+  constexpr std::size_t kCells = 22;
+  const std::string text = "formato " + std::string(format);
+  if (text.size() >= kCells) return text.substr(0, kCells);
+  // The odd blank goes to the left, as in "      formato MID     ".
+  const std::size_t left = (kCells - text.size() + 1) / 2;
+  return std::string(left, ' ') + text + std::string(kCells - text.size() - left, ' ');
+}
+
+void DrawTitleBanner(Screen& screen, std::string_view format) {
   screen.Clear();
-  DrawLargeBox(screen);
-  DrawInnerBox(screen);
+  DrawLargeBox(screen, format);
+  DrawInnerBox(screen, format);
   DrawGreenLogo(screen);
   DrawInformationBox(screen);
 }

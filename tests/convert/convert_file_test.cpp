@@ -139,10 +139,13 @@ TEST_F(ConvertFileTest, InvariantsForAnyTextAndSpeed) {
   }
 }
 
+// The MIDI file's last status position is a figure of its own output: it
+// comes back in the result, not through the listener.
 TEST_F(ConvertFileTest, TheListenerHearsEachStepInOrder) {
   Convert("cq de\r\n");
   EXPECT_EQ(listener_.echo, "CQ DE ");
-  EXPECT_EQ(listener_.events, "read;keyed;finished 188;");
+  EXPECT_EQ(listener_.events, "read;keyed;");
+  EXPECT_EQ(result_.last_status_position, 188u);
   EXPECT_EQ(result_.length, 194u);  // 12 elements
 }
 

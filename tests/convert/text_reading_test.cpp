@@ -20,7 +20,7 @@
 #include "convert/outputs/midi_writer.h"
 #include "convert/morse_keying.h"
 #include "convert/morse_table.h"
-#include "convert/outputs/output_format.h"
+#include "convert/outputs/output_table.h"
 #include "support/stop_from.h"
 #include "support/temp_dir.h"
 
@@ -103,7 +103,7 @@ TEST_F(TextReadingTest, TheReadingOptionsApplyToAudioFilesToo) {
     request.input_name = "IN.TXT";
     request.output_name = "IN.WAV";
     request.wpm = 20;
-    request.format = FormatByName("wav");
+    request.format = HandlerNamed("wav");
     request.reading = reading;
     ConversionListener nobody;
     ConversionResult result = ConvertFile(request, nobody);
