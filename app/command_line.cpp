@@ -11,6 +11,7 @@
 #include "convert/extra_word_space.h"
 #include "convert/file_names.h"
 #include "convert/midi_file.h"
+#include "convert/outputs/midi_output.h"
 #include "convert/outputs/output_table.h"
 #include "convert/outputs/print_output.h"
 #include "convert/speed_table.h"
@@ -310,12 +311,11 @@ void TakeOption(const std::vector<std::string>& arguments, std::size_t& i, Comma
 
 bool Ends(const CommandLine& line) { return line.action != Action::kRun; }
 
-// `text` in the usage's column: from column 20, wrapped to lines of at
-// most 79 characters; a line end in `text` starts a new line there.
-std::string InColumn(const std::string& text) {
-  constexpr std::size_t kIndent = 19;
-  constexpr std::size_t kWidth = 79 - kIndent;
-  const std::string new_line = "\n" + std::string(kIndent, ' ');
+// `text` wrapped to lines of `width` characters after `indent` blanks (the
+// first line's indent is the caller's); a line end in `text` starts a new
+// line, and blanks are kept as they stand.
+std::string Wrapped(const std::string& text, std::size_t indent, std::size_t width) {
+  const std::string new_line = "\n" + std::string(indent, ' ');
   std::string wrapped;
   std::size_t line_length = 0;
   bool line_started = false;
@@ -324,7 +324,7 @@ std::string InColumn(const std::string& text) {
     std::size_t end = text.find_first_of(" \n", at);
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(at, end - at);
-    if (line_started && !word.empty() && line_length + 1 + word.size() > kWidth) {
+    if (line_started && !word.empty() && line_length + 1 + word.size() > width) {
       wrapped += new_line;
       line_length = 0;
       line_started = false;
@@ -344,6 +344,24 @@ std::string InColumn(const std::string& text) {
     at = end + 1;
   }
   return wrapped;
+}
+
+// `text` in the usage's column: from column 20, up to column 79.
+std::string InColumn(const std::string& text) { return Wrapped(text, 19, 79 - 19); }
+
+// What the program writes, from the table: the MIDI file, or one of the
+// other files it knows.
+std::string Introduction() {
+  std::string others;
+  for (const OutputHandler* handler : OutputHandlers()) {
+    if (!handler->writes_file() || handler == &MidiOutput()) continue;
+    if (!others.empty()) others += ", ";
+    others += handler->description;
+  }
+  return Wrapped("Turns a text file into a Standard MIDI File, or an audio file (" + others +
+                     "), that sounds it as Morse code.",
+                 0, 74) +
+         "\n";
 }
 
 }  // namespace
@@ -422,9 +440,8 @@ std::string UsageText() {
       "Usage: morsemid [OPTION]... [NAME]\n"
       "       morsemid --wpm N [OPTION]... NAME | --cpm N [OPTION]... NAME\n"
       "       morsemid --print [OPTION]... NAME\n"
-      "\n"
-      "Turns a text file into a Standard MIDI File, or an audio file (WAV, FLAC,\n"
-      "Ogg Vorbis, Ogg Opus, MP3), that sounds it as Morse code.\n"
+      "\n" +
+      Introduction() +
       "\n"
       "  NAME             the text file: NOTES or NOTES.TXT reads NOTES.TXT and\n"
       "                   writes NOTES.MID (the file's name up to its first point,\n"

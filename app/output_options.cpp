@@ -5,11 +5,13 @@
 #include "app/progress_line.h"
 #include "convert/file_names.h"
 #include "convert/outputs/output_table.h"
+#include "convert/outputs/print_output.h"
 #include "convert/speed_table.h"
 
 namespace morsemid {
 
 const OutputHandler& ChosenFormat(const CommandLine& command_line) {
+  if (command_line.print) return PrintOutput();
   if (command_line.format) {
     if (const OutputHandler* format = HandlerNamed(*command_line.format)) return *format;
   }
@@ -48,6 +50,9 @@ void ApplyOutputOptions(const CommandLine& command_line, ConversionRequest& requ
   if (command_line.output) {
     request.output_name = *command_line.output;
     request.output_named = true;
+  } else if (!format.writes_file()) {
+    request.output_name.clear();
+    request.output_named = false;
   } else {
     request.output_name = OutputNameFor(request.input_name, format.Extension());
     request.output_named = false;

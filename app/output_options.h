@@ -8,8 +8,8 @@
 
 namespace morsemid {
 
-/// The output the options ask for: --format's, or else the one whose
-/// extension ends -o's path, or else the MIDI file. (The options must have
+/// The output the options ask for: --print's, or --format's, or else the
+/// one whose extension ends -o's path, or else the MIDI file. (The options must have
 /// passed CheckCommandLine, which refuses a -o whose extension names no
 /// output without --format.)
 const OutputHandler& ChosenFormat(const CommandLine& command_line);

@@ -6,7 +6,6 @@
 #include "app/output_options.h"
 #include "convert/extra_word_space.h"
 #include "convert/outputs/output_table.h"
-#include "convert/outputs/print_output.h"
 #include "convert/speed_table.h"
 
 namespace morsemid {
@@ -145,7 +144,7 @@ OptionProblem AsTyped(OptionProblem problem, const CommandLine& line) {
 }
 
 std::optional<OptionProblem> SettingsProblem(const CommandLine& line) {
-  const OutputHandler& handler = line.print ? PrintOutput() : ChosenFormat(line);
+  const OutputHandler& handler = ChosenFormat(line);
   for (const GivenSetting& given :
        {GivenSetting{Setting::kTone, line.tone_hz.has_value()},
         GivenSetting{Setting::kRate, line.sample_rate.has_value()},
