@@ -1,7 +1,6 @@
 #include "app/request_check.h"
 
 #include <string>
-#include <vector>
 
 #include "app/output_options.h"
 #include "convert/extra_word_space.h"
@@ -71,34 +70,6 @@ std::optional<OptionProblem> SpacingProblem(const CommandLine& line) {
   return std::nullopt;
 }
 
-// Every extension an output file may have, each once: ".mid, .wav, ...,
-// .opus or .mp3".
-std::string AllExtensions() {
-  std::vector<std::string_view> extensions;
-  for (const OutputHandler* handler : OutputHandlers()) {
-    for (const std::string_view extension : handler->extensions) {
-      bool seen = false;
-      for (const std::string_view earlier : extensions) seen = seen || earlier == extension;
-      if (!seen) extensions.push_back(extension);
-    }
-  }
-  std::string text;
-  for (std::size_t i = 0; i < extensions.size(); ++i) {
-    if (i > 0) text += i + 1 == extensions.size() ? " or " : ", ";
-    text += extensions[i];
-  }
-  return text;
-}
-
-std::string ExtensionsOf(const OutputHandler& handler) {
-  std::string text;
-  for (std::size_t i = 0; i < handler.extensions.size(); ++i) {
-    if (i > 0) text += i + 1 == handler.extensions.size() ? " or " : ", ";
-    text += handler.extensions[i];
-  }
-  return text;
-}
-
 std::optional<OptionProblem> DestinationProblem(const CommandLine& line) {
   if (line.print && (line.output || line.format)) {
     return Problem("--print", "--print writes no file: it takes neither -o nor --format");
@@ -112,7 +83,7 @@ std::optional<OptionProblem> DestinationProblem(const CommandLine& line) {
   const OutputHandler* by_extension = HandlerForExtension(*line.output);
   if (named == nullptr && by_extension == nullptr) {
     return Problem("-o", "-o " + *line.output + ": the extension names no format; end the name in " +
-                             AllExtensions() + ", or give --format");
+                             ExtensionsText() + ", or give --format");
   }
   // A name of another output's kind would hold what its extension does not
   // say: "x.mp3" full of WAV data.
@@ -120,7 +91,7 @@ std::optional<OptionProblem> DestinationProblem(const CommandLine& line) {
     return Problem("-o", "-o " + *line.output + ": the extension is that of " +
                              std::string(by_extension->name) + ", but --format is " +
                              std::string(named->name) + "; end the name in " +
-                             ExtensionsOf(*named) + " or leave out --format");
+                             ExtensionsText(*named) + " or leave out --format");
   }
   return std::nullopt;
 }

@@ -83,6 +83,22 @@ std::string FormatNames() {
   return names;
 }
 
+std::string ExtensionsText(const OutputHandler& handler) {
+  return JoinedWithOr({handler.extensions.begin(), handler.extensions.end()});
+}
+
+std::string ExtensionsText() {
+  std::vector<std::string_view> extensions;
+  for (const OutputHandler* handler : Table()) {
+    for (const std::string_view extension : handler->extensions) {
+      if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) {
+        extensions.push_back(extension);
+      }
+    }
+  }
+  return JoinedWithOr(extensions);
+}
+
 std::string FormatsTaking(Setting setting) {
   std::vector<std::string_view> names;
   for (const OutputHandler* handler : Table()) {

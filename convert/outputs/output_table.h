@@ -28,6 +28,13 @@ bool HasExtensionOf(const OutputHandler& handler, std::string_view path);
 /// The --format names for a message: "mid, wav, flac, ogg, opus, mp3".
 std::string FormatNames();
 
+/// The extensions of `handler`'s files, for a message: ".opus or .ogg".
+std::string ExtensionsText(const OutputHandler& handler);
+
+/// Every extension an output file may have, each once: ".mid, .wav,
+/// .flac, .ogg, .opus or .mp3".
+std::string ExtensionsText();
+
 /// The --format names of the outputs that take `setting`, the last after
 /// "or": "wav, flac, ogg, opus or mp3".
 std::string FormatsTaking(Setting setting);

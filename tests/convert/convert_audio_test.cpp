@@ -100,9 +100,11 @@ class ConvertAudioTest : public testing::TempDirTest,
 // plays, and carries the input's name and the speed as its title.
 TEST_P(ConvertAudioTest, LastsAsLongAsTheMidiFilePlays) {
   WriteFile("NOTES.TXT", "CQ CQ DE MORSEMID 73");
-  ConversionListener nobody;
-  ConvertFile(Request("mid", "NOTES.TXT", "NOTES.MID", 13), nobody);
+  ProgressListener midi_progress;
+  ConvertFile(Request("mid", "NOTES.TXT", "NOTES.MID", 13), midi_progress);
   const double midi_us = MidiPlayingMicroseconds(ReadFile("NOTES.MID"));
+  // The MIDI file tells its playing time as it goes, as every output does.
+  EXPECT_NEAR(midi_progress.audio_seconds, midi_us / 1e6, 1e-6);
   ProgressListener progress;
   const ConversionResult result =
       ConvertFile(Request(GetParam(), "NOTES.TXT", Output(), 13), progress);
