@@ -5,7 +5,7 @@
 #include "app/progress_line.h"
 #include "convert/file_names.h"
 #include "convert/outputs/output_table.h"
-#include "convert/outputs/print_output.h"
+#include "convert/outputs/print/print_output.h"
 #include "convert/speed_table.h"
 
 namespace morsemid {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/outputs/audio_writer.h"
-#include "convert/outputs/mp3_output.h"
-#include "convert/outputs/wav_output.h"
+#include "convert/outputs/sndfile/audio_writer.h"
+#include "convert/outputs/audio/mp3_output.h"
+#include "convert/outputs/audio/wav_output.h"
 #include "convert/timing.h"
 
 namespace {

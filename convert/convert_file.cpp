@@ -8,7 +8,7 @@
 #include "convert/file_names.h"
 #include "convert/morse_keying.h"
 #include "convert/output_file.h"
-#include "convert/outputs/print_output.h"
+#include "convert/outputs/print/print_output.h"
 #include "convert/text_preparation.h"
 #include "convert/timing.h"
 

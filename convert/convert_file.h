@@ -9,8 +9,8 @@
 #include "convert/conversion_listener.h"
 #include "convert/keying_speed.h"
 #include "convert/left_out_report.h"
-#include "convert/outputs/audio_writer.h"
-#include "convert/outputs/midi_output.h"
+#include "convert/outputs/sndfile/audio_writer.h"
+#include "convert/outputs/midi/midi_output.h"
 #include "convert/outputs/output_handler.h"
 #include "convert/text_source.h"
 

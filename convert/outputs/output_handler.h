@@ -11,7 +11,7 @@
 
 #include "convert/byte_sink.h"
 #include "convert/option_problem.h"
-#include "convert/outputs/audio_writer.h"
+#include "convert/outputs/sndfile/audio_writer.h"
 #include "convert/outputs/output_settings.h"
 #include "convert/timeline.h"
 #include "convert/timing.h"

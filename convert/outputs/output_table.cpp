@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "convert/outputs/flac_output.h"
-#include "convert/outputs/midi_output.h"
-#include "convert/outputs/mp3_output.h"
-#include "convert/outputs/opus_output.h"
-#include "convert/outputs/print_output.h"
-#include "convert/outputs/vorbis_output.h"
-#include "convert/outputs/wav_output.h"
+#include "convert/outputs/audio/flac_output.h"
+#include "convert/outputs/midi/midi_output.h"
+#include "convert/outputs/audio/mp3_output.h"
+#include "convert/outputs/audio/opus_output.h"
+#include "convert/outputs/print/print_output.h"
+#include "convert/outputs/audio/vorbis_output.h"
+#include "convert/outputs/audio/wav_output.h"
 
 namespace morsemid {
 namespace {

@@ -1,4 +1,4 @@
-#include "convert/outputs/audio_writer.h"
+#include "convert/outputs/sndfile/audio_writer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <numbers>
 
-#include "convert/outputs/flac_output.h"
-#include "convert/outputs/mp3_output.h"
-#include "convert/outputs/opus_output.h"
+#include "convert/outputs/audio/flac_output.h"
+#include "convert/outputs/audio/mp3_output.h"
+#include "convert/outputs/audio/opus_output.h"
 #include "convert/outputs/output_table.h"
-#include "convert/outputs/vorbis_output.h"
-#include "convert/outputs/wav_output.h"
+#include "convert/outputs/audio/vorbis_output.h"
+#include "convert/outputs/audio/wav_output.h"
 #include "core/error_stop.h"
 #include "support/audio_file.h"
 #include "support/stop_from.h"

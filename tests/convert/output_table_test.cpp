@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "convert/outputs/midi_output.h"
-#include "convert/outputs/print_output.h"
+#include "convert/outputs/midi/midi_output.h"
+#include "convert/outputs/print/print_output.h"
 
 namespace morsemid {
 namespace {

@@ -17,7 +17,7 @@
 #include "convert/convert_file.h"
 #include "convert/extended_signs.h"
 #include "convert/midi_file.h"
-#include "convert/outputs/midi_writer.h"
+#include "convert/outputs/midi/midi_writer.h"
 #include "convert/morse_keying.h"
 #include "convert/morse_table.h"
 #include "convert/outputs/output_table.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "convert/outputs/audio_writer.h"
+#include "convert/outputs/sndfile/audio_writer.h"
 #include "convert/outputs/output_handler.h"
 
 namespace morsemid {

@@ -1,4 +1,4 @@
-#include "convert/outputs/audio_writer.h"
+#include "convert/outputs/sndfile/audio_writer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 
 #include "core/error_stop.h"
 #include "core/interrupt.h"
-#include "convert/outputs/sndfile_library.h"
+#include "convert/outputs/sndfile/sndfile_library.h"
 
 namespace morsemid {
 namespace {

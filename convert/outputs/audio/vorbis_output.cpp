@@ -1,4 +1,4 @@
-#include "convert/outputs/vorbis_output.h"
+#include "convert/outputs/audio/vorbis_output.h"
 
 #include <sndfile.h>
 

@@ -1,8 +1,8 @@
-#include "convert/outputs/sndfile_output.h"
+#include "convert/outputs/sndfile/sndfile_output.h"
 
 #include <sndfile.h>
 
-#include "convert/outputs/sndfile_library.h"
+#include "convert/outputs/sndfile/sndfile_library.h"
 
 namespace morsemid {
 namespace {

@@ -1,7 +1,7 @@
-#include "convert/outputs/print_output.h"
+#include "convert/outputs/print/print_output.h"
 
 #include "core/error_stop.h"
-#include "convert/outputs/morse_print_writer.h"
+#include "convert/outputs/print/morse_print_writer.h"
 
 namespace morsemid {
 namespace {

@@ -1,4 +1,4 @@
-#include "convert/outputs/mp3_output.h"
+#include "convert/outputs/audio/mp3_output.h"
 
 #include <sndfile.h>
 

@@ -11,7 +11,7 @@
 
 #include "convert/outputs/output_settings.h"
 #include "convert/sample_clock.h"
-#include "convert/outputs/sound_file_io.h"
+#include "convert/outputs/sndfile/sound_file_io.h"
 #include "convert/timeline.h"
 #include "convert/timing.h"
 #include "convert/tone_shape.h"

@@ -1,4 +1,4 @@
-#include "convert/outputs/opus_output.h"
+#include "convert/outputs/audio/opus_output.h"
 
 #include <sndfile.h>
 

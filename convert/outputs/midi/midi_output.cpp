@@ -1,11 +1,11 @@
-#include "convert/outputs/midi_output.h"
+#include "convert/outputs/midi/midi_output.h"
 
 #include <array>
 
 #include "core/error_stop.h"
 #include "convert/midi_file.h"
 #include "convert/midi_header.h"
-#include "convert/outputs/midi_writer.h"
+#include "convert/outputs/midi/midi_writer.h"
 #include "convert/text_source.h"
 
 namespace morsemid {

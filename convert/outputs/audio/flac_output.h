@@ -1,7 +1,7 @@
 #pragma once
 
 #include "convert/outputs/output_handler.h"
-#include "convert/outputs/sndfile_output.h"
+#include "convert/outputs/sndfile/sndfile_output.h"
 
 namespace morsemid {
 
