@@ -52,15 +52,35 @@ void TakeNumber(CommandLine& line, std::string_view option, const std::string& v
   line.*field = number;
 }
 
-// A number, fractions allowed; one too large for a double is kept as an
-// infinity (and one too small as 0), for the check to judge.
+// Whether a number beyond a double's reach ("1e999", "-1e400",
+// "0.000...1" with 400 zeros) lies past its largest rather than nearer to 0
+// than its smallest: the power of ten of its first significant digit, from
+// its digits and its exponent, is positive.
+bool BeyondTheLargest(std::string_view text) {
+  const std::size_t e = text.find_first_of("eE");
+  long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view power = text.substr(e + 1);
+    if (!power.empty() && power[0] == '+') power.remove_prefix(1);
+    const auto [stop, error] = std::from_chars(power.data(), power.data() + power.size(), exponent);
+    if (error != std::errc()) return power.empty() || power[0] != '-';  // an exponent of its own size
+  }
+  const std::string_view mantissa = text.substr(0, e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return false;
+  const long place = first < point ? static_cast<long>(point - first) : -static_cast<long>(first - point - 1);
+  return place + exponent > 0;
+}
+
+// A number, fractions allowed; one beyond a double's reach is kept as an
+// infinity (or, near 0, as 0), for the check to judge.
 bool ParseDecimal(const std::string& text, double& into) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, into);
   if (stop != end || text.empty()) return false;
   if (error == std::errc::result_out_of_range) {
-    const bool tiny = text.find("e-") != std::string::npos || text.find("E-") != std::string::npos;
-    into = tiny ? 0.0 : text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    into = !BeyondTheLargest(text) ? 0.0 : text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
     return true;
   }
   return error == std::errc() && std::isfinite(into);

@@ -141,6 +141,10 @@ TEST(CommandLineTest, OneValueOnceAndHugeNumbersOutOfRange) {
       {{"--format", "mp3", "--bitrate", "99999999999999999999", "X"},
        "--bitrate 99999999999999999999: MP3 at 16000 Hz takes 8 to 160 kbit/s"},
       {{"--wpm", "12x", "X"}, "--wpm needs a whole number, not '12x'"},
+      {{"--tone", "1" + std::string(400, '0') + ".5", "X"},
+       "--tone 1" + std::string(400, '0') + ".5: the tone must be from 200 to 2000 Hz"},
+      {{"--tone", "0." + std::string(400, '0') + "1", "X"},
+       "--tone 0." + std::string(400, '0') + "1: the tone must be from 200 to 2000 Hz"},
   };
   for (const auto& [arguments, error] : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -148,6 +152,13 @@ TEST(CommandLineTest, OneValueOnceAndHugeNumbersOutOfRange) {
     EXPECT_EQ(line.action, Action::kUsageError);
     EXPECT_EQ(line.error, error);
   }
+  // A number nearer to 0 than a double reaches is 0, which a rise may be.
+  const CommandLine tiny =
+      ParseCommandLine({"--format", "wav", "--rise", "0." + std::string(400, '0') + "1", "X"});
+  ASSERT_EQ(tiny.action, Action::kRun) << tiny.error;
+  EXPECT_EQ(tiny.rise_ms, 0.0);
+  EXPECT_EQ(ParseCommandLine({"--format", "wav", "--rise", "1e-99999999999999999999", "X"}).rise_ms,
+            0.0);
   // Options without a value may stand twice: saying --long again changes
   // nothing.
   EXPECT_EQ(ParseCommandLine({"--long", "--long", "--print", "--print", "X"}).action, Action::kRun);

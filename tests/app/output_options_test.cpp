@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "--tone 1e999: the tone must be from 200 to 2000 Hz"},
         RefusalCase{{"--format", "wav", "--rise", "-1e400"},
                     "--rise -1e400: the rise must be from 0 to 20 ms"},
+        RefusalCase{{"--tone", "1e99999999999999999999", "X"},
+                    "--tone 1e99999999999999999999: the tone must be from 200 to 2000 Hz"},
         RefusalCase{{"-o", "a.mp3", "--rate", "8000", "--bitrate", "96"},
                     "--bitrate 96: MP3 at 8000 Hz takes 8 to 64 kbit/s"}));
 
