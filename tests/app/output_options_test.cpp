@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/extra_word_space.h"
 #include "convert/outputs/output_table.h"
+#include "convert/speed_table.h"
 
 namespace morsemid {
 namespace {
@@ -178,10 +180,24 @@ TEST(OutputOptionsTest, HelpListsEachOptionWithItsRangeAndDefault) {
   }
 }
 
-// The figures of --help are the table's: each output's help line, and each
-// setting's range and default as its row has them.
+// The figures of --help are the tables': the speeds and the extra word
+// space, each output's help line, and each setting's range and default as
+// its row has them.
 TEST(OutputOptionsTest, HelpTakesItsFiguresFromTheTable) {
   const std::string usage = UsageText();
+  // The text may be wrapped anywhere a blank stands.
+  std::string flat = usage;
+  for (std::size_t at; (at = flat.find("\n                   ")) != std::string::npos;) {
+    flat.replace(at, 20, " ");
+  }
+  const auto range = [](const SpeedRange& r) {
+    return "(" + std::to_string(r.lowest) + " to " + std::to_string(r.highest);
+  };
+  EXPECT_NE(flat.find("words per minute " + range(kCommandLineWpmRange) + ";"), std::string::npos);
+  EXPECT_NE(flat.find("characters per minute " + range(kCommandLineCpmRange) + ")"),
+            std::string::npos);
+  EXPECT_NE(flat.find("(0 to " + std::to_string(kMaxExtraWordSpace) + "; default 0)"),
+            std::string::npos);
   for (const OutputHandler* handler : OutputHandlers()) {
     if (handler->writes_file()) {
       std::string line(handler->name);
@@ -192,11 +208,6 @@ TEST(OutputOptionsTest, HelpTakesItsFiguresFromTheTable) {
     for (const SettingRow& row : handler->settings) {
       if (handler->bitrates_at != nullptr && row.setting == Setting::kBitrate) continue;
       const std::string values = ValuesText(row);
-      // The text may be wrapped anywhere a blank stands.
-      std::string flat = usage;
-      for (std::size_t at; (at = flat.find("\n                   ")) != std::string::npos;) {
-        flat.replace(at, 20, " ");
-      }
       EXPECT_NE(flat.find(values), std::string::npos) << handler->name << ": " << values;
       EXPECT_NE(flat.find("default " + NumberText(row.range.fallback)), std::string::npos)
           << handler->name;
