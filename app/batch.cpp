@@ -11,38 +11,12 @@
 #include "core/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/keying_speed.h"
-#include "convert/speed_table.h"
 
 namespace morsemid {
 namespace {
 
 // The status of a run whose output could not be written.
 constexpr int kExitWriteFailed = 1;
-
-// Says on `err` that `speed` lies outside `range`; true when it lies within.
-bool CheckSpeed(int speed, const SpeedRange& range, const char* option, const char* unit,
-                std::ostream& err) {
-  if (range.Contains(speed)) return true;
-  WriteLine(err, std::string("morsemid: ") + option + " " + std::to_string(speed) +
-                     ": the speed must be from " + std::to_string(range.lowest) + " to " +
-                     std::to_string(range.highest) + " " + unit);
-  return false;
-}
-
-// The speed the options ask for, or nothing (after a line on `err`) when it
-// lies outside what the command line accepts.
-std::optional<int> BatchWpm(const CommandLine& command_line, std::ostream& err) {
-  if (command_line.wpm) {
-    if (!CheckSpeed(*command_line.wpm, kCommandLineWpmRange, "--wpm", "words per minute", err)) {
-      return std::nullopt;
-    }
-    return *command_line.wpm;
-  }
-  if (!CheckSpeed(*command_line.cpm, kCommandLineCpmRange, "--cpm", "characters per minute", err)) {
-    return std::nullopt;
-  }
-  return WpmFromCpm(*command_line.cpm);
-}
 
 // --print. A failed write to standard output stops the keying; it is said
 // once, at the end of the run, as every failed write to standard output is
@@ -65,15 +39,11 @@ int Print(const ConversionRequest& request, std::ostream& out, std::ostream& err
 
 int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err,
              bool err_is_terminal) {
-  if (const auto problem = OutputOptionsProblem(command_line)) {
-    err << "morsemid: " << *problem << "\n";
+  // The line was checked once, as it was read; one it refused is said.
+  if (command_line.action == CommandLine::Action::kUsageError) {
+    WriteLine(err, "morsemid: " + command_line.error);
     return kExitUsage;
   }
-  // Printing needs no speed (the dots and dashes do not depend on it), but
-  // one that is given is checked all the same.
-  const bool speed_given = command_line.wpm || command_line.cpm;
-  const std::optional<int> wpm = speed_given ? BatchWpm(command_line, err) : std::nullopt;
-  if (speed_given && !wpm) return kExitUsage;
   const std::string name = CommandLineName(command_line.names);
   if (name.empty()) {
     WriteLine(err, command_line.print
@@ -87,13 +57,9 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
                        ": not converted, the name of a text file must end in .TXT");
     return kExitUsage;
   }
-  ConversionRequest request;
-  request.input_name = names.input;
-  request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
-  if (wpm) request.wpm = *wpm;
-  ApplyOutputOptions(command_line, request);
-  ApplySpacingOptions(command_line, request);
-  request.reading = command_line.reading;
+  // The options have passed their check (CheckCommandLine) already.
+  const ConversionRequest request = RequestFrom(
+      command_line, names.input, NamesFromCommandLine(TypedName(command_line.names)).input);
   try {
     if (command_line.print) {
       ConversionListener nobody_watches;

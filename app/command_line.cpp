@@ -1,14 +1,17 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <string_view>
 
-#include "app/output_options.h"
+#include "app/option_help.h"
+#include "app/request_check.h"
 #include "convert/extra_word_space.h"
 #include "convert/file_names.h"
-#include "convert/output_format.h"
+#include "convert/outputs/print/print_output.h"
 #include "convert/speed_table.h"
 
 namespace morsemid {
@@ -21,10 +24,17 @@ void Refuse(CommandLine& line, std::string error) {
   line.error = std::move(error);
 }
 
+// A whole number, or one too large for any range kept as the largest (or
+// smallest) there is, for the check to refuse as out of range.
 bool ParseWholeNumber(const std::string& text, int& into) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, into);
-  return error == std::errc() && stop == end && !text.empty();
+  if (stop != end || text.empty()) return false;
+  if (error == std::errc::result_out_of_range) {
+    into = text[0] == '-' ? INT_MIN : INT_MAX;
+    return true;
+  }
+  return error == std::errc();
 }
 
 // Stores a whole number into `field`, or refuses the line.
@@ -38,10 +48,38 @@ void TakeNumber(CommandLine& line, std::string_view option, const std::string& v
   line.*field = number;
 }
 
+// Whether a number beyond a double's reach ("1e999", "-1e400",
+// "0.000...1" with 400 zeros) lies past its largest rather than nearer to 0
+// than its smallest: the power of ten of its first significant digit, from
+// its digits and its exponent, is positive.
+bool BeyondTheLargest(std::string_view text) {
+  const std::size_t e = text.find_first_of("eE");
+  long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view power = text.substr(e + 1);
+    if (!power.empty() && power[0] == '+') power.remove_prefix(1);
+    const auto [stop, error] = std::from_chars(power.data(), power.data() + power.size(), exponent);
+    if (error != std::errc()) return power.empty() || power[0] != '-';  // an exponent of its own size
+  }
+  const std::string_view mantissa = text.substr(0, e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return false;
+  const long place = first < point ? static_cast<long>(point - first) : -static_cast<long>(first - point - 1);
+  return place + exponent > 0;
+}
+
+// A number, fractions allowed; one beyond a double's reach is kept as an
+// infinity (or, near 0, as 0), for the check to judge.
 bool ParseDecimal(const std::string& text, double& into) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, into);
-  return error == std::errc() && stop == end && !text.empty() && std::isfinite(into);
+  if (stop != end || text.empty()) return false;
+  if (error == std::errc::result_out_of_range) {
+    into = !BeyondTheLargest(text) ? 0.0 : text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    return true;
+  }
+  return error == std::errc() && std::isfinite(into);
 }
 
 // Stores a number, fractions allowed, into `field`, or refuses the line.
@@ -55,27 +93,20 @@ void TakeDecimal(CommandLine& line, std::string_view option, const std::string& 
   line.*field = number;
 }
 
-void TakeFormat(CommandLine& line, const std::string& value) {
-  const OutputFormat* format = FormatByName(value);
-  if (format == nullptr) {
-    return Refuse(line, "--format " + value + ": the format must be one of " + FormatNames());
-  }
-  line.format = std::string(format->name);
-}
-
 void TakeOutput(CommandLine& line, const std::string& value) {
   if (value.empty()) return Refuse(line, "-o needs the name of the file to write");
   line.output = value;
 }
 
 // One option: its names, whether a value follows it, what it does, and its
-// line in the usage text.
+// text in the usage (wrapped there to the column), which takes its figures
+// from the facts the checks use.
 struct OptionRow {
   std::string_view name;
   std::string_view short_name;
   std::string_view value_name;  // empty: the option takes no value
   void (*apply)(CommandLine& line, const std::string& value);
-  std::string_view usage;
+  std::string (*usage)();
 };
 
 constexpr std::array kOptions = {
@@ -83,66 +114,76 @@ constexpr std::array kOptions = {
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--wpm", value, &CommandLine::wpm);
               },
-              "convert without a screen at N words per minute (2 to 60;\n"
-              "                   without --wpm or --cpm the speed box asks)"},
+              [] {
+                return "convert without a screen at N words per minute (" +
+                       SpeedRangeText(kCommandLineWpmRange) + "; without --wpm or --cpm the speed box asks)";
+              }},
     OptionRow{"--cpm", "", "N",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--cpm", value, &CommandLine::cpm);
               },
-              "convert without a screen at N characters per minute\n"
-              "                   (10 to 300)"},
+              [] {
+                return "convert without a screen at N characters per minute (" +
+                       SpeedRangeText(kCommandLineCpmRange) + ")";
+              }},
     OptionRow{"--farnsworth", "", "S",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--farnsworth", value, &CommandLine::farnsworth);
               },
-              "Farnsworth spacing: the signs at the chosen speed, the gaps\n"
-              "                   stretched so that the text runs at S words per\n"
-              "                   minute (2 to the chosen speed; default: none)"},
+              [] {
+                return "Farnsworth spacing: the signs at the chosen speed, the gaps stretched so "
+                       "that the text runs at S words per minute (" +
+                       std::to_string(kCommandLineWpmRange.lowest) +
+                       " to the chosen speed; default: none)";
+              }},
     OptionRow{"--word-space", "", "N",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--word-space", value, &CommandLine::word_space);
               },
-              "N more units of silence between words, at the speed of the\n"
-              "                   signs (0 to 40; default 0)"},
+              [] {
+                return "N more units of silence between words, at the speed of the signs (0 to " +
+                       std::to_string(kMaxExtraWordSpace) + "; default 0)";
+              }},
     OptionRow{"--print", "", "", [](CommandLine& line, const std::string&) { line.print = true; },
-              "no file: print the text on standard output as dots and\n"
-              "                   dashes, a blank between signs and \" / \" between words"},
+              [] { return std::string(PrintOutput().help); }},
     OptionRow{"--format", "", "FMT",
-              [](CommandLine& line, const std::string& value) { TakeFormat(line, value); },
-              "the file to write: mid (the default), wav, flac,\n"
-              "                   ogg (Vorbis), opus or mp3"},
+              [](CommandLine& line, const std::string& value) { line.format = value; },
+              FormatHelp},
     OptionRow{"--output", "-o", "PATH",
               [](CommandLine& line, const std::string& value) { TakeOutput(line, value); },
-              "write PATH, exactly as given, instead of NAME's own output;\n"
-              "                   its extension gives the format unless --format does"},
+              [] {
+                return std::string(
+                    "write PATH, exactly as given, instead of NAME's own output; its extension "
+                    "gives the format unless --format does, and must then be that format's");
+              }},
     OptionRow{"--tone", "", "HZ",
               [](CommandLine& line, const std::string& value) {
                 TakeDecimal(line, "--tone", value, &CommandLine::tone_hz);
               },
-              "the pitch, 200 to 2000 Hz (default 740; in a MIDI file the\n"
-              "                   nearest key, 740 Hz being key 78)"},
+              ToneHelp},
     OptionRow{"--rate", "", "HZ",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--rate", value, &CommandLine::sample_rate);
               },
-              "audio sample rate, 8000 to 48000 (default 16000; Opus 8000,\n"
-              "                   12000, 16000, 24000 or 48000)"},
+              RateHelp},
     OptionRow{"--rise", "", "MS",
               [](CommandLine& line, const std::string& value) {
                 TakeDecimal(line, "--rise", value, &CommandLine::rise_ms);
               },
-              "rise and fall of each tone, 0 to 20 ms (default 5), at most\n"
-              "                   half a dot"},
+              RiseHelp},
     OptionRow{"--bitrate", "", "KBPS",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--bitrate", value, &CommandLine::bitrate_kbps);
               },
-              "bitrate of an MP3 or Opus file (default 32)"},
+              BitrateHelp},
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },
-              "key the extended signs too: : ( ) \" + @ ! & ; $ _, the\n"
-              "                   national letters (other accented letters as their base\n"
-              "                   letter) and prosigns such as <AR> <SK> <BT> (default: off)"},
+              [] {
+                return std::string(
+                    "key the extended signs too: : ( ) \" + @ ! & ; $ _, the national letters "
+                    "(other accented letters as their base letter) and prosigns such as <AR> "
+                    "<SK> <BT> (default: off)");
+              }},
     OptionRow{"--encoding", "", "NAME",
               [](CommandLine& line, const std::string& value) {
                 const std::optional<TextEncoding> encoding = TextEncodingNamed(value);
@@ -152,18 +193,20 @@ constexpr std::array kOptions = {
                 }
                 line.reading.encoding = encoding;
               },
-              "the text's encoding: utf-8, cp437 or latin1 (default:\n"
-              "                   utf-8 for a text that is valid UTF-8, else cp437)"},
+              [] {
+                return std::string(
+                    "the text's encoding: utf-8, cp437 or latin1 (default: utf-8 for a text that "
+                    "is valid UTF-8, else cp437)");
+              }},
     OptionRow{"--long", "", "",
               [](CommandLine& line, const std::string&) { line.reading.long_text = true; },
-              "a text of 1 byte to 1 GiB instead of 1 to 32767 bytes, read\n"
-              "                   piece by piece as it is keyed (default: off)"},
+              LongHelp},
     OptionRow{"--help", "-h", "",
               [](CommandLine& line, const std::string&) { line.action = Action::kHelp; },
-              "show this text"},
+              [] { return std::string("show this text"); }},
     OptionRow{"--version", "-V", "",
               [](CommandLine& line, const std::string&) { line.action = Action::kVersion; },
-              "show the version"},
+              [] { return std::string("show the version"); }},
 };
 
 const OptionRow* FindOption(std::string_view name) {
@@ -171,6 +214,20 @@ const OptionRow* FindOption(std::string_view name) {
     if (name == row.name || (!row.short_name.empty() && name == row.short_name)) return &row;
   }
   return nullptr;
+}
+
+// Applies an option's value, once: a second value for the same option is
+// refused rather than quietly taking the place of the first.
+void TakeValue(CommandLine& line, const OptionRow& row, const std::string& name,
+               const std::string& value) {
+  for (const auto& [given, typed] : line.typed) {
+    if (given == row.name) {
+      return Refuse(line, name + " is given twice ('" + typed + "' and '" + value +
+                              "'): give it once");
+    }
+  }
+  line.typed.emplace_back(std::string(row.name), value);
+  row.apply(line, value);
 }
 
 // Takes the option at `arguments[i]` (and its value), advancing `i` past
@@ -185,53 +242,25 @@ void TakeOption(const std::vector<std::string>& arguments, std::size_t& i, Comma
     if (equals != std::string::npos) return Refuse(line, name + " takes no value");
     return row->apply(line, "");
   }
-  if (equals != std::string::npos) return row->apply(line, argument.substr(equals + 1));
+  if (equals != std::string::npos) return TakeValue(line, *row, name, argument.substr(equals + 1));
   if (i + 1 >= arguments.size()) {
     const bool number = row->value_name == "N" || row->value_name == "S";
     return Refuse(line, name + " needs " + (number ? "a number" : "a value"));
   }
-  row->apply(line, arguments[++i]);
+  TakeValue(line, *row, name, arguments[++i]);
 }
 
 bool Ends(const CommandLine& line) { return line.action != Action::kRun; }
 
-// The character speed the options give, when it is one the command line
-// takes; the batch run says what is wrong with any other.
-std::optional<int> GivenWpm(const CommandLine& line) {
-  if (line.wpm && kCommandLineWpmRange.Contains(*line.wpm)) return line.wpm;
-  if (line.cpm && kCommandLineCpmRange.Contains(*line.cpm)) return WpmFromCpm(*line.cpm);
-  return std::nullopt;
-}
-
-void CheckSpacing(CommandLine& line) {
-  if (line.farnsworth) {
-    const int overall = *line.farnsworth;
-    const std::string option = "--farnsworth " + std::to_string(overall);
-    if (!kCommandLineWpmRange.Contains(overall)) {
-      return Refuse(line, option + ": the overall speed must be from " +
-                              std::to_string(kCommandLineWpmRange.lowest) + " to " +
-                              std::to_string(kCommandLineWpmRange.highest) + " words per minute");
-    }
-    if (const auto wpm = GivenWpm(line); wpm && overall > *wpm) {
-      return Refuse(line, option + ": the overall speed must not be above the speed of the " +
-                              "characters, " + std::to_string(*wpm) + " words per minute");
-    }
-    // On the screens the speed box chooses the characters' speed, up to its
-    // own highest: an overall speed above that could never apply.
-    if (!line.batch() && overall > kScreenWpmRange.highest) {
-      return Refuse(line, option + ": the speed box goes up to " +
-                              std::to_string(kScreenWpmRange.highest) +
-                              " words per minute; give a faster speed with --wpm or --cpm");
-    }
-  }
-  if (line.word_space && (*line.word_space < 0 || *line.word_space > kMaxExtraWordSpace)) {
-    Refuse(line, "--word-space " + std::to_string(*line.word_space) +
-                     ": the extra space between words must be from 0 to " +
-                     std::to_string(kMaxExtraWordSpace) + " units");
-  }
-}
-
 }  // namespace
+
+std::string CommandLine::Typed(std::string_view option) const {
+  const std::string_view name = option == "-o" ? std::string_view("--output") : option;
+  for (const auto& [given, value] : typed) {
+    if (given == name) return value;
+  }
+  return "";
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
@@ -247,14 +276,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (Ends(line)) return line;
     }
   }
-  if (line.wpm && line.cpm) Refuse(line, "give the speed once, with --wpm or with --cpm");
-  if (!Ends(line)) CheckSpacing(line);
-  if (!Ends(line) && line.print && (line.output || line.format)) {
-    Refuse(line, "--print writes no file: it takes neither -o nor --format");
-  }
-  if (!Ends(line)) {
-    if (const auto problem = OutputOptionsProblem(line)) Refuse(line, *problem);
-  }
+  if (const auto problem = CheckCommandLine(line)) Refuse(line, problem->message);
   return line;
 }
 
@@ -311,9 +333,8 @@ std::string UsageText() {
       "Usage: morsemid [OPTION]... [NAME]\n"
       "       morsemid --wpm N [OPTION]... NAME | --cpm N [OPTION]... NAME\n"
       "       morsemid --print [OPTION]... NAME\n"
-      "\n"
-      "Turns a text file into a Standard MIDI File, or an audio file (WAV, FLAC,\n"
-      "Ogg Vorbis, Ogg Opus, MP3), that sounds it as Morse code.\n"
+      "\n" +
+      Introduction() +
       "\n"
       "  NAME             the text file: NOTES or NOTES.TXT reads NOTES.TXT and\n"
       "                   writes NOTES.MID (the file's name up to its first point,\n"
@@ -334,7 +355,7 @@ std::string UsageText() {
     names.resize(std::max<std::size_t>(names.size() + 1, 17), ' ');
     text += "  ";
     text += names;
-    text += row.usage;
+    text += InColumn(row.usage());
     text += '\n';
   }
   text +=

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "convert/convert_file.h"
@@ -36,6 +38,13 @@ struct CommandLine {
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.
   std::string error;
+  /// Each option given with a value, by its long name, and the value as
+  /// typed: an option that takes one value is given once, and a message
+  /// shows the value as it was typed.
+  std::vector<std::pair<std::string, std::string>> typed;
+
+  /// The value `option` (its long name, or -o) was given as typed, or "".
+  std::string Typed(std::string_view option) const;
 
   /// A run without a screen: a speed is given, or the text is printed.
   bool batch() const { return wpm.has_value() || cpm.has_value() || print; }
@@ -43,12 +52,11 @@ struct CommandLine {
 
 /// Reads the arguments (without the program's name). Options may stand
 /// anywhere before `--`, which ends them; an option's value follows it as
-/// the next argument or after "=" (`--wpm 12`, `--wpm=12`). The spacing
-/// options are checked here, for the screens and batch runs alike: a
-/// Farnsworth speed of 2 to 60 words per minute, not above the speed given
-/// with `--wpm` or `--cpm` (nor, without them, above the speed box's 20),
-/// and 0 to 40 extra units between words;
-/// the speeds themselves are the batch run's to check.
+/// the next argument or after "=" (`--wpm 12`, `--wpm=12`); an option
+/// that takes a value is given once. A number too large for any range is
+/// kept as the largest (or, negative, the smallest) there is, so that the
+/// check says it is out of range. The whole line is then checked once
+/// (CheckCommandLine): whatever it refuses is the usage error.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 /// The names joined with one blank each, leading blanks dropped, exactly

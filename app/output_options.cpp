@@ -4,74 +4,33 @@
 
 #include "app/progress_line.h"
 #include "convert/file_names.h"
+#include "convert/outputs/output_table.h"
+#include "convert/outputs/print/print_output.h"
+#include "convert/speed_table.h"
 
 namespace morsemid {
-namespace {
 
-std::string Number(double value) {
-  std::string text = std::to_string(value);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
+const OutputHandler& ChosenFormat(const CommandLine& command_line) {
+  if (command_line.print) return PrintOutput();
+  if (command_line.format) {
+    if (const OutputHandler* format = HandlerNamed(*command_line.format)) return *format;
+  }
+  if (command_line.output) {
+    if (const OutputHandler* format = HandlerForExtension(*command_line.output)) return *format;
+  }
+  return MidiOutput();
 }
 
-AudioSettings SettingsOf(const CommandLine& command_line, const OutputFormat& format) {
-  AudioSettings settings;
-  settings.format = &format;
-  settings.tone_hz = command_line.tone_hz.value_or(kDefaultToneHz);
-  settings.sample_rate = command_line.sample_rate.value_or(kDefaultSampleRate);
-  settings.rise_ms = command_line.rise_ms.value_or(kDefaultRiseMs);
-  settings.bitrate_kbps = command_line.bitrate_kbps.value_or(kDefaultBitrateKbps);
+OutputSettings SettingsFrom(const CommandLine& command_line, const OutputHandler& handler) {
+  OutputSettings settings = DefaultSettings(handler);
+  if (command_line.tone_hz) settings.tone_hz = *command_line.tone_hz;
+  if (command_line.sample_rate) settings.sample_rate = *command_line.sample_rate;
+  if (command_line.rise_ms) settings.rise_ms = *command_line.rise_ms;
+  if (command_line.bitrate_kbps) settings.bitrate_kbps = *command_line.bitrate_kbps;
   return settings;
 }
 
-}  // namespace
-
-const OutputFormat& ChosenFormat(const CommandLine& command_line) {
-  if (command_line.format) {
-    if (const OutputFormat* format = FormatByName(*command_line.format)) return *format;
-  }
-  if (command_line.output) {
-    if (const OutputFormat* format = FormatByExtension(*command_line.output)) return *format;
-  }
-  return MidiFormat();
-}
-
-std::optional<std::string> OutputOptionsProblem(const CommandLine& command_line) {
-  if (command_line.format && FormatByName(*command_line.format) == nullptr) {
-    return "--format " + *command_line.format + ": the format must be one of " + FormatNames();
-  }
-  if (!command_line.format && command_line.output &&
-      FormatByExtension(*command_line.output) == nullptr) {
-    return "-o " + *command_line.output +
-           ": the extension names no format; end the name in .mid, .wav, .flac, .ogg, .opus "
-           "or .mp3, or give --format";
-  }
-  const OutputFormat& format = ChosenFormat(command_line);
-  if (format.is_midi()) {
-    if (command_line.tone_hz &&
-        !(*command_line.tone_hz >= kMinToneHz && *command_line.tone_hz <= kMaxToneHz)) {
-      return "--tone " + Number(*command_line.tone_hz) +
-             ": the tone must be from 200 to 2000 Hz";
-    }
-    const char* audio_only = command_line.sample_rate ? "--rate"
-                             : command_line.rise_ms   ? "--rise"
-                             : command_line.bitrate_kbps ? "--bitrate"
-                                                         : nullptr;
-    if (audio_only != nullptr) {
-      return std::string(audio_only) +
-             " applies to audio files only: give --format wav, flac, ogg, opus or mp3";
-    }
-    return std::nullopt;
-  }
-  if (command_line.bitrate_kbps && !format.has_bitrate) {
-    return "--bitrate: " + std::string(format.description) +
-           " has no bitrate to set (MP3 and Opus have)";
-  }
-  return CheckAudioSettings(SettingsOf(command_line, format));
-}
-
-std::string AudioSummaryText(const OutputFormat& format, const KeyingSpeed& speed,
+std::string AudioSummaryText(const OutputHandler& format, const KeyingSpeed& speed,
                              const AudioSummary& audio) {
   std::string text = std::string(format.description) + ", " + SpeedSummary(speed) + ", " +
                      PlayingTime(audio.seconds, true) + " of audio, " +
@@ -85,16 +44,32 @@ std::string AudioSummaryText(const OutputFormat& format, const KeyingSpeed& spee
 }
 
 void ApplyOutputOptions(const CommandLine& command_line, ConversionRequest& request) {
-  const OutputFormat& format = ChosenFormat(command_line);
+  const OutputHandler& format = ChosenFormat(command_line);
   request.format = &format;
-  request.audio = SettingsOf(command_line, format);
+  request.settings = SettingsFrom(command_line, format);
   if (command_line.output) {
     request.output_name = *command_line.output;
     request.output_named = true;
+  } else if (!format.writes_file()) {
+    request.output_name.clear();
+    request.output_named = false;
   } else {
-    request.output_name = OutputNameFor(request.input_name, format.extension);
+    request.output_name = OutputNameFor(request.input_name, format.Extension());
     request.output_named = false;
   }
+}
+
+ConversionRequest RequestFrom(const CommandLine& command_line, const std::string& input,
+                              const std::string& input_as_typed) {
+  ConversionRequest request;
+  request.input_name = input;
+  request.input_as_typed = input_as_typed;
+  if (command_line.wpm) request.wpm = *command_line.wpm;
+  if (command_line.cpm) request.wpm = WpmFromCpm(*command_line.cpm);
+  ApplyOutputOptions(command_line, request);
+  ApplySpacingOptions(command_line, request);
+  request.reading = command_line.reading;
+  return request;
 }
 
 }  // namespace morsemid

@@ -39,11 +39,13 @@ int WpmOf(const SpeedChoice& choice) {
                           ConversionRequest request, RunOutcome& outcome) {
   Screen& screen = console.screen();
   screen.Clear();
-  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits()));
+  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
   ApplySpacingOptions(command_line, request);
   ScreenEcho echo(screen, [&console] { console.Show(); });
-  outcome.left_out = LeftOutLine(ConvertFile(request, echo).left_out);
-  ShowCompletionNotice(screen, request.format->extension);
+  const ConversionResult result = ConvertFile(request, echo);
+  if (result.last_status_position) echo.ShowLastStatusPosition(*result.last_status_position);
+  outcome.left_out = LeftOutLine(result.left_out);
+  ShowCompletionNotice(screen, request.format->Extension());
   console.ReadKey();
   screen.Clear();
   throw ProgramEnd{kExitNormal};
@@ -52,7 +54,7 @@ int WpmOf(const SpeedChoice& choice) {
 [[noreturn]] void RunCommandLinePath(Console& console, const CommandLine& command_line,
                                      RunOutcome& outcome) {
   Screen& screen = console.screen();
-  DrawTitleBanner(screen);
+  DrawTitleBanner(screen, ChosenFormat(command_line).Extension());
   DrawMenuFrame(screen, 9);
   for (int i = 0; i < kTypeAheadDropped; ++i) console.PollKey();
 
@@ -65,13 +67,11 @@ int WpmOf(const SpeedChoice& choice) {
   }
   ShowChosenFile(screen, names.input);
   console.Show();
-  ConversionRequest request;
-  request.input_name = names.input;
-  request.input_as_typed = NamesFromCommandLine(TypedName(command_line.names)).input;
-  ApplyOutputOptions(command_line, request);
   // Options given on the command line apply to the screens' conversion.
-  request.reading = command_line.reading;
-  Convert(console, command_line, std::move(request), outcome);
+  Convert(console, command_line,
+          RequestFrom(command_line, names.input,
+                      NamesFromCommandLine(TypedName(command_line.names)).input),
+          outcome);
 }
 
 [[noreturn]] void EndWithNoFilesNotice(Console& console) {
@@ -84,15 +84,11 @@ int WpmOf(const SpeedChoice& choice) {
 [[noreturn]] void RunMenuPath(Console& console, const CommandLine& command_line, RunOutcome& outcome) {
   const auto files = BuildFileList(".");
   if (files.empty()) EndWithNoFilesNotice(console);
-  const FileEntry chosen = RunFileChooser(console, files);
-  ConversionRequest request;
-  // The entry is the file itself, spelt as it stands on the disk.
-  request.input_name = chosen.name;
-  request.input_as_typed = chosen.name;
-  ApplyOutputOptions(command_line, request);
-  // Options given on the command line apply to the screens' conversion.
-  request.reading = command_line.reading;
-  Convert(console, command_line, std::move(request), outcome);
+  const FileEntry chosen =
+      RunFileChooser(console, files, ChosenFormat(command_line).Extension());
+  // The entry is the file itself, spelt as it stands on the disk. Options
+  // given on the command line apply to the screens' conversion.
+  Convert(console, command_line, RequestFrom(command_line, chosen.name, chosen.name), outcome);
 }
 
 // The error stop: the message where the cursor is, and a key to end.

@@ -16,9 +16,9 @@ ProgressLine::ProgressLine(std::ostream& out, bool enabled, Clock clock)
 
 ProgressLine::~ProgressLine() { Erase(); }
 
-void ProgressLine::AudioProgress(double seconds) {
-  audio_ = true;
-  audio_seconds_ = seconds;
+void ProgressLine::LaidDown(double seconds) {
+  laid_down_ = true;
+  seconds_ = seconds;
 }
 
 void ProgressLine::Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) {
@@ -45,9 +45,9 @@ void ProgressLine::Erase() {
 std::string ProgressLine::Line(double elapsed) const {
   const auto percent = total_ == 0 ? 100 : static_cast<int>(done_ * 100 / total_);
   char text[96];
-  if (audio_) {
+  if (laid_down_) {
     std::snprintf(text, sizeof text, "%4d%%   %s of audio   %.1f s", percent,
-                  PlayingTime(audio_seconds_, false).c_str(), elapsed);
+                  PlayingTime(seconds_, false).c_str(), elapsed);
   } else {
     std::snprintf(text, sizeof text, "%4d%%   %.1f s", percent, elapsed);
   }

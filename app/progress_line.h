@@ -9,8 +9,8 @@
 namespace morsemid {
 
 /// A batch conversion's progress on one line of a terminal (standard
-/// error): how much of the text is keyed, how much audio is written and
-/// the time taken, "  42%   12:34 of audio   3.1 s". Nothing is shown for
+/// error): how much of the text is keyed, how much playing time the
+/// output holds and the time taken, "  42%   12:34 of audio   3.1 s". Nothing is shown for
 /// a conversion done within half a second; after that the line is
 /// rewritten at most ten times a second, and erased when the text is keyed
 /// (or the conversion ends early), so it never stays among the output.
@@ -31,7 +31,7 @@ class ProgressLine : public ConversionListener {
   ProgressLine& operator=(const ProgressLine&) = delete;
 
   void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override;
-  void AudioProgress(double seconds) override;
+  void LaidDown(double seconds) override;
   void TextKeyed() override { Erase(); }
 
   /// Removes the line if it is shown.
@@ -46,8 +46,8 @@ class ProgressLine : public ConversionListener {
   double started_;
   double last_shown_ = -1;
   bool shown_ = false;
-  bool audio_ = false;
-  double audio_seconds_ = 0;
+  bool laid_down_ = false;
+  double seconds_ = 0;
   std::uint64_t done_ = 0;
   std::uint64_t total_ = 0;
 };

@@ -43,7 +43,7 @@ void ScreenEcho::TextKeyed() {
   screen_.LineEnd();
 }
 
-void ScreenEcho::MidiFinished(std::uint32_t last_status_position) {
+void ScreenEcho::ShowLastStatusPosition(std::uint32_t last_status_position) {
   screen_.PrintInteger(static_cast<long>(last_status_position), true);
 }
 

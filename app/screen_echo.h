@@ -10,7 +10,8 @@ namespace morsemid {
 
 /// The conversion as the screen shows it: a line end once the text is
 /// read, each sign echoed once it is written, two line ends when the text
-/// is keyed, and the MIDI file's last event position on a line of its own.
+/// is keyed, and, when the result has one, the MIDI file's last event
+/// position on a line of its own.
 /// With `show`, the screen is shown as the echo advances, at most ten times
 /// a second: a conversion that takes a while (a long text, an MP3) shows
 /// how far it has come instead of a screen that stands still.
@@ -25,7 +26,10 @@ class ScreenEcho : public ConversionListener {
   void Keyed(std::string_view sign) override;
   void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override;
   void TextKeyed() override;
-  void MidiFinished(std::uint32_t last_status_position) override;
+
+  /// A MIDI file's last event position, on a line of its own after the
+  /// echo (the conversion's result has it).
+  void ShowLastStatusPosition(std::uint32_t last_status_position);
 
  private:
   void ShowNowAndThen();

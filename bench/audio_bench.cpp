@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/audio_writer.h"
+#include "convert/outputs/sndfile/audio_writer.h"
+#include "convert/outputs/audio/mp3_output.h"
+#include "convert/outputs/audio/wav_output.h"
 #include "convert/timing.h"
 
 namespace {
@@ -28,13 +30,14 @@ std::vector<Stretch> Paris() {
           kDot, kElementGap, kDot, kElementGap, kDot, kWordGap};
 }
 
-void WriteMinutes(benchmark::State& state, const char* format) {
+void WriteMinutes(benchmark::State& state, const morsemid::OutputHandler& handler,
+                  const morsemid::SndfileCodec& codec) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("morsemid-audio-bench-" + std::to_string(getpid())))
           .string();
-  morsemid::AudioSettings settings;
-  settings.format = morsemid::FormatByName(format);
-  if (morsemid::CheckAudioSettings(settings)) {
+  const morsemid::OutputSettings defaults = morsemid::DefaultSettings(handler);
+  const morsemid::AudioSettings settings = morsemid::SndfileAudioSettings(codec, handler, defaults);
+  if (morsemid::CheckSettings(handler, defaults)) {
     state.SkipWithError("the format cannot be written here");
     return;
   }
@@ -58,10 +61,10 @@ void WriteMinutes(benchmark::State& state, const char* format) {
       benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate);
 }
 
-void BM_TenMinutesOfWav(benchmark::State& state) { WriteMinutes(state, "wav"); }
+void BM_TenMinutesOfWav(benchmark::State& state) { WriteMinutes(state, morsemid::WavOutput(), morsemid::WavCodec()); }
 BENCHMARK(BM_TenMinutesOfWav)->Unit(benchmark::kMillisecond);
 
-void BM_TenMinutesOfMp3(benchmark::State& state) { WriteMinutes(state, "mp3"); }
+void BM_TenMinutesOfMp3(benchmark::State& state) { WriteMinutes(state, morsemid::Mp3Output(), morsemid::Mp3Codec()); }
 BENCHMARK(BM_TenMinutesOfMp3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 namespace morsemid {
 
-/// What a conversion tells the one who watches it, as it goes: the screens
-/// show it (the echo, the file length), a batch run may show progress or
-/// nothing at all. Every call has an empty default.
+/// What a conversion tells the one who watches it, as it goes, in the same
+/// form for every output: the screens show it (the echo), a batch run may
+/// show progress or nothing at all. What only some outputs have (a MIDI
+/// file's last event, an audio file's summary) comes back in the
+/// conversion's result. Every call has an empty default.
 class ConversionListener {
  public:
   virtual ~ConversionListener() = default;
@@ -24,14 +26,11 @@ class ConversionListener {
     (void)done_bytes;
     (void)total_bytes;
   }
-  /// How much audio has been written so far, in seconds of playing time;
-  /// called with Progress when the output is an audio file.
-  virtual void AudioProgress(double seconds) { (void)seconds; }
+  /// How much playing time the output has laid down so far, in seconds:
+  /// called with every Progress, whatever the output.
+  virtual void LaidDown(double seconds) { (void)seconds; }
   /// The whole text has been keyed.
   virtual void TextKeyed() {}
-  /// The MIDI file is complete: the position of its last note event's
-  /// status byte (the file's length less 6), which the screen shows.
-  virtual void MidiFinished(std::uint32_t last_status_position) { (void)last_status_position; }
 };
 
 }  // namespace morsemid

@@ -2,14 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "core/error_stop.h"
 #include "convert/file_names.h"
-#include "convert/midi_file.h"
-#include "convert/midi_header.h"
-#include "convert/midi_writer.h"
 #include "convert/morse_keying.h"
-#include "convert/morse_print_writer.h"
 #include "convert/output_file.h"
+#include "convert/outputs/print/print_output.h"
 #include "convert/text_preparation.h"
 #include "convert/timing.h"
 
@@ -17,12 +16,12 @@ namespace morsemid {
 namespace {
 
 // Passes everything on; each time the text tells how far keying has come,
-// an audio file says too how much it has recorded, and once more when the
-// last gap is laid down.
+// the output says too how much playing time it has laid down, and once
+// more when the last gap is laid down.
 class ProgressReporter : public ConversionListener {
  public:
-  ProgressReporter(ConversionListener& listener, const AudioWriter* audio, int sample_rate)
-      : listener_(listener), audio_(audio), sample_rate_(sample_rate) {}
+  ProgressReporter(ConversionListener& listener, const OutputWriter& writer)
+      : listener_(listener), writer_(writer) {}
 
   void TextRead() override { listener_.TextRead(); }
   void Keyed(std::string_view sign) override { listener_.Keyed(sign); }
@@ -35,29 +34,23 @@ class ProgressReporter : public ConversionListener {
     Report();
     listener_.TextKeyed();
   }
-  void MidiFinished(std::uint32_t last_status_position) override {
-    listener_.MidiFinished(last_status_position);
-  }
 
  private:
   void Report() {
-    if (audio_ != nullptr) {
-      listener_.AudioProgress(static_cast<double>(audio_->samples()) / sample_rate_);
-    }
+    listener_.LaidDown(writer_.seconds());
     listener_.Progress(done_, total_);
   }
 
   ConversionListener& listener_;
-  const AudioWriter* audio_;
-  int sample_rate_;
+  const OutputWriter& writer_;
   std::uint64_t done_ = 0;
   std::uint64_t total_ = 0;
 };
 
 // Prepares the text and keys it into `writer`, piece by piece.
-void KeyInput(const ConversionRequest& request, TextSource& text, TimelineWriter& writer,
-              const AudioWriter* audio, ConversionListener& listener, LeftOutReport& left_out) {
-  ProgressReporter reporter(listener, audio, request.audio.sample_rate);
+void KeyInput(TextSource& text, OutputWriter& writer, ConversionListener& listener,
+              LeftOutReport& left_out) {
+  ProgressReporter reporter(listener, writer);
   reporter.TextRead();
   Keyer keyer(writer, reporter);
   text.Key(keyer, reporter, left_out);
@@ -65,71 +58,32 @@ void KeyInput(const ConversionRequest& request, TextSource& text, TimelineWriter
   reporter.TextKeyed();
 }
 
-// A sink that only counts: a long text is keyed into it first when its
-// file could pass what a MIDI file can hold.
-class MeasuringSink : public ByteSink {
- public:
-  void Append(std::string_view bytes) override { length_ += bytes.size(); }
-  std::uint32_t Length() const override { return static_cast<std::uint32_t>(length_); }
-  void WriteAt(std::uint32_t, std::string_view) override {}
-
- private:
-  std::uint64_t length_ = 0;
-};
-
-// A text so long that its MIDI file might pass 4 GiB is keyed once into
-// nothing first: a file that would is the error stop "Overflow" before any
-// of it is written.
-void CheckMidiLength(const ConversionRequest& request, TextSource& text, const Timing& timing,
-                     const std::string& header, std::uint8_t key) {
-  if (text.size() <= TextBytesSurelyWithinAMidiFile()) return;
-  MeasuringSink nowhere;
-  MidiWriter measure(nowhere, timing, header, key);
-  ConversionListener nobody;
-  LeftOutReport not_reported;
-  try {
-    Keyer keyer(measure, nobody);
+// The output is created before the input is read, so a missing input is
+// reported after the output was created; the handler makes its writer
+// once the text is open, and the writer lays the output down as the text
+// is keyed.
+OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler& handler,
+                          const std::string& input_path, const OutputTarget& target,
+                          ConversionListener& listener, LeftOutReport& left_out) {
+  TextSource text(request.reading, input_path, request.input_name);
+  WriterInputs inputs;
+  inputs.timing = TimingFor(request.speed());
+  inputs.settings = request.settings;
+  inputs.settings.title = AudioTitle(input_path, request.speed());
+  inputs.settings.speed_label = SpeedLabel(request.speed());
+  inputs.target = target;
+  inputs.text_bytes = text.size();
+  inputs.text_name = request.input_name;
+  inputs.key_beforehand = [&text](TimelineWriter& writer) {
+    ConversionListener nobody;
+    LeftOutReport not_reported;
+    Keyer keyer(writer, nobody);
     text.Key(keyer, nobody, not_reported);
     keyer.Finish();
-  } catch (const ErrorStop& stop) {
-    if (stop.message() != kOverflow) throw;
-    throw ErrorStop(kOverflow, "while reading " + request.input_name + " (its MIDI file would pass " +
-                                   std::to_string(MidiWriter::kMaxFileBytes) +
-                                   " bytes, the most a MIDI file holds)");
-  }
-}
-
-std::uint8_t MidiKeyOf(const ConversionRequest& request) {
-  return MidiKeyForTone(request.audio.tone_hz);
-}
-
-// The file is laid down in order: the output is created before the input
-// is read, so a missing input is reported after the output was created.
-std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string& input_path,
-                            ByteSink& sink, ConversionListener& listener, LeftOutReport& left_out) {
-  const KeyingSpeed speed = request.speed();
-  const Timing timing = TimingFor(speed);
-  const std::string header = MidiHeader(timing.unit_microseconds, SpeedLabel(speed));
-  TextSource text(request.reading, input_path, request.input_name);
-  CheckMidiLength(request, text, timing, header, MidiKeyOf(request));
-  MidiWriter writer(sink, timing, header, MidiKeyOf(request));
-  KeyInput(request, text, writer, nullptr, listener, left_out);
-  const std::uint32_t length = writer.Finish();
-  listener.MidiFinished(LastStatusPosition(length));
-  return length;
-}
-
-AudioSummary WriteAudioFile(const ConversionRequest& request, const std::string& input_path,
-                            const OutputFile& file, ConversionListener& listener,
-                            LeftOutReport& left_out) {
-  TextSource text(request.reading, input_path, request.input_name);
-  AudioSettings settings = request.audio;
-  settings.format = request.format;
-  settings.title = AudioTitle(input_path, request.speed());
-  AudioWriter writer(TimingFor(request.speed()), settings, file.descriptor(),
-                     request.output_name);
-  KeyInput(request, text, writer, &writer, listener, left_out);
-  return writer.Finish();
+  };
+  const std::unique_ptr<OutputWriter> writer = handler.make(inputs);
+  KeyInput(text, *writer, listener, left_out);
+  return writer->Finish();
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -154,16 +108,9 @@ std::string AudioTitle(const std::string& input_path, const KeyingSpeed& speed) 
 }
 
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener) {
-  // The header needs a valid speed and spacing, an audio file valid
-  // settings: checked before anything is created.
+  // The header needs a valid speed and spacing: a request that passed its
+  // check has them, and nothing is created for one that did not.
   (void)TimingFor(request.speed());
-  if (!request.format->is_midi()) {
-    AudioSettings settings = request.audio;
-    settings.format = request.format;
-    if (const auto problem = CheckAudioSettings(settings)) {
-      throw IllegalFunctionCall("while creating " + request.output_name + " (" + *problem + ")");
-    }
-  }
   const std::string output_path = OutputPath(request);
   // An output named with -o may be the text itself: replacing it would
   // lose the text the moment the conversion succeeds.
@@ -174,12 +121,13 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
   OutputFile file(output_path, request.output_name);
   const std::string input_path = InputPath(request);
   ConversionResult result;
-  if (request.format->is_midi()) {
-    result.length = WriteMidiFile(request, input_path, file, listener, result.left_out);
-  } else {
-    result.audio = WriteAudioFile(request, input_path, file, listener, result.left_out);
-  }
+  const OutputTarget target{&file, file.descriptor(), nullptr, request.output_name};
+  const OutputFigures figures =
+      WriteOutput(request, *request.format, input_path, target, listener, result.left_out);
   file.Commit();
+  if (figures.bytes <= UINT32_MAX) result.length = static_cast<std::uint32_t>(figures.bytes);
+  result.last_status_position = figures.last_status_position;
+  result.audio = figures.audio;
   result.input_path = input_path;
   result.output_path = file.path();
   return result;
@@ -187,19 +135,20 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
 
 LeftOutReport PrintFile(const ConversionRequest& request, std::ostream& out,
                         ConversionListener& listener) {
-  TextSource text(request.reading, InputPath(request), request.input_name);
-  MorsePrintWriter writer(out);
   LeftOutReport left_out;
-  KeyInput(request, text, writer, nullptr, listener, left_out);
-  writer.Finish();
+  const OutputTarget target{nullptr, -1, &out, "standard output"};
+  WriteOutput(request, PrintOutput(), InputPath(request), target, listener, left_out);
   return left_out;
 }
 
 std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,
                           ConversionListener& listener, LeftOutReport* left_out) {
   LeftOutReport not_asked_for;
-  return WriteMidiFile(request, InputPath(request), sink, listener,
-                       left_out != nullptr ? *left_out : not_asked_for);
+  const OutputTarget target{&sink, -1, nullptr, request.output_name};
+  const OutputFigures figures =
+      WriteOutput(request, *request.format, InputPath(request), target, listener,
+                  left_out != nullptr ? *left_out : not_asked_for);
+  return static_cast<std::uint32_t>(figures.bytes);
 }
 
 }  // namespace morsemid

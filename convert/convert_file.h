@@ -5,12 +5,13 @@
 #include <ostream>
 #include <string>
 
-#include "convert/audio_writer.h"
 #include "convert/byte_sink.h"
 #include "convert/conversion_listener.h"
 #include "convert/keying_speed.h"
-#include "convert/output_format.h"
 #include "convert/left_out_report.h"
+#include "convert/outputs/sndfile/audio_writer.h"
+#include "convert/outputs/midi/midi_output.h"
+#include "convert/outputs/output_handler.h"
 #include "convert/text_source.h"
 
 namespace morsemid {
@@ -33,11 +34,12 @@ struct ConversionRequest {
   std::optional<int> farnsworth_wpm;
   /// Extra units of silence between words (0 to 40).
   int extra_word_units = 0;
-  /// What kind of file to write: the MIDI file, or an audio file.
-  const OutputFormat* format = &MidiFormat();
-  /// The tone and the encoding of an audio file (its format and title are
-  /// filled in by the conversion). In a MIDI file the tone picks the key.
-  AudioSettings audio;
+  /// The output to write: a row of the output table.
+  const OutputHandler* format = &MidiOutput();
+  /// The tone and its encoding, as far as the output takes them (its tags
+  /// are filled in by the conversion). In a MIDI file the tone picks the
+  /// key. They must have passed the request's check (CheckSettings).
+  OutputSettings settings;
   /// How the text is read: its alphabet, its encoding, --long.
   TextReading reading;
 
@@ -46,15 +48,17 @@ struct ConversionRequest {
 
 /// What a finished conversion produced.
 struct ConversionResult {
-  /// The length of the file in bytes.
+  /// The length of the file in bytes (an audio file's, which may pass
+  /// 4 GiB, is in `audio`).
   std::uint32_t length = 0;
   /// The files read and written, as found on the disk (an existing file
   /// whose own name matches in any letter case, in the folder named, is
   /// the one read or replaced).
   std::string input_path;
   std::string output_path;
-  /// What an audio file holds (its length, which may pass 4 GiB, is here,
-  /// not in `length`); nothing for a MIDI file.
+  /// The figures only some outputs have: a MIDI file's last status
+  /// position (for the screen), an audio file's summary.
+  std::optional<std::uint32_t> last_status_position;
   std::optional<AudioSummary> audio;
   /// The characters of the text that have no Morse code and were left out.
   LeftOutReport left_out;
@@ -63,8 +67,9 @@ struct ConversionResult {
 /// The conversion, once the speed is chosen. Steps: create the
 /// output (under a temporary name) and write the file's header; read and
 /// prepare the input; key the text; finish the file; rename the output onto
-/// its name. The request's format picks the writer: the MIDI file or an
-/// audio file. `listener` hears of each step as it is done. Throws
+/// its name. The request's output handler makes the writer; nothing here
+/// knows which output it is. `listener` hears of each step as it is done.
+/// The request must have passed its check. Throws
 /// ErrorStop on any failing file operation, leaving no temporary file
 /// behind and any earlier output file untouched.
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener);
@@ -81,7 +86,8 @@ LeftOutReport PrintFile(const ConversionRequest& request, std::ostream& out,
 /// "NOTES.TXT [25 WPM, Farnsworth 15]".
 std::string AudioTitle(const std::string& input_path, const KeyingSpeed& speed);
 
-/// The MIDI file onto any sink, with no file of its own. Returns the length.
+/// The request's output onto any sink, with no file of its own (an output
+/// that writes into a sink: the MIDI file). Returns the length.
 std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,
                           ConversionListener& listener, LeftOutReport* left_out = nullptr);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "convert/extended_signs.h"
-#include "convert/midi_writer.h"
+#include "convert/outputs/midi/midi_writer.h"
 #include "convert/morse_table.h"
 #include "convert/text_preparation.h"
 #include "convert/text_preparer.h"

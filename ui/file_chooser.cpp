@@ -69,7 +69,8 @@ std::string_view FittedEntry(const FileEntry& entry, int position) {
 
 }  // namespace
 
-FileChooser::FileChooser(FileList files) : file_list_(std::move(files)) {
+FileChooser::FileChooser(FileList files, std::string_view format)
+    : file_list_(std::move(files)), format_(format) {
   if (file_list_.empty()) throw std::invalid_argument("the file menu needs at least one file");
   state_.file_count = static_cast<int>(file_list_.size());
   state_.padded_count = state_.file_count / kPageRows * kPageRows + kPageRows;
@@ -82,7 +83,7 @@ FileChooser::FileChooser(FileList files) : file_list_(std::move(files)) {
 }
 
 void FileChooser::Start(Screen& screen) {
-  DrawTitleBanner(screen);
+  DrawTitleBanner(screen, format_);
   StartPageView(screen);
 }
 
@@ -238,8 +239,8 @@ void FileChooser::ShowLastPage(Screen& screen) {
   ShowPageAndSelectTop(screen);
 }
 
-FileEntry RunFileChooser(Console& console, FileList files) {
-  FileChooser chooser(std::move(files));
+FileEntry RunFileChooser(Console& console, FileList files, std::string_view format) {
+  FileChooser chooser(std::move(files), format);
   chooser.Start(console.screen());
   for (;;) {
     switch (chooser.HandleKey(console.screen(), console.ReadKey())) {

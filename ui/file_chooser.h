@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -39,7 +40,8 @@ enum class ChooserOutcome {
 class FileChooser {
  public:
   /// The menu over `files`, which must hold at least one file.
-  explicit FileChooser(FileList files);
+  /// `format`: the extension in capitals the title banner names.
+  explicit FileChooser(FileList files, std::string_view format = "MID");
 
   /// Draws the title screen and starts the page view: frame, first page,
   /// first entry highlighted. The menu then waits for a key.
@@ -76,11 +78,12 @@ class FileChooser {
   FileList file_list_;
   std::vector<int> row_table_;
   MenuState state_;
+  std::string format_;
 };
 
 /// Shows the title screen and the menu of `files` (at least
 /// one) and reads keys until one is chosen with Enter, which returns it. Esc
 /// clears the screen and ends the program (ProgramEnd, status 0).
-FileEntry RunFileChooser(Console& console, FileList files);
+FileEntry RunFileChooser(Console& console, FileList files, std::string_view format = "MID");
 
 }  // namespace morsemid

@@ -37,7 +37,7 @@ std::string UnitChoice(int entry) {
 // The box's rows in code page 437. The note of rows 2 to 4 fills the 52
 // cells after the blank left of the units; the prompt of row 6 ends with
 // the blank before the entry line.
-std::array<std::string, kBoxRows> BoxRows() {
+std::array<std::string, kBoxRows> BoxRows(std::string_view format) {
   constexpr int kNoteWidth = 52;
   const std::string bar = Cp437FromUtf8("│");
   const auto row = [&bar](const std::string& note, const std::string& field) {
@@ -47,7 +47,7 @@ std::array<std::string, kBoxRows> BoxRows() {
       Cp437FromUtf8("┌─────────────────────────────────────────────────────┬─────────────────┐"),
       // TRANSLATORS: the three lines of the note take 52 cells each; %s is
       // the format's name (MIDI, WAV, MP3 ...).
-      row(ScreenText("Il file scelto verrà memorizzato in formato %s", {"MIDI"}, kNoteWidth),
+      row(ScreenText("Il file scelto verrà memorizzato in formato %s", {format}, kNoteWidth),
           std::string(17, ' ')),
       row(ScreenText("E' possibile indicare la velocità di riproduzione", kNoteWidth),
           UnitChoice(1)),
@@ -83,9 +83,9 @@ constexpr int kEntryColumn = 58;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEscape = 27;
 
-void DrawUnitChoice(Screen& screen, int selected) {
+void DrawUnitChoice(Screen& screen, int selected, std::string_view format) {
   UseColours(screen, ColourRole::kPlain);
-  const auto rows = BoxRows();
+  const auto rows = BoxRows(format);
   for (int row = 1; row <= kBoxRows; ++row) {
     screen.MoveCursor(row, kBoxColumn);
     screen.PrintText(rows[row - 1], true);
@@ -133,11 +133,11 @@ void ShowLimits(Screen& screen, SpeedUnit unit, const SpeedLimits::Range& range)
 
 }  // namespace
 
-SpeedUnit ChooseSpeedUnit(Console& console) {
+SpeedUnit ChooseSpeedUnit(Console& console, std::string_view format) {
   Screen& screen = console.screen();
   int selected = 1;
   for (;;) {
-    DrawUnitChoice(screen, selected);
+    DrawUnitChoice(screen, selected, format);
     const std::uint8_t meaning = MeaningOf(console.ReadKey());
     if (meaning == '+') selected = Step(selected, 1);
     if (meaning == '-') selected = Step(selected, -1);
@@ -149,9 +149,9 @@ SpeedUnit ChooseSpeedUnit(Console& console) {
   }
 }
 
-SpeedChoice ReadSpeed(Console& console, const SpeedLimits& limits) {
+SpeedChoice ReadSpeed(Console& console, const SpeedLimits& limits, std::string_view format) {
   for (;;) {
-    const SpeedUnit unit = ChooseSpeedUnit(console);
+    const SpeedUnit unit = ChooseSpeedUnit(console, format);
     const SpeedLimits::Range& range = limits.Of(unit);
     for (;;) {
       const int value = ReadEntry(console, unit, range);

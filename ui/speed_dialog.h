@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "console/console.h"
 
 namespace morsemid {
@@ -35,7 +37,9 @@ struct SpeedChoice {
 /// highlighted first. Up or "-" and Down or "+" move the highlight (by scan
 /// code first, so the keypad's 8 and 2 move it too), Enter accepts. Esc
 /// clears the screen and ends the program with status 0.
-SpeedUnit ChooseSpeedUnit(Console& console);
+/// The box's first line names the format of the file, `format` ("MIDI",
+/// "MP3"): "Il file scelto verrà memorizzato in formato MIDI".
+SpeedUnit ChooseSpeedUnit(Console& console, std::string_view format = "MIDI");
 
 /// The whole speed dialog. Runs the unit choice, then reads the
 /// number on the box's entry line, where the unit's limits are shown
@@ -43,6 +47,7 @@ SpeedUnit ChooseSpeedUnit(Console& console);
 /// again; one above it clears the screen, shows the unit's limits on row 1
 /// ("Velocità da 2 a 20 WPM") and asks again. Ends with colour 7 on 0 and
 /// the cursor at column 1 of the row below the entry.
-SpeedChoice ReadSpeed(Console& console, const SpeedLimits& limits);
+SpeedChoice ReadSpeed(Console& console, const SpeedLimits& limits,
+                      std::string_view format = "MIDI");
 
 }  // namespace morsemid

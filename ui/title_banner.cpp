@@ -55,7 +55,7 @@ void DrawLargeBox(Screen& screen) {
   screen.PrintAt(14, 53, ScreenText("sono graditi i suggerimenti.", Alignment::kCentre));
 }
 
-void DrawInnerBox(Screen& screen) {
+void DrawInnerBox(Screen& screen, std::string_view format) {
   UseColours(screen, ColourRole::kBlinkingFrame);
   screen.PrintAt(7, 55, Cp437FromUtf8("┌──────────────────────┐"));
   for (int row = 8; row <= 10; ++row)
@@ -66,7 +66,7 @@ void DrawInnerBox(Screen& screen) {
   // TRANSLATORS: each of these three lines takes 22 cells, centred.
   screen.PrintAt(8, 56, ScreenText("converte i files TXT", 22, Alignment::kCentre));
   screen.PrintAt(9, 56, ScreenText("in files musicali", 22, Alignment::kCentre));
-  screen.PrintAt(10, 56, ScreenText("formato %s", {"MID"}, 22, Alignment::kCentre));
+  screen.PrintAt(10, 56, FormatLine(format));
 }
 
 void DrawGreenLogo(Screen& screen) {
@@ -89,10 +89,14 @@ void DrawInformationBox(Screen& screen) {
 
 }  // namespace
 
-void DrawTitleBanner(Screen& screen) {
+std::string FormatLine(std::string_view format) {
+  return ScreenText("formato %s", {format}, 22, Alignment::kCentre);
+}
+
+void DrawTitleBanner(Screen& screen, std::string_view format) {
   screen.Clear();
   DrawLargeBox(screen);
-  DrawInnerBox(screen);
+  DrawInnerBox(screen, format);
   DrawGreenLogo(screen);
   DrawInformationBox(screen);
 }

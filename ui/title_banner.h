@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/screen.h"
@@ -9,8 +10,13 @@ namespace morsemid {
 /// Clears the screen and draws the title screen: the large
 /// framed box on the right with the green block-letter logo, the credits and
 /// the blinking inner box, and the information box at the bottom left.
-/// Leaves colour 7 on 0 in force.
-void DrawTitleBanner(Screen& screen);
+/// The inner box's third line names the format of the files written,
+/// `format` being its extension in capitals ("MID", "MP3", "FLAC"), centred
+/// in its 22 cells: "      formato MID     ". Leaves colour 7 on 0 in force.
+void DrawTitleBanner(Screen& screen, std::string_view format = "MID");
+
+/// "      formato MP3     ": the banner's line naming `format`, 22 cells.
+std::string FormatLine(std::string_view format);
 
 /// The frame of the file menu in columns 1 to 28, from row 1
 /// to row `rows` + 1, its right edge the scroll track; with more than 10 rows

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/batch.h"
+#include "app/request_check.h"
 #include "support/audio_file.h"
 #include "support/temp_dir.h"
 
@@ -70,28 +71,24 @@ TEST_F(BatchAudioTest, TheOutputIsMatchedInAnyLetterCase) {
   EXPECT_EQ(testing::ReadAudio("paris.wav").channels, 1);
 }
 
-// RunBatch checks the output options itself, whoever built the command
-// line: a refusal is status 2 and writes nothing.
+// The options are checked once, when the command line is read: a refused
+// line is status 2 and writes nothing, and the check names the option.
 TEST_F(BatchAudioTest, RefusedOptionsWriteNothing) {
   WriteFile("A.TXT", "PARIS");
-  const std::function<void(CommandLine&)> refusals[] = {
-      [](CommandLine& line) { line.output = "A.XYZ"; },
-      [](CommandLine& line) {
-        line.format = "opus";
-        line.sample_rate = 44100;
-      },
-      [](CommandLine& line) { line.sample_rate = 8000; },
-      [](CommandLine& line) {
-        line.format = "wav";
-        line.rise_ms = 21;
-      },
-  };
-  for (const auto& refuse : refusals) {
-    CommandLine line = ParseCommandLine({"--wpm", "20", "A"});
-    refuse(line);
+  for (const auto& [arguments, option] :
+       {std::pair<std::vector<std::string>, std::string>{{"-o", "A.XYZ"}, "-o"},
+        {{"--format", "opus", "--rate", "44100"}, "--rate"},
+        {{"--rate", "8000"}, "--rate"},
+        {{"--format", "wav", "--rise", "21"}, "--rise"},
+        {{"--format", "wav", "-o", "A.MP3"}, "-o"}}) {
+    std::vector<std::string> all{"--wpm", "20", "A"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const CommandLine line = ParseCommandLine(all);
+    ASSERT_EQ(line.action, CommandLine::Action::kUsageError) << option;
+    EXPECT_EQ(CheckCommandLine(line).value_or(OptionProblem{}).option, option);
     err_.str("");
     EXPECT_EQ(RunBatch(line, out_, err_), 2);
-    EXPECT_EQ(err_.str().rfind("morsemid: ", 0), 0u) << err_.str();
+    EXPECT_EQ(err_.str().rfind("morsemid: " + option + " ", 0), 0u) << err_.str();
     EXPECT_EQ(Names(), std::vector<std::string>{"A.TXT"});
   }
   EXPECT_EQ(out_.str(), "");

@@ -128,6 +128,55 @@ struct SpacingCase {
   std::string error;  // empty: accepted
 };
 
+// An option that takes one value takes it once, in whatever spelling; a
+// number too large for any range is out of range, with the range and the
+// number as typed.
+TEST(CommandLineTest, OneValueOnceAndHugeNumbersOutOfRange) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--wpm", "12", "--wpm", "12", "X"}, "--wpm is given twice ('12' and '12'): give it once"},
+      {{"--wpm=12", "--wpm", "15", "X"}, "--wpm is given twice ('12' and '15'): give it once"},
+      {{"-o", "a.mid", "--output=b.mid", "X"},
+       "--output is given twice ('a.mid' and 'b.mid'): give it once"},
+      {{"--format", "wav", "--format", "mp3", "X"},
+       "--format is given twice ('wav' and 'mp3'): give it once"},
+      {{"--encoding", "cp437", "--encoding", "latin1", "X"},
+       "--encoding is given twice ('cp437' and 'latin1'): give it once"},
+      {{"--wpm", "12", "--cpm", "60", "X"}, "give the speed once, with --wpm or with --cpm"},
+      {{"--wpm", "99999999999999999999", "X"},
+       "--wpm 99999999999999999999: the speed must be from 2 to 60 words per minute"},
+      {{"--cpm", "-99999999999999999999", "X"},
+       "--cpm -99999999999999999999: the speed must be from 10 to 300 characters per minute"},
+      {{"--farnsworth", "99999999999999999999", "--wpm", "20", "X"},
+       "--farnsworth 99999999999999999999: the overall speed must be from 2 to 60 words per "
+       "minute"},
+      {{"--word-space", "4294967296", "X"},
+       "--word-space 4294967296: the extra space between words must be from 0 to 40 units"},
+      {{"--format", "mp3", "--bitrate", "99999999999999999999", "X"},
+       "--bitrate 99999999999999999999: MP3 at 16000 Hz takes 8 to 160 kbit/s"},
+      {{"--wpm", "12x", "X"}, "--wpm needs a whole number, not '12x'"},
+      {{"--tone", "1" + std::string(400, '0') + ".5", "X"},
+       "--tone 1" + std::string(400, '0') + ".5: the tone must be from 200 to 2000 Hz"},
+      {{"--tone", "0." + std::string(400, '0') + "1", "X"},
+       "--tone 0." + std::string(400, '0') + "1: the tone must be from 200 to 2000 Hz"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const CommandLine line = ParseCommandLine(arguments);
+    EXPECT_EQ(line.action, Action::kUsageError);
+    EXPECT_EQ(line.error, error);
+  }
+  // A number nearer to 0 than a double reaches is 0, which a rise may be.
+  const CommandLine tiny =
+      ParseCommandLine({"--format", "wav", "--rise", "0." + std::string(400, '0') + "1", "X"});
+  ASSERT_EQ(tiny.action, Action::kRun) << tiny.error;
+  EXPECT_EQ(tiny.rise_ms, 0.0);
+  EXPECT_EQ(ParseCommandLine({"--format", "wav", "--rise", "1e-99999999999999999999", "X"}).rise_ms,
+            0.0);
+  // Options without a value may stand twice: saying --long again changes
+  // nothing.
+  EXPECT_EQ(ParseCommandLine({"--long", "--long", "--print", "--print", "X"}).action, Action::kRun);
+}
+
 TEST(CommandLineTest, SpacingOptionsAndTheirLimits) {
   const SpacingCase cases[] = {
       {{"--wpm", "25", "--farnsworth", "15", "X"}, 15, {}, ""},
@@ -140,8 +189,8 @@ TEST(CommandLineTest, SpacingOptionsAndTheirLimits) {
       {{"--farnsworth", "60", "--print", "X"}, 60, {}, ""},
       {{"--word-space", "0", "X"}, {}, 0, ""},
       {{"--word-space=40", "--farnsworth", "5", "X"}, 5, 40, ""},
-      // A speed out of range is the batch run's to refuse, with its range.
-      {{"--wpm", "61", "--farnsworth", "30", "X"}, 30, {}, ""},
+      // The speed is checked with the rest of the line, first.
+      {{"--wpm", "61", "--farnsworth", "30", "X"}, {}, {}, "--wpm 61: the speed must be from 2"},
       {{"--wpm", "20", "--farnsworth", "21", "X"}, {}, {}, "must not be above"},
       {{"--cpm", "100", "--farnsworth", "21", "X"}, {}, {}, "characters, 20 words per minute"},
       {{"--farnsworth", "1", "X"}, {}, {}, "from 2 to 60 words per minute"},

@@ -63,5 +63,48 @@ TEST_F(ProgramDriverAudioTest, TheMenuPathWritesTheNamedOutput) {
   EXPECT_EQ(testing::ReadAudio("lesson.flac").sample_rate, 8000);
 }
 
+// The first screen shown whose row holds `text` from `column`, or none.
+const Screen* FirstShowing(const std::vector<Screen>& shown, int row, int column,
+                           const std::string& text) {
+  for (const Screen& screen : shown) {
+    const int last = column + static_cast<int>(Cp437FromUtf8(text).size()) - 1;
+    if (Columns(screen, row, column, last) == text) return &screen;
+  }
+  return nullptr;
+}
+
+// The title screen and the speed box name the format chosen on the command
+// line, by --format or by -o's extension; the MIDI file's cells are as
+// they always were.
+TEST_F(ProgramDriverAudioTest, TheScreensNameTheFormat) {
+  WriteFile("notes.txt", "E");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* banner;
+    const char* box;
+  };
+  for (const Case& c :
+       {Case{{"NOTES"}, "      formato MID     ", "formato MIDI    │"},
+        Case{{"--format", "mid", "NOTES"}, "      formato MID     ", "formato MIDI    │"},
+        Case{{"--format", "mp3", "NOTES"}, "      formato MP3     ", "formato MP3     │"},
+        Case{{"-o", "out.opus", "NOTES"}, "     formato OPUS     ", "formato OPUS    │"},
+        Case{{"-o", "out.Flac", "NOTES"}, "     formato FLAC     ", "formato FLAC    │"}}) {
+    SCOPED_TRACE(c.banner);
+    ScriptedTerminal terminal;
+    Console console(terminal);
+    terminal.Press(keys::kDown);
+    terminal.Press(keys::kEnter);
+    terminal.Type("20\r");
+    terminal.Type("x");
+    const CommandLine line = ParseCommandLine(c.arguments);
+    ASSERT_EQ(line.action, CommandLine::Action::kRun) << line.error;
+    EXPECT_EQ(RunInteractive(console, line).status, 0);
+    const Screen& title = terminal.shown().front();
+    EXPECT_EQ(Columns(title, 10, 56, 77), c.banner);
+    EXPECT_EQ(Columns(title, 10, 53, 55), "│ │");
+    EXPECT_NE(FirstShowing(terminal.shown(), 2, 43, std::string(c.box)), nullptr) << c.box;
+  }
+}
+
 }  // namespace
 }  // namespace morsemid

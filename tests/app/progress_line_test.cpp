@@ -22,13 +22,13 @@ TEST(ProgressLineTest, ShownAfterHalfASecondAtMostTenTimesASecondAndErasedAtTheE
   std::ostringstream out;
   {
     ProgressLine line(out, true, clock.AsClock());
-    line.AudioProgress(12.0);
+    line.LaidDown(12.0);
     line.Progress(10, 100);
     clock.now += 0.25;
     line.Progress(20, 100);
     EXPECT_EQ(out.str(), "");  // a quick conversion shows nothing
     clock.now += 0.375;
-    line.AudioProgress(754.4);
+    line.LaidDown(754.4);
     line.Progress(42, 100);
     EXPECT_EQ(out.str(), "\r  42%   12:34 of audio   0.6 s\x1b[K");
     out.str("");
@@ -36,7 +36,7 @@ TEST(ProgressLineTest, ShownAfterHalfASecondAtMostTenTimesASecondAndErasedAtTheE
     line.Progress(43, 100);
     EXPECT_EQ(out.str(), "");  // within a tenth of a second of the last
     clock.now += 0.1875;
-    line.AudioProgress(3725);
+    line.LaidDown(3725);
     line.Progress(99, 100);
     EXPECT_EQ(out.str(), "\r  99%   1:02:05 of audio   0.9 s\x1b[K");
     out.str("");

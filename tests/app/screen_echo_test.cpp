@@ -56,7 +56,7 @@ TEST(ScreenEchoTest, ReadingEndsALineAndTheLengthStandsOnItsOwn) {
   echo.TextRead();
   echo.Keyed("E");
   echo.TextKeyed();
-  echo.MidiFinished(188);
+  echo.ShowLastStatusPosition(188);
   EXPECT_EQ(screen.RowText(7), std::string(80, ' '));
   EXPECT_EQ(screen.RowText(8).substr(0, 2), "E ");
   EXPECT_EQ(screen.RowText(10).substr(0, 6), " 188  ");

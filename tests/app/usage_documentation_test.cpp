@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "convert/extra_word_space.h"
+#include "convert/outputs/output_table.h"
+#include "convert/speed_table.h"
 
 namespace morsemid {
 namespace {
@@ -64,6 +67,47 @@ TEST(UsageDocumentationTest, EveryOptionOfHelpIsOneTheProgramTakes) {
     // With a value where one is needed: anything but "unknown option".
     const CommandLine line = ParseCommandLine({option, "5", "X"});
     EXPECT_EQ(line.error.find("unknown option"), std::string::npos) << line.error;
+  }
+}
+
+// The man page as running text: its lines joined with blanks, roff's thin
+// spaces ("1\\|200") dropped.
+std::string ManPageRunningText() {
+  std::string text = std::regex_replace(ManPageText(), std::regex(R"(\\\|)"), "");
+  text = std::regex_replace(text, std::regex(R"(\n\.[A-Z]+ ?)"), " ");
+  return std::regex_replace(text, std::regex(R"(\s+)"), " ");
+}
+
+// Every range and default the program holds its values to stands in the
+// man page as the constants and the output table have it: a range changed
+// in one place and not the other fails here.
+TEST(UsageDocumentationTest, ManPageStatesTheRangesAndDefaultsOfTheTable) {
+  const std::string man = ManPageRunningText();
+  const auto states = [&](const std::string& figure) {
+    EXPECT_NE(man.find(figure), std::string::npos) << "the man page does not say \"" << figure
+                                                   << "\"";
+  };
+  const auto range = [](const SpeedRange& r) {
+    return std::to_string(r.lowest) + " to " + std::to_string(r.highest);
+  };
+  states("words per minute, " + range(kCommandLineWpmRange));
+  states("characters per minute, " + range(kCommandLineCpmRange));
+  states("between words: 0 to " + std::to_string(kMaxExtraWordSpace));
+  for (const OutputHandler* handler : OutputHandlers()) {
+    SCOPED_TRACE(handler->name);
+    if (handler->writes_file()) states(std::string(handler->name));
+    for (const std::string_view extension : handler->extensions) states(std::string(extension));
+    for (const SettingRow& row : handler->settings) {
+      states("Default: " + NumberText(row.range.fallback));
+      if (row.setting == Setting::kBitrate && handler->bitrates_at != nullptr) {
+        for (const int rate : {8000, 16000, 32000}) {
+          const SettingRange at = handler->bitrates_at(rate);
+          states(NumberText(at.lowest) + " to " + NumberText(at.highest));
+        }
+      } else {
+        states(ValuesText(row));
+      }
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-#include "convert/audio_writer.h"
+#include "convert/outputs/sndfile/audio_writer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +13,12 @@
 #include <filesystem>
 #include <numbers>
 
+#include "convert/outputs/audio/flac_output.h"
+#include "convert/outputs/audio/mp3_output.h"
+#include "convert/outputs/audio/opus_output.h"
+#include "convert/outputs/output_table.h"
+#include "convert/outputs/audio/vorbis_output.h"
+#include "convert/outputs/audio/wav_output.h"
 #include "core/error_stop.h"
 #include "support/audio_file.h"
 #include "support/stop_from.h"
@@ -47,12 +53,23 @@ std::vector<std::string_view> Words(const std::vector<std::string_view>& word, i
   return signs;
 }
 
+const SndfileCodec& CodecOf(std::string_view format) {
+  for (const auto& [name, codec] :
+       {std::pair{"wav", &WavCodec()}, std::pair{"flac", &FlacCodec()},
+        std::pair{"ogg", &VorbisCodec()}, std::pair{"opus", &OpusCodec()},
+        std::pair{"mp3", &Mp3Codec()}}) {
+    if (name == format) return *codec;
+  }
+  throw std::invalid_argument("no such codec");
+}
+
+// The writer's settings as the format's handler makes them, at `rate`.
 AudioSettings SettingsFor(const char* format, int rate = 16000) {
-  AudioSettings settings;
-  settings.format = FormatByName(format);
+  const OutputHandler& handler = *HandlerNamed(format);
+  OutputSettings settings = DefaultSettings(handler);
   settings.sample_rate = rate;
   settings.title = "PARIS.TXT at 20 WPM";
-  return settings;
+  return SndfileAudioSettings(CodecOf(format), handler, settings);
 }
 
 class AudioWriterTest : public testing::TempDirTest {
@@ -131,7 +148,7 @@ TEST_P(AudioPcmTest, TonesLieWhereTheTimelinePutsThemToTheSample) {
   settings.tone_hz = c.tone_hz;
   settings.rise_ms = c.rise_ms;
   const std::vector<Stretch> timeline = Keyed(Words(kParis, c.words));
-  const std::string name = "OUT." + std::string(FormatByName(c.format)->name);
+  const std::string name = "OUT." + std::string(HandlerNamed(c.format)->name);
   const AudioSummary summary = WriteAudio(name, c.timing, settings, timeline);
 
   const DecodedAudio audio = ReadAudio(name);
@@ -244,14 +261,17 @@ TEST_P(AudioCodecTest, EveryFormatReadsBackAsTheSameMorse) {
   const CodecCase& c = GetParam();
   AudioSettings settings = SettingsFor(c.format, c.rate);
   settings.bitrate_kbps = c.bitrate_kbps;
-  ASSERT_EQ(CheckAudioSettings(settings), std::nullopt);
+  OutputSettings asked = DefaultSettings(*HandlerNamed(c.format));
+  asked.sample_rate = c.rate;
+  asked.bitrate_kbps = c.bitrate_kbps;
+  ASSERT_EQ(CheckSettings(*HandlerNamed(c.format), asked), std::nullopt);
   const Timing timing = TimingAt(20);
   // Dashes of 180 ms for the pitch, then twenty words.
   std::vector<std::string_view> signs{"-----", " "};
   const std::vector<std::string_view> words = Words(kParis, 20);
   signs.insert(signs.end(), words.begin(), words.end());
   const std::vector<Stretch> timeline = Keyed(signs);
-  const std::string name = std::string("OUT.") + std::string(FormatByName(c.format)->extension);
+  const std::string name = std::string("OUT.") + HandlerNamed(c.format)->Extension();
   const AudioSummary summary = WriteAudio(name, timing, settings, timeline);
 
   const DecodedAudio audio = ReadAudio(name);
@@ -346,57 +366,6 @@ TEST_F(AudioWriterTest, Mp3HitsItsBitrate) {
   }
 }
 
-struct SettingsCase {
-  const char* format;
-  double tone_hz;
-  int rate;
-  double rise_ms;
-  int bitrate_kbps;
-  const char* message;  // nullptr: accepted
-};
-
-class CheckAudioSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
-
-TEST_P(CheckAudioSettingsTest, SaysWhatIsOutOfRange) {
-  const SettingsCase& c = GetParam();
-  AudioSettings settings;
-  settings.format = FormatByName(c.format);
-  settings.tone_hz = c.tone_hz;
-  settings.sample_rate = c.rate;
-  settings.rise_ms = c.rise_ms;
-  settings.bitrate_kbps = c.bitrate_kbps;
-  const std::optional<std::string> problem = CheckAudioSettings(settings);
-  if (c.message == nullptr) {
-    EXPECT_EQ(problem, std::nullopt);
-  } else {
-    EXPECT_EQ(problem.value_or("(accepted)"), c.message);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Settings, CheckAudioSettingsTest,
-    ::testing::Values(
-        SettingsCase{"wav", 740, 16000, 5, 32, nullptr},
-        SettingsCase{"wav", 200, 8000, 0, 32, nullptr},
-        SettingsCase{"flac", 2000, 48000, 20, 32, nullptr},
-        SettingsCase{"wav", 199.5, 16000, 5, 32, "--tone 199.5: the tone must be from 200 to 2000 Hz"},
-        SettingsCase{"wav", 2001, 16000, 5, 32, "--tone 2001: the tone must be from 200 to 2000 Hz"},
-        SettingsCase{"wav", 740, 7999, 5, 32, "--rate 7999: WAV takes a sample rate of 8000 to 48000 Hz"},
-        SettingsCase{"opus", 740, 44100, 5, 32,
-                     "--rate 44100: Ogg Opus takes a sample rate of 8000, 12000, 16000, 24000 or "
-                     "48000 Hz"},
-        SettingsCase{"mp3", 740, 10000, 5, 32,
-                     "--rate 10000: MP3 takes a sample rate of 8000, 11025, 12000, 16000, 22050, "
-                     "24000, 32000, 44100 or 48000 Hz"},
-        SettingsCase{"wav", 740, 16000, 20.5, 32, "--rise 20.5: the rise must be from 0 to 20 ms"},
-        SettingsCase{"wav", 740, 16000, -1, 32, "--rise -1: the rise must be from 0 to 20 ms"},
-        SettingsCase{"mp3", 740, 16000, 5, 192, "--bitrate 192: MP3 at 16000 Hz takes 8 to 160 kbit/s"},
-        SettingsCase{"mp3", 740, 44100, 5, 16, "--bitrate 16: MP3 at 44100 Hz takes 32 to 320 kbit/s"},
-        SettingsCase{"mp3", 740, 44100, 5, 320, nullptr},
-        SettingsCase{"opus", 740, 48000, 5, 5, "--bitrate 5: Ogg Opus at 48000 Hz takes 6 to 256 kbit/s"},
-        // No bitrate to set: the value is not looked at.
-        SettingsCase{"ogg", 740, 16000, 5, 1000, nullptr}));
-
 // A full disk in the middle of an encoding: a file-size limit (with
 // SIGXFSZ ignored, as the program does) makes the writes fail with EFBIG,
 // which is "Disk full". Run in a child so the limit stays there.
@@ -404,7 +373,7 @@ class AudioDiskFullTest : public AudioWriterTest, public ::testing::WithParamInt
 
 TEST_P(AudioDiskFullTest, AFullDiskIsTheDiskFullErrorStop) {
   const char* format = GetParam();
-  const std::string name = std::string("OUT.") + std::string(FormatByName(format)->extension);
+  const std::string name = std::string("OUT.") + HandlerNamed(format)->Extension();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -13,6 +13,7 @@
 #include "core/interrupt.h"
 #include "core/program_end.h"
 #include "convert/convert_file.h"
+#include "convert/outputs/output_table.h"
 #include "convert/midi_file.h"
 #include "support/child_process.h"
 #include "support/audio_file.h"
@@ -38,7 +39,7 @@ ConversionRequest Request(const char* format, std::string input, std::string out
   request.input_name = std::move(input);
   request.output_name = std::move(output);
   request.wpm = wpm;
-  request.format = FormatByName(format);
+  request.format = HandlerNamed(format);
   return request;
 }
 
@@ -80,7 +81,7 @@ struct ProgressListener : ConversionListener {
     last_done = done;
     last_total = total;
   }
-  void AudioProgress(double seconds) override { audio_seconds = seconds; }
+  void LaidDown(double seconds) override { audio_seconds = seconds; }
   int reports = 0;
   std::uint64_t last_done = 0;
   std::uint64_t last_total = 0;
@@ -91,7 +92,7 @@ class ConvertAudioTest : public testing::TempDirTest,
                          public ::testing::WithParamInterface<const char*> {
  protected:
   std::string Output() const {
-    return "NOTES." + std::string(FormatByName(GetParam())->extension);
+    return "NOTES." + HandlerNamed(GetParam())->Extension();
   }
 };
 
@@ -99,9 +100,11 @@ class ConvertAudioTest : public testing::TempDirTest,
 // plays, and carries the input's name and the speed as its title.
 TEST_P(ConvertAudioTest, LastsAsLongAsTheMidiFilePlays) {
   WriteFile("NOTES.TXT", "CQ CQ DE MORSEMID 73");
-  ConversionListener nobody;
-  ConvertFile(Request("mid", "NOTES.TXT", "NOTES.MID", 13), nobody);
+  ProgressListener midi_progress;
+  ConvertFile(Request("mid", "NOTES.TXT", "NOTES.MID", 13), midi_progress);
   const double midi_us = MidiPlayingMicroseconds(ReadFile("NOTES.MID"));
+  // The MIDI file tells its playing time as it goes, as every output does.
+  EXPECT_NEAR(midi_progress.audio_seconds, midi_us / 1e6, 1e-6);
   ProgressListener progress;
   const ConversionResult result =
       ConvertFile(Request(GetParam(), "NOTES.TXT", Output(), 13), progress);
@@ -181,18 +184,21 @@ TEST_P(ConvertAudioTest, SignalDuringTheConversionLeavesNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(Formats, ConvertAudioTest,
                          ::testing::Values("wav", "flac", "ogg", "opus", "mp3"));
 
-// Settings out of range are refused before anything is created.
-TEST(ConvertAudioSettingsTest, RefusedBeforeTheOutputIsCreated) {
-  ConversionRequest request = Request("opus", "NOTES.TXT", "/nonexistent/NOTES.OPUS", 20);
-  request.audio.sample_rate = 44100;
+class NamedOutputTest : public testing::TempDirTest {};
+
+// Settings are checked once, with the request (CheckSettings); one the
+// codec refuses that reaches the conversion all the same stops it with
+// nothing left behind.
+TEST_F(NamedOutputTest, SettingsTheCodecRefusesLeaveNoFile) {
+  WriteFile("NOTES.TXT", "PARIS");
+  ConversionRequest request = Request("opus", "NOTES.TXT", "NOTES.OPUS", 20);
+  request.settings.sample_rate = 44100;
   ConversionListener nobody;
   const ErrorStop stop = StopFrom([&] { ConvertFile(request, nobody); });
   EXPECT_EQ(stop.message(), "Illegal function call");
-  EXPECT_NE(stop.where().find("8000, 12000, 16000, 24000 or 48000"), std::string::npos)
-      << stop.where();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.TXT"}));
 }
 
-class NamedOutputTest : public testing::TempDirTest {};
 
 // With -o the output is the path as given: an existing file differing only
 // in letter case is not the one replaced.
@@ -243,7 +249,7 @@ TEST_F(MidiKeyTest, TheToneSetsTheKeyOfEveryNote) {
   ConversionListener nobody;
   ConvertFile(Request("mid", "NOTES.TXT", "DEFAULT.MID", 12), nobody);
   ConversionRequest request = Request("mid", "NOTES.TXT", "A4.MID", 12);
-  request.audio.tone_hz = 440;
+  request.settings.tone_hz = 440;
   ConvertFile(request, nobody);
   const std::string standard = ReadFile("DEFAULT.MID");
   const std::string a4 = ReadFile("A4.MID");

@@ -15,6 +15,7 @@
 #include "core/interrupt.h"
 #include "core/program_end.h"
 #include "convert/midi_file.h"
+#include "convert/outputs/output_table.h"
 #include "convert/morse_keying.h"
 #include "convert/speed_table.h"
 #include "convert/text_preparation.h"
@@ -139,11 +140,68 @@ TEST_F(ConvertFileTest, InvariantsForAnyTextAndSpeed) {
   }
 }
 
+// The MIDI file's last status position is a figure of its own output: it
+// comes back in the result, not through the listener.
 TEST_F(ConvertFileTest, TheListenerHearsEachStepInOrder) {
   Convert("cq de\r\n");
   EXPECT_EQ(listener_.echo, "CQ DE ");
-  EXPECT_EQ(listener_.events, "read;keyed;finished 188;");
+  EXPECT_EQ(listener_.events, "read;keyed;");
+  EXPECT_EQ(result_.last_status_position, 188u);
   EXPECT_EQ(result_.length, 194u);  // 12 elements
+}
+
+// An output of a test's own: its writer lays every stretch down as one
+// letter (a dot "d", a dash "D", the gaps "e", "l", "w") into the file, and
+// says how many it has laid down as its bytes.
+class LetterWriter : public OutputWriter {
+ public:
+  LetterWriter(ByteSink& sink, const Timing& timing) : sink_(sink), clock_(timing) {}
+  void Write(std::span<const Stretch> stretches) override {
+    std::string letters;
+    for (const Stretch stretch : stretches) letters += "dDelw"[static_cast<int>(stretch)];
+    sink_.Append(letters);
+    clock_.Advance(stretches);
+  }
+  double seconds() const override { return clock_.seconds(); }
+  OutputFigures Finish() override { return {sink_.Length(), std::nullopt, std::nullopt}; }
+
+ private:
+  ByteSink& sink_;
+  PlayingClock clock_;
+};
+
+std::unique_ptr<OutputWriter> MakeLetterWriter(const WriterInputs& inputs) {
+  return std::make_unique<LetterWriter>(*inputs.target.sink, inputs.timing);
+}
+
+// Records the playing time each report brings.
+struct LaidDownListener : ConversionListener {
+  void LaidDown(double seconds) override { laid_down.push_back(seconds); }
+  std::vector<double> laid_down;
+};
+
+// A new output is its row: the conversion makes its writer from the row
+// and writes its file under the name asked for, knowing nothing else of it.
+TEST_F(ConvertFileTest, AnOutputOfItsOwnIsWrittenThroughItsRow) {
+  static constexpr std::array<std::string_view, 1> kExtensions{".let"};
+  const OutputHandler letters{.name = "let",
+                              .extensions = kExtensions,
+                              .description = "Letters",
+                              .make = MakeLetterWriter};
+  WriteFile("NOTES.TXT", "ET");
+  ConversionRequest request = Request("NOTES.TXT", "NOTES.LET", 20);
+  request.format = &letters;
+  LaidDownListener listener;
+  const ConversionResult result = ConvertFile(request, listener);
+  // The opening letter gap, E, the letter gap, T, the closing letter gap.
+  EXPECT_EQ(ReadFile("NOTES.LET"), "ldlDl");
+  EXPECT_EQ(result.length, 5u);
+  EXPECT_EQ(result.last_status_position, std::nullopt);
+  EXPECT_EQ(result.audio, std::nullopt);
+  // The playing time is told in the same form as for any output: 3 + 1 +
+  // 3 + 3 + 3 units of 60 ms at the end.
+  ASSERT_FALSE(listener.laid_down.empty());
+  EXPECT_NEAR(listener.laid_down.back(), 13 * 0.06, 1e-9);
 }
 
 TEST_F(ConvertFileTest, NamesMatchInAnyLetterCase) {

@@ -8,7 +8,7 @@
 #include "convert/convert_file.h"
 #include "convert/midi_file.h"
 #include "convert/morse_keying.h"
-#include "convert/output_format.h"
+#include "convert/outputs/output_table.h"
 #include "convert/speed_table.h"
 #include "convert/text_preparation.h"
 #include "support/audio_file.h"
@@ -184,8 +184,8 @@ TEST_F(FarnsworthFileTest, AudioFilesTakeTheSameSpacing) {
     request.wpm = spacing.wpm;
     request.farnsworth_wpm = spacing.farnsworth;
     request.extra_word_units = spacing.word_space;
-    request.format = FormatByName("wav");
-    request.audio.sample_rate = 8000;
+    request.format = HandlerNamed("wav");
+    request.settings.sample_rate = 8000;
     ConversionListener nobody;
     ConvertFile(request, nobody);
     const testing::DecodedAudio audio = testing::ReadAudio("NOTES.WAV");

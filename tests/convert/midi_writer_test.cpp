@@ -1,4 +1,4 @@
-#include "convert/midi_writer.h"
+#include "convert/outputs/midi/midi_writer.h"
 
 #include <gtest/gtest.h>
 

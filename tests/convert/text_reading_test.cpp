@@ -17,10 +17,10 @@
 #include "convert/convert_file.h"
 #include "convert/extended_signs.h"
 #include "convert/midi_file.h"
-#include "convert/midi_writer.h"
+#include "convert/outputs/midi/midi_writer.h"
 #include "convert/morse_keying.h"
 #include "convert/morse_table.h"
-#include "convert/output_format.h"
+#include "convert/outputs/output_table.h"
 #include "support/stop_from.h"
 #include "support/temp_dir.h"
 
@@ -103,7 +103,7 @@ TEST_F(TextReadingTest, TheReadingOptionsApplyToAudioFilesToo) {
     request.input_name = "IN.TXT";
     request.output_name = "IN.WAV";
     request.wpm = 20;
-    request.format = FormatByName("wav");
+    request.format = HandlerNamed("wav");
     request.reading = reading;
     ConversionListener nobody;
     ConversionResult result = ConvertFile(request, nobody);

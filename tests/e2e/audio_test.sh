@@ -52,6 +52,23 @@ grep -q "8000, 12000, 16000, 24000 or 48000" err || fail "Opus rates message: $(
 "$MORSEMID" --format aiff 2>err; status=$?
 [ "$status" = 2 ] || fail "--format aiff gave $status"
 [ ! -e lesson.xyz ] || fail "lesson.xyz was written"
+# With --format, another format's extension is refused (in any case) and an
+# unknown one takes the format given.
+for name in x.mp3 X.MID x.Opus; do
+  "$MORSEMID" --wpm 20 --format wav -o "$name" paris 2>err; status=$?
+  [ "$status" = 2 ] || fail "--format wav -o $name gave $status"
+  grep -q "but --format is wav; end the name in .wav" err || fail "mismatch message: $(cat err)"
+  [ ! -e "$name" ] || fail "$name was written"
+done
+"$MORSEMID" --wpm 20 --format wav -o out.bin paris >/dev/null || fail "--format wav -o out.bin failed"
+magic out.bin 8 WAVE
+"$MORSEMID" --wpm 20 --format opus -o voice.ogg paris >/dev/null || fail "--format opus -o voice.ogg failed"
+magic voice.ogg 28 OpusHead
+"$MORSEMID" --wpm 20 --wpm 20 paris 2>err; status=$?
+[ "$status" = 2 ] || fail "--wpm given twice gave $status"
+"$MORSEMID" --wpm 99999999999999999999 paris 2>err; status=$?
+[ "$status" = 2 ] || fail "a huge --wpm gave $status"
+grep -q "from 2 to 60 words per minute" err || fail "huge --wpm message: $(cat err)"
 
 # A full disk during an MP3: the error stop, the earlier file untouched,
 # no temporary file.
@@ -64,10 +81,18 @@ grep -q "Disk full while writing BIG.MP3" err || fail "full disk message: $(cat 
 ls -A | grep -q '^\.' && fail "temporary file left: $(ls -A)"
 set -e
 
-# The screens: --format mp3 opens the usual screens; the notice names MP3.
+# The screens name the format: the title banner of the menu ...
+start_program -o lesson.flac
+wait_for "formato FLAC" || true
+send Escape
+expect_exit 0
+
+# ... and the speed box; --format mp3 opens the usual screens and the
+# notice names MP3.
 cd /
 start_program --format mp3 PARIS
 wait_for "Caratteri p.m." || true
+screen_text | grep -q "memorizzato in formato MP3     │" || fail "the speed box does not name MP3"
 send Up Enter
 wait_for "( 2÷20 )" || true
 send 2 0 Enter

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/output_options.h"
+#include "convert/outputs/output_table.h"
+#include "convert/speed_table.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -54,6 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (line.action != CommandLine::Action::kRun) return 0;
   FUZZ_CHECK(!(line.wpm && line.cpm));
+  // A line that passed its one check holds values within their ranges, and
+  // an output name of its format's own kind (or of no known kind).
+  FUZZ_CHECK(!line.wpm || morsemid::kCommandLineWpmRange.Contains(*line.wpm));
+  FUZZ_CHECK(!line.cpm || morsemid::kCommandLineCpmRange.Contains(*line.cpm));
+  if (line.output && !line.print) {
+    const morsemid::OutputHandler& format = morsemid::ChosenFormat(line);
+    FUZZ_CHECK(morsemid::HasExtensionOf(format, *line.output) ||
+               morsemid::HandlerForExtension(*line.output) == nullptr);
+  }
 
   const std::string typed = morsemid::TypedName(line.names);
   const std::string name = morsemid::CommandLineName(line.names);

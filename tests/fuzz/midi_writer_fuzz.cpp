@@ -12,7 +12,7 @@
 
 #include "convert/byte_sink.h"
 #include "convert/midi_file.h"
-#include "convert/midi_writer.h"
+#include "convert/outputs/midi/midi_writer.h"
 #include "convert/timing.h"
 
 namespace {

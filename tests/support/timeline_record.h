@@ -38,9 +38,6 @@ class RecordingListener : public ConversionListener {
   void Keyed(std::string_view sign) override;
   void TextRead() override { events += "read;"; }
   void TextKeyed() override { events += "keyed;"; }
-  void MidiFinished(std::uint32_t position) override {
-    events += "finished " + std::to_string(position) + ";";
-  }
 
   std::string echo;
   std::string events;

@@ -102,6 +102,29 @@ TEST(SpeedDialogTest, BoxIsDrawnOverTheScreenWithoutClearingIt) {
   EXPECT_FALSE(first.CursorShown());
 }
 
+// The box's first line names the format the file is written in, padded
+// with blanks to the field's edge; with MIDI it is the box as ever.
+TEST(SpeedDialogTest, TheFirstLineNamesTheFormat) {
+  for (const auto& [format, line] :
+       {std::pair{"MIDI", "│ Il file scelto verrà memorizzato in formato MIDI    │"},
+        std::pair{"MP3", "│ Il file scelto verrà memorizzato in formato MP3     │"},
+        std::pair{"FLAC", "│ Il file scelto verrà memorizzato in formato FLAC    │"},
+        std::pair{"OPUS", "│ Il file scelto verrà memorizzato in formato OPUS    │"},
+        std::pair{"WAV", "│ Il file scelto verrà memorizzato in formato WAV     │"}}) {
+    SCOPED_TRACE(format);
+    Dialog dialog({"\r", "50\r"});
+    ReadSpeed(dialog.console, kLimits, format);
+    const Screen& first = dialog.shown(0);
+    EXPECT_EQ(Columns(first, 2, 5, 77), std::string(line) + "                 │");
+    for (int row = 1; row <= 7; ++row) {
+      if (row != 2) {
+        EXPECT_EQ(Columns(first, row, 5, 77), kBox[row - 1]) << "row " << row;
+      }
+    }
+    EXPECT_TRUE(ColoursAre(first, 2, 5, 59, 7, 0));
+  }
+}
+
 struct ChoiceCase {
   const char* name;
   std::vector<Stroke> script;   // before Enter

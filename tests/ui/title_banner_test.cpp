@@ -53,6 +53,35 @@ TEST(TitleBannerTest, InnerBoxBordersBlinkAndItsTextDoesNot) {
   EXPECT_EQ(screen.At(7, 54).foreground, 7);
 }
 
+// The inner box's third line names the format of the files written,
+// centred in its 22 cells (the odd blank on the left, as with MID); every
+// other cell is the same as with MID.
+TEST(TitleBannerTest, TheThirdInnerLineNamesTheFormat) {
+  Screen midi;
+  DrawTitleBanner(midi);
+  for (const auto& [format, line] :
+       {std::pair{"MID", "      formato MID     "}, std::pair{"MP3", "      formato MP3     "},
+        std::pair{"FLAC", "     formato FLAC     "}, std::pair{"OGG", "      formato OGG     "},
+        std::pair{"OPUS", "     formato OPUS     "}, std::pair{"WAV", "      formato WAV     "}}) {
+    SCOPED_TRACE(format);
+    EXPECT_EQ(FormatLine(format), line);
+    Screen screen;
+    DrawTitleBanner(screen, format);
+    EXPECT_EQ(Columns(screen, 10, 53, 80), std::string("│ │") + line + "│ │");
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const Cell& cell = screen.At(row, column);
+        const Cell& standard = midi.At(row, column);
+        EXPECT_EQ(cell.foreground, standard.foreground) << row << "," << column;
+        EXPECT_EQ(cell.background, standard.background) << row << "," << column;
+        if (row != 10 || column < 56 || column > 77) {
+          EXPECT_EQ(cell.glyph, standard.glyph) << row << "," << column;
+        }
+      }
+    }
+  }
+}
+
 TEST(TitleBannerTest, LogoIsGreenBlocksWithBlankEdges) {
   Screen screen;
   DrawTitleBanner(screen);

@@ -1,4 +1,4 @@
-#include "convert/audio_writer.h"
+#include "convert/outputs/sndfile/audio_writer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 
 #include "core/error_stop.h"
 #include "core/interrupt.h"
-#include "convert/sndfile_library.h"
+#include "convert/outputs/sndfile/sndfile_library.h"
 
 namespace morsemid {
 namespace {
@@ -19,13 +19,6 @@ namespace {
 double CompressionLevelFor(double wanted, double lowest, double highest, double step) {
   const double level = (highest - wanted - step / 4) / (highest - lowest);
   return std::clamp(level, 0.0, 1.0);
-}
-
-std::string ToText(double value) {
-  std::string text = std::to_string(value);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
 }
 
 // libsndfile, or the error stop that says it cannot be loaded.
@@ -50,32 +43,6 @@ EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms) {
   return {std::max(wanted, 0), false};
 }
 
-std::optional<std::string> CheckAudioSettings(const AudioSettings& settings) {
-  const OutputFormat* format = settings.format;
-  if (format == nullptr || format->is_midi()) return "not an audio format";
-  if (!(settings.tone_hz >= kMinToneHz && settings.tone_hz <= kMaxToneHz)) {
-    return "--tone " + ToText(settings.tone_hz) + ": the tone must be from 200 to 2000 Hz";
-  }
-  if (!TakesSampleRate(*format, settings.sample_rate)) {
-    return "--rate " + std::to_string(settings.sample_rate) + ": " +
-           std::string(format->description) + " takes a sample rate of " +
-           SampleRatesText(*format) + " Hz";
-  }
-  if (!(settings.rise_ms >= 0 && settings.rise_ms <= kMaxRiseMs)) {
-    return "--rise " + ToText(settings.rise_ms) + ": the rise must be from 0 to 20 ms";
-  }
-  if (format->has_bitrate) {
-    const BitrateRange range = BitratesAt(*format, settings.sample_rate);
-    if (settings.bitrate_kbps < range.min_kbps || settings.bitrate_kbps > range.max_kbps) {
-      return "--bitrate " + std::to_string(settings.bitrate_kbps) + ": " +
-             std::string(format->description) + " at " + std::to_string(settings.sample_rate) +
-             " Hz takes " + std::to_string(range.min_kbps) + " to " +
-             std::to_string(range.max_kbps) + " kbit/s";
-    }
-  }
-  return UnwritableReason(*format, settings.sample_rate);
-}
-
 AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, int fd,
                          std::string shown_name)
     : sf_(LoadedSndfile(shown_name)),
@@ -89,7 +56,7 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
   SF_INFO info{};
   info.samplerate = settings.sample_rate;
   info.channels = 1;
-  info.format = settings.format->sndfile_format;
+  info.format = settings.sndfile_format;
   file_ = sf_.open_virtual(SoundFileIo::Callbacks(), SFM_WRITE, &info, &io_);
   if (file_ == nullptr) {
     if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), "while creating " + shown_name_);
@@ -108,8 +75,8 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
 
 void AudioWriter::Configure() {
   const AudioSettings& settings = settings_;
-  const int major = settings.format->sndfile_format & SF_FORMAT_TYPEMASK;
-  const int subtype = settings.format->sndfile_format & SF_FORMAT_SUBMASK;
+  const int major = settings.sndfile_format & SF_FORMAT_TYPEMASK;
+  const int subtype = settings.sndfile_format & SF_FORMAT_SUBMASK;
   if (major == SF_FORMAT_RF64) {
     // Written as RF64, so that a recording past 4 GiB stays one valid
     // file; a smaller one is turned back into a plain RIFF WAV file when
@@ -121,14 +88,15 @@ void AudioWriter::Configure() {
   if (major == SF_FORMAT_MPEG) {
     int mode = SF_BITRATE_MODE_CONSTANT;
     sf_.command(file_, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
-    const BitrateRange range = BitratesAt(*settings.format, settings.sample_rate);
+    const BitrateRange range = settings.bitrates;
     double level = CompressionLevelFor(kbps, range.min_kbps, range.max_kbps, 1);
     Check(sf_.command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
           "bitrate");
   }
   if (subtype == SF_FORMAT_OPUS) {
-    // libsndfile's Opus range: 6 to 256 kbit/s, in bit/s.
-    double level = CompressionLevelFor(kbps * 1000, 6000, 256000, 1);
+    // libsndfile's Opus level spans its bitrates in bit/s.
+    double level = CompressionLevelFor(kbps * 1000, settings.bitrates.min_kbps * 1000.0,
+                                       settings.bitrates.max_kbps * 1000.0, 1);
     Check(sf_.command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
           "bitrate");
   }

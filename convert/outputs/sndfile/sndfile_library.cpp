@@ -1,4 +1,4 @@
-#include "convert/sndfile_library.h"
+#include "convert/outputs/sndfile/sndfile_library.h"
 
 #include <dlfcn.h>
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/output_format.h"
+#include "convert/outputs/output_settings.h"
 #include "convert/sample_clock.h"
-#include "convert/sound_file_io.h"
+#include "convert/outputs/sndfile/sound_file_io.h"
 #include "convert/timeline.h"
 #include "convert/timing.h"
 #include "convert/tone_shape.h"
@@ -20,19 +20,19 @@ namespace morsemid {
 
 struct SndfileLibrary;
 
-/// The defaults and limits of the tone.
-inline constexpr double kDefaultToneHz = 740;  // the pitch of the MIDI file's key 78
-inline constexpr double kMinToneHz = 200;
-inline constexpr double kMaxToneHz = 2000;
-inline constexpr int kDefaultSampleRate = 16000;
-inline constexpr double kDefaultRiseMs = 5;
-inline constexpr double kMaxRiseMs = 20;
-inline constexpr int kDefaultBitrateKbps = 32;
+/// A bitrate range in kbit/s, both ends included.
+struct BitrateRange {
+  int min_kbps = 0;
+  int max_kbps = 0;
+};
 
 /// How the audio sounds and is encoded.
 struct AudioSettings {
-  /// One of the audio formats of OutputFormats() (not the MIDI file).
-  const OutputFormat* format = nullptr;
+  /// libsndfile's major format and subtype (SF_FORMAT_*).
+  int sndfile_format = 0;
+  /// The codec's bitrates at the sample rate, for a codec with a target
+  /// bitrate (MP3): libsndfile sets the bitrate as a level within them.
+  BitrateRange bitrates;
   double tone_hz = kDefaultToneHz;
   int sample_rate = kDefaultSampleRate;
   /// The raised-cosine rise and fall of every tone, 0 for hard edges.
@@ -79,7 +79,7 @@ class AudioWriter : public TimelineWriter {
   static constexpr std::size_t kBlockSamples = 32 * 1024;
 
   /// Opens the encoder on `fd` (from its offset 0) and writes the header
-  /// and the tags. `settings` must have passed CheckAudioSettings.
+  /// and the tags. `settings` must suit the codec (see the handler's check).
   AudioWriter(const Timing& timing, const AudioSettings& settings, int fd,
               std::string shown_name);
   ~AudioWriter() override;
@@ -113,12 +113,5 @@ class AudioWriter : public TimelineWriter {
   SampleClock clock_;
   std::vector<std::int16_t> block_;
 };
-
-/// Why these audio settings cannot be used (the message for the user), or
-/// nothing: the tone from 200 to 2000 Hz, the rate from 8000 to 48000 and
-/// one the codec takes, the rise from 0 to 20 ms, the bitrate within the
-/// codec's range at that rate, and a format the installed libsndfile can
-/// write.
-std::optional<std::string> CheckAudioSettings(const AudioSettings& settings);
 
 }  // namespace morsemid

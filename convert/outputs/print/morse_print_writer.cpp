@@ -1,4 +1,4 @@
-#include "convert/morse_print_writer.h"
+#include "convert/outputs/print/morse_print_writer.h"
 
 #include <cerrno>
 

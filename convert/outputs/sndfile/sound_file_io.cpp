@@ -1,4 +1,4 @@
-#include "convert/sound_file_io.h"
+#include "convert/outputs/sndfile/sound_file_io.h"
 
 #include <unistd.h>
 

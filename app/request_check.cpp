@@ -1,0 +1,145 @@
+#include "app/request_check.h"
+
+#include <string>
+
+#include "app/output_options.h"
+#include "convert/extra_word_space.h"
+#include "convert/outputs/output_table.h"
+#include "convert/speed_table.h"
+
+namespace morsemid {
+namespace {
+
+OptionProblem Problem(std::string option, std::string message) {
+  return {std::move(option), std::move(message)};
+}
+
+std::string RangeText(const SpeedRange& range) {
+  return std::to_string(range.lowest) + " to " + std::to_string(range.highest);
+}
+
+std::optional<OptionProblem> SpeedProblem(const CommandLine& line) {
+  if (line.wpm && line.cpm) {
+    return Problem("--wpm", "give the speed once, with --wpm or with --cpm");
+  }
+  if (line.wpm && !kCommandLineWpmRange.Contains(*line.wpm)) {
+    return Problem("--wpm", "--wpm " + line.Typed("--wpm") + ": the speed must be from " +
+                                RangeText(kCommandLineWpmRange) + " words per minute");
+  }
+  if (line.cpm && !kCommandLineCpmRange.Contains(*line.cpm)) {
+    return Problem("--cpm", "--cpm " + line.Typed("--cpm") + ": the speed must be from " +
+                                RangeText(kCommandLineCpmRange) + " characters per minute");
+  }
+  return std::nullopt;
+}
+
+// The character speed the options give (they have passed SpeedProblem).
+std::optional<int> GivenWpm(const CommandLine& line) {
+  if (line.wpm) return line.wpm;
+  if (line.cpm) return WpmFromCpm(*line.cpm);
+  return std::nullopt;
+}
+
+std::optional<OptionProblem> SpacingProblem(const CommandLine& line) {
+  if (line.farnsworth) {
+    const int overall = *line.farnsworth;
+    const std::string option = "--farnsworth " + line.Typed("--farnsworth");
+    if (!kCommandLineWpmRange.Contains(overall)) {
+      return Problem("--farnsworth", option + ": the overall speed must be from " +
+                                         RangeText(kCommandLineWpmRange) + " words per minute");
+    }
+    if (const auto wpm = GivenWpm(line); wpm && overall > *wpm) {
+      return Problem("--farnsworth",
+                     option + ": the overall speed must not be above the speed of the " +
+                         "characters, " + std::to_string(*wpm) + " words per minute");
+    }
+    // On the screens the speed box chooses the characters' speed, up to its
+    // own highest: an overall speed above that could never apply.
+    if (!line.batch() && overall > kScreenWpmRange.highest) {
+      return Problem("--farnsworth", option + ": the speed box goes up to " +
+                                         std::to_string(kScreenWpmRange.highest) +
+                                         " words per minute; give a faster speed with --wpm or "
+                                         "--cpm");
+    }
+  }
+  if (line.word_space && (*line.word_space < 0 || *line.word_space > kMaxExtraWordSpace)) {
+    return Problem("--word-space", "--word-space " + line.Typed("--word-space") +
+                                       ": the extra space between words must be from 0 to " +
+                                       std::to_string(kMaxExtraWordSpace) + " units");
+  }
+  return std::nullopt;
+}
+
+std::optional<OptionProblem> DestinationProblem(const CommandLine& line) {
+  if (line.print && (line.output || line.format)) {
+    return Problem("--print", "--print writes no file: it takes neither -o nor --format");
+  }
+  const OutputHandler* named = line.format ? HandlerNamed(*line.format) : nullptr;
+  if (line.format && named == nullptr) {
+    return Problem("--format", "--format " + *line.format + ": the format must be one of " +
+                                   FormatNames());
+  }
+  if (!line.output) return std::nullopt;
+  const OutputHandler* by_extension = HandlerForExtension(*line.output);
+  if (named == nullptr && by_extension == nullptr) {
+    return Problem("-o", "-o " + *line.output + ": the extension names no format; end the name in " +
+                             ExtensionsText() + ", or give --format");
+  }
+  // A name of another output's kind would hold what its extension does not
+  // say: "x.mp3" full of WAV data.
+  if (named != nullptr && by_extension != nullptr && !HasExtensionOf(*named, *line.output)) {
+    return Problem("-o", "-o " + *line.output + ": the extension is that of " +
+                             std::string(by_extension->name) + ", but --format is " +
+                             std::string(named->name) + "; end the name in " +
+                             ExtensionsText(*named) + " or leave out --format");
+  }
+  return std::nullopt;
+}
+
+// The given settings, each with whether it was typed.
+struct GivenSetting {
+  Setting setting;
+  bool given;
+};
+
+// The message of a settings check, with the value as it was typed.
+OptionProblem AsTyped(OptionProblem problem, const CommandLine& line) {
+  const std::string typed = line.Typed(problem.option);
+  const std::string prefix = problem.option + " ";
+  const std::size_t colon = problem.message.find(':');
+  if (!typed.empty() && problem.message.starts_with(prefix) && colon != std::string::npos &&
+      colon > prefix.size()) {
+    problem.message = prefix + typed + problem.message.substr(colon);
+  }
+  return problem;
+}
+
+std::optional<OptionProblem> SettingsProblem(const CommandLine& line) {
+  const OutputHandler& handler = ChosenFormat(line);
+  for (const GivenSetting& given :
+       {GivenSetting{Setting::kTone, line.tone_hz.has_value()},
+        GivenSetting{Setting::kRate, line.sample_rate.has_value()},
+        GivenSetting{Setting::kRise, line.rise_ms.has_value()},
+        GivenSetting{Setting::kBitrate, line.bitrate_kbps.has_value()}}) {
+    if (given.given && handler.Takes(given.setting) == nullptr) {
+      const std::string option(OptionOf(given.setting));
+      return Problem(option, option + " does not apply to " + std::string(handler.description) +
+                                 ": give --format " + FormatsTaking(given.setting));
+    }
+  }
+  if (auto problem = CheckSettings(handler, SettingsFrom(line, handler))) {
+    return AsTyped(std::move(*problem), line);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
+  if (auto problem = SpeedProblem(line)) return problem;
+  if (auto problem = SpacingProblem(line)) return problem;
+  if (auto problem = DestinationProblem(line)) return problem;
+  return SettingsProblem(line);
+}
+
+}  // namespace morsemid

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "convert/outputs/output_handler.h"
+#include "convert/outputs/sndfile/sndfile_output.h"
+
+namespace morsemid {
+
+/// FLAC files, written through libsndfile.
+const OutputHandler& FlacOutput();
+/// The codec its writer is made with.
+const SndfileCodec& FlacCodec();
+
+}  // namespace morsemid

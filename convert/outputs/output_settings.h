@@ -1,0 +1,62 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace morsemid {
+
+/// A setting's limits, both ends included, and the value it has when it
+/// is not given.
+struct SettingRange {
+  double lowest = 0;
+  double highest = 0;
+  double fallback = 0;
+
+  bool Contains(double value) const { return value >= lowest && value <= highest; }
+};
+
+/// The settings an output may take, each its own option.
+enum class Setting { kTone, kRate, kRise, kBitrate };
+
+/// The limits every output that takes the setting shares; a codec may
+/// take only some of the rates (its handler's row lists them) and a
+/// bitrate range of its own.
+inline constexpr SettingRange kToneRange{200, 2000, 740};  // 740 Hz: the MIDI file's key 78
+inline constexpr SettingRange kRateRange{8000, 48000, 16000};
+inline constexpr SettingRange kRiseRange{0, 20, 5};
+inline constexpr int kDefaultBitrateKbps = 32;
+
+inline constexpr double kDefaultToneHz = kToneRange.fallback;
+inline constexpr double kMinToneHz = kToneRange.lowest;
+inline constexpr double kMaxToneHz = kToneRange.highest;
+inline constexpr int kMinSampleRate = static_cast<int>(kRateRange.lowest);
+inline constexpr int kMaxSampleRate = static_cast<int>(kRateRange.highest);
+inline constexpr int kDefaultSampleRate = static_cast<int>(kRateRange.fallback);
+inline constexpr double kDefaultRiseMs = kRiseRange.fallback;
+inline constexpr double kMaxRiseMs = kRiseRange.highest;
+
+/// One setting an output takes: its range and default, and where only
+/// some values within the range will do (the rates a codec works at),
+/// those values.
+struct SettingRow {
+  Setting setting = Setting::kTone;
+  SettingRange range;
+  std::span<const int> only;
+};
+
+/// The settings of one output, whatever it is: the tone and its encoding,
+/// and the tags it carries.
+struct OutputSettings {
+  double tone_hz = kDefaultToneHz;
+  int sample_rate = kDefaultSampleRate;
+  /// The raised-cosine rise and fall of every tone, 0 for hard edges.
+  double rise_ms = kDefaultRiseMs;
+  /// The target bitrate of a codec with one (mono), in kbit/s.
+  int bitrate_kbps = kDefaultBitrateKbps;
+  /// The title tag of an audio file: the input's name and the speed.
+  std::string title;
+  /// The speed as a MIDI file's header names it (its text event).
+  std::string speed_label;
+};
+
+}  // namespace morsemid

@@ -1,0 +1,119 @@
+#include "convert/outputs/output_table.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "convert/outputs/audio/flac_output.h"
+#include "convert/outputs/midi/midi_output.h"
+#include "convert/outputs/audio/mp3_output.h"
+#include "convert/outputs/audio/opus_output.h"
+#include "convert/outputs/print/print_output.h"
+#include "convert/outputs/audio/vorbis_output.h"
+#include "convert/outputs/audio/wav_output.h"
+
+namespace morsemid {
+namespace {
+
+std::vector<const OutputHandler*>& Table() {
+  static std::vector<const OutputHandler*> table{&MidiOutput(),   &WavOutput(),  &FlacOutput(),
+                                                 &VorbisOutput(), &OpusOutput(), &Mp3Output(),
+                                                 &PrintOutput()};
+  return table;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// The extension of the file's own name with its point (".mp3"), or empty.
+std::string_view ExtensionOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t point = base.rfind('.');
+  return point == std::string_view::npos ? std::string_view() : base.substr(point);
+}
+
+std::string JoinedWithOr(const std::vector<std::string_view>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::span<const OutputHandler* const> OutputHandlers() { return Table(); }
+
+const OutputHandler* HandlerNamed(std::string_view name) {
+  for (const OutputHandler* handler : Table()) {
+    if (handler->writes_file() && SameIgnoringCase(handler->name, name)) return handler;
+  }
+  return nullptr;
+}
+
+bool HasExtensionOf(const OutputHandler& handler, std::string_view path) {
+  const std::string_view extension = ExtensionOf(path);
+  if (extension.size() < 2) return false;
+  return std::any_of(handler.extensions.begin(), handler.extensions.end(),
+                     [&](std::string_view own) { return SameIgnoringCase(own, extension); });
+}
+
+const OutputHandler* HandlerForExtension(std::string_view path) {
+  for (const OutputHandler* handler : Table()) {
+    if (HasExtensionOf(*handler, path)) return handler;
+  }
+  return nullptr;
+}
+
+std::string FormatNames() {
+  std::string names;
+  for (const OutputHandler* handler : Table()) {
+    if (!handler->writes_file()) continue;
+    if (!names.empty()) names += ", ";
+    names += handler->name;
+  }
+  return names;
+}
+
+std::string ExtensionsText(const OutputHandler& handler) {
+  return JoinedWithOr({handler.extensions.begin(), handler.extensions.end()});
+}
+
+std::string ExtensionsText() {
+  std::vector<std::string_view> extensions;
+  for (const OutputHandler* handler : Table()) {
+    for (const std::string_view extension : handler->extensions) {
+      if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) {
+        extensions.push_back(extension);
+      }
+    }
+  }
+  return JoinedWithOr(extensions);
+}
+
+std::string FormatsTaking(Setting setting) {
+  std::vector<std::string_view> names;
+  for (const OutputHandler* handler : Table()) {
+    if (handler->writes_file() && handler->Takes(setting) != nullptr) names.push_back(handler->name);
+  }
+  return JoinedWithOr(names);
+}
+
+OutputRegistration::OutputRegistration(const OutputHandler& handler) : handler_(handler) {
+  Table().push_back(&handler_);
+}
+
+OutputRegistration::~OutputRegistration() {
+  auto& table = Table();
+  table.erase(std::remove(table.begin(), table.end(), &handler_), table.end());
+}
+
+}  // namespace morsemid

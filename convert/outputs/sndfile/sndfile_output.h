@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "convert/outputs/sndfile/audio_writer.h"
+#include "convert/outputs/output_handler.h"
+
+namespace morsemid {
+
+/// What an audio output written through libsndfile tells the shared
+/// writer: its name in messages and libsndfile's format code.
+struct SndfileCodec {
+  std::string_view description;
+  /// libsndfile's major format and subtype (SF_FORMAT_*).
+  int sndfile_format = 0;
+};
+
+/// The audio writer's settings for `codec` from an output's settings; the
+/// bitrates are the handler's at the settings' rate.
+AudioSettings SndfileAudioSettings(const SndfileCodec& codec, const OutputHandler& handler,
+                                   const OutputSettings& settings);
+
+/// Why the installed libsndfile cannot write `codec` at `rate` Hz (mono,
+/// 16-bit where the format has a sample size), or nothing when it can.
+/// Asks libsndfile itself (sf_format_check), so that a library built
+/// without LAME or Opus says so at the start instead of after the text.
+std::optional<OptionProblem> SndfileCannotWrite(const SndfileCodec& codec, int rate);
+
+/// The audio writer for `codec`, writing through the target's descriptor.
+std::unique_ptr<OutputWriter> MakeSndfileWriter(const SndfileCodec& codec,
+                                                const OutputHandler& handler,
+                                                const WriterInputs& inputs);
+
+}  // namespace morsemid
