@@ -138,6 +138,10 @@ constexpr std::array kOptions = {
                 TakeNumber(line, "--bitrate", value, &CommandLine::bitrate_kbps);
               },
               "bitrate of an MP3 or Opus file (default 32)"},
+    OptionRow{"--text", "", "WORDS",
+              [](CommandLine& line, const std::string& value) { line.text = value; },
+              "key WORDS instead of a text file (with --wpm or --cpm and -o,\n"
+              "                   or --print); NAME - reads the standard input so"},
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },
               "key the extended signs too: : ( ) \" + @ ! & ; $ _, the\n"
@@ -195,6 +199,24 @@ void TakeOption(const std::vector<std::string>& arguments, std::size_t& i, Comma
 
 bool Ends(const CommandLine& line) { return line.action != Action::kRun; }
 
+// --text and `-` give a text without a name: nothing to derive an output's
+// name from, and the screens need the keyboard the standard input may be.
+void CheckTextWithoutName(CommandLine& line) {
+  const bool standard_input = line.reads_standard_input();
+  if (!line.text && !standard_input) return;
+  const std::string what = line.text ? "--text" : "- (the standard input)";
+  if (line.text && !line.names.empty()) {
+    return Refuse(line, "--text keys the words given: it takes no NAME");
+  }
+  if (!line.batch()) {
+    return Refuse(line, what + " is for runs without a screen: give --wpm N (or --cpm N) "
+                               "with -o PATH, or --print");
+  }
+  if (!line.print && !line.output) {
+    Refuse(line, what + " has no name to write to: give -o PATH (-o - for the standard output)");
+  }
+}
+
 // The character speed the options give, when it is one the command line
 // takes; the batch run says what is wrong with any other.
 std::optional<int> GivenWpm(const CommandLine& line) {
@@ -249,6 +271,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (line.wpm && line.cpm) Refuse(line, "give the speed once, with --wpm or with --cpm");
   if (!Ends(line)) CheckSpacing(line);
+  if (!Ends(line)) CheckTextWithoutName(line);
   if (!Ends(line) && line.print && (line.output || line.format)) {
     Refuse(line, "--print writes no file: it takes neither -o nor --format");
   }
@@ -314,7 +337,9 @@ std::string UsageText() {
       "                   writes NOTES.MID (the file's name up to its first point,\n"
       "                   then MID); names are matched without regard to case.\n"
       "                   Without NAME, a menu lists the .TXT files of the current\n"
-      "                   directory.\n";
+      "                   directory. NAME - reads the text from the standard input\n"
+      "                   (with --wpm or --cpm and -o, or --print); -o - writes to\n"
+      "                   the standard output (mid or wav).\n";
   for (const OptionRow& row : kOptions) {
     std::string names(row.short_name);
     if (!names.empty()) names += ", ";

@@ -1,6 +1,10 @@
 #include "convert/convert_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "core/error_stop.h"
 #include "convert/file_names.h"
@@ -10,8 +14,11 @@
 #include "convert/morse_keying.h"
 #include "convert/morse_print_writer.h"
 #include "convert/output_file.h"
+#include "convert/output_streaming.h"
+#include "convert/stream_sink.h"
 #include "convert/text_preparation.h"
 #include "convert/timing.h"
+#include "convert/wav_writer.h"
 
 namespace morsemid {
 namespace {
@@ -21,8 +28,9 @@ namespace {
 // last gap is laid down.
 class ProgressReporter : public ConversionListener {
  public:
-  ProgressReporter(ConversionListener& listener, const AudioWriter* audio, int sample_rate)
-      : listener_(listener), audio_(audio), sample_rate_(sample_rate) {}
+  ProgressReporter(ConversionListener& listener, std::function<std::int64_t()> samples,
+                   int sample_rate)
+      : listener_(listener), samples_(std::move(samples)), sample_rate_(sample_rate) {}
 
   void TextRead() override { listener_.TextRead(); }
   void Keyed(std::string_view sign) override { listener_.Keyed(sign); }
@@ -41,28 +49,58 @@ class ProgressReporter : public ConversionListener {
 
  private:
   void Report() {
-    if (audio_ != nullptr) {
-      listener_.AudioProgress(static_cast<double>(audio_->samples()) / sample_rate_);
-    }
+    if (samples_) listener_.AudioProgress(static_cast<double>(samples_()) / sample_rate_);
     listener_.Progress(done_, total_);
   }
 
   ConversionListener& listener_;
-  const AudioWriter* audio_;
+  std::function<std::int64_t()> samples_;  // empty for a MIDI file
   int sample_rate_;
   std::uint64_t done_ = 0;
   std::uint64_t total_ = 0;
 };
 
-// Prepares the text and keys it into `writer`, piece by piece.
-void KeyInput(const ConversionRequest& request, TextSource& text, TimelineWriter& writer,
-              const AudioWriter* audio, ConversionListener& listener, LeftOutReport& left_out) {
-  ProgressReporter reporter(listener, audio, request.audio.sample_rate);
-  reporter.TextRead();
-  Keyer keyer(writer, reporter);
-  text.Key(keyer, reporter, left_out);
+// The pipeline: the source yields the prepared text piece by piece, and
+// each piece is keyed into `writer`; the listener hears how far the text
+// has come after each.
+void KeyText(TextSource& text, TimelineWriter& writer, ConversionListener& listener,
+             LeftOutReport& left_out) {
+  Keyer keyer(writer, listener);
+  text.Begin(left_out);
+  std::string prepared;
+  std::uint64_t reported = 0;
+  while (text.Next(prepared)) {
+    KeySigns(prepared, text.alphabet(), keyer);
+    if (text.done() != reported) {
+      reported = text.done();
+      listener.Progress(reported, text.size());
+    }
+  }
   keyer.Finish();
+}
+
+// Keys the text into `writer` as the listener watches; `samples` tells
+// how much audio an audio writer has laid down.
+void KeyInput(const ConversionRequest& request, TextSource& text, TimelineWriter& writer,
+              std::function<std::int64_t()> samples, ConversionListener& listener,
+              LeftOutReport& left_out) {
+  ProgressReporter reporter(listener, std::move(samples), request.audio.sample_rate);
+  reporter.TextRead();
+  KeyText(text, writer, reporter, left_out);
   reporter.TextKeyed();
+}
+
+// The text as the request names it: a file, the standard input, words.
+TextSource OpenText(const ConversionRequest& request, const std::string& input_path) {
+  switch (request.origin) {
+    case TextOrigin::kStandardInput:
+      return TextSource::OfDescriptor(request.reading, STDIN_FILENO, request.input_name);
+    case TextOrigin::kWords:
+      return TextSource::OfWords(request.reading, request.words, request.input_name);
+    case TextOrigin::kFile:
+      break;
+  }
+  return TextSource(request.reading, input_path, request.input_name);
 }
 
 // A sink that only counts: a long text is keyed into it first when its
@@ -77,26 +115,31 @@ class MeasuringSink : public ByteSink {
   std::uint64_t length_ = 0;
 };
 
-// A text so long that its MIDI file might pass 4 GiB is keyed once into
-// nothing first: a file that would is the error stop "Overflow" before any
-// of it is written.
-void CheckMidiLength(const ConversionRequest& request, TextSource& text, const Timing& timing,
-                     const std::string& header, std::uint8_t key) {
-  if (text.size() <= TextBytesSurelyWithinAMidiFile()) return;
+// The length of the MIDI file of the text, keyed once into nothing: a
+// file that would pass 4 GiB is the error stop "Overflow" before any of it
+// is written.
+std::uint32_t MeasureMidiFile(const ConversionRequest& request, TextSource& text,
+                              const Timing& timing, const std::string& header, std::uint8_t key) {
   MeasuringSink nowhere;
   MidiWriter measure(nowhere, timing, header, key);
   ConversionListener nobody;
   LeftOutReport not_reported;
   try {
-    Keyer keyer(measure, nobody);
-    text.Key(keyer, nobody, not_reported);
-    keyer.Finish();
+    KeyText(text, measure, nobody, not_reported);
   } catch (const ErrorStop& stop) {
     if (stop.message() != kOverflow) throw;
     throw ErrorStop(kOverflow, "while reading " + request.input_name + " (its MIDI file would pass " +
                                    std::to_string(MidiWriter::kMaxFileBytes) +
                                    " bytes, the most a MIDI file holds)");
   }
+  return measure.Finish();
+}
+
+// A text so long that its MIDI file might pass 4 GiB is measured first.
+void CheckMidiLength(const ConversionRequest& request, TextSource& text, const Timing& timing,
+                     const std::string& header, std::uint8_t key) {
+  if (text.size() <= TextBytesSurelyWithinAMidiFile()) return;
+  MeasureMidiFile(request, text, timing, header, key);
 }
 
 std::uint8_t MidiKeyOf(const ConversionRequest& request) {
@@ -105,30 +148,62 @@ std::uint8_t MidiKeyOf(const ConversionRequest& request) {
 
 // The file is laid down in order: the output is created before the input
 // is read, so a missing input is reported after the output was created.
+// A sink that cannot be written back into (`streamed`) gets the file with
+// its lengths counted first.
 std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string& input_path,
-                            ByteSink& sink, ConversionListener& listener, LeftOutReport& left_out) {
+                            ByteSink& sink, ConversionListener& listener, LeftOutReport& left_out,
+                            bool streamed = false) {
   const KeyingSpeed speed = request.speed();
   const Timing timing = TimingFor(speed);
   const std::string header = MidiHeader(timing.unit_microseconds, SpeedLabel(speed));
-  TextSource text(request.reading, input_path, request.input_name);
-  CheckMidiLength(request, text, timing, header, MidiKeyOf(request));
-  MidiWriter writer(sink, timing, header, MidiKeyOf(request));
+  TextSource text = OpenText(request, input_path);
+  std::optional<std::uint32_t> known_length;
+  if (streamed) {
+    known_length = MeasureMidiFile(request, text, timing, header, MidiKeyOf(request));
+  } else {
+    CheckMidiLength(request, text, timing, header, MidiKeyOf(request));
+  }
+  MidiWriter writer(sink, timing, header, MidiKeyOf(request), MidiWriter::kMaxFileBytes, known_length);
   KeyInput(request, text, writer, nullptr, listener, left_out);
   const std::uint32_t length = writer.Finish();
   listener.MidiFinished(LastStatusPosition(length));
   return length;
 }
 
+AudioSettings AudioSettingsOf(const ConversionRequest& request, const std::string& input_path) {
+  AudioSettings settings = request.audio;
+  settings.format = request.format;
+  settings.title = request.origin == TextOrigin::kWords
+                       ? AudioTitleOfWords(request.words, request.speed())
+                       : AudioTitle(input_path, request.speed());
+  return settings;
+}
+
+// The WAV file, in order onto `sink`: its samples counted first, so that
+// the header holds its lengths and a pipe gets the same file.
+AudioSummary WriteWavFile(const ConversionRequest& request, const std::string& input_path,
+                          StreamSink& sink, ConversionListener& listener, LeftOutReport& left_out) {
+  TextSource text = OpenText(request, input_path);
+  const AudioSettings settings = AudioSettingsOf(request, input_path);
+  const Timing timing = TimingFor(request.speed());
+  SampleCounter counter(timing, settings.sample_rate);
+  ConversionListener nobody;
+  LeftOutReport not_reported;
+  KeyText(text, counter, nobody, not_reported);
+  WavWriter writer(sink, timing, settings, counter.samples());
+  KeyInput(request, text, writer, [&writer] { return writer.samples(); }, listener, left_out);
+  const AudioSummary summary = writer.Finish();
+  sink.Flush();
+  return summary;
+}
+
 AudioSummary WriteAudioFile(const ConversionRequest& request, const std::string& input_path,
                             const OutputFile& file, ConversionListener& listener,
                             LeftOutReport& left_out) {
-  TextSource text(request.reading, input_path, request.input_name);
-  AudioSettings settings = request.audio;
-  settings.format = request.format;
-  settings.title = AudioTitle(input_path, request.speed());
-  AudioWriter writer(TimingFor(request.speed()), settings, file.descriptor(),
-                     request.output_name);
-  KeyInput(request, text, writer, &writer, listener, left_out);
+  TextSource text = OpenText(request, input_path);
+  AudioWriter writer(TimingFor(request.speed()), AudioSettingsOf(request, input_path),
+                     file.descriptor(), request.output_name);
+  KeyInput(request, text, writer, [&writer] { return writer.samples(); }, listener, left_out);
   return writer.Finish();
 }
 
@@ -140,7 +215,30 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 std::string InputPath(const ConversionRequest& request) {
+  if (request.origin != TextOrigin::kFile) return request.input_name;
   return ResolveName(request.input_name, request.input_as_typed);
+}
+
+// `-o -`: the file onto the standard output, every length counted first.
+ConversionResult ConvertToStandardOutput(const ConversionRequest& request,
+                                         ConversionListener& listener) {
+  if (!Streams(*request.format)) {
+    throw IllegalFunctionCall("while writing the " + std::string(kStandardOutputName) + " (" +
+                              std::string(request.format->description) +
+                              " cannot be written to a pipe)");
+  }
+  StreamSink sink(STDOUT_FILENO, std::string("the ") + kStandardOutputName, true);
+  const std::string input_path = InputPath(request);
+  ConversionResult result;
+  if (request.format->is_midi()) {
+    result.length = WriteMidiFile(request, input_path, sink, listener, result.left_out, true);
+    sink.Flush();
+  } else {
+    result.audio = WriteWavFile(request, input_path, sink, listener, result.left_out);
+  }
+  result.input_path = input_path;
+  result.output_path = kStandardOutputName;
+  return result;
 }
 
 std::string OutputPath(const ConversionRequest& request) {
@@ -151,6 +249,44 @@ std::string OutputPath(const ConversionRequest& request) {
 
 std::string AudioTitle(const std::string& input_path, const KeyingSpeed& speed) {
   return BaseName(input_path) + " [" + SpeedSummary(speed) + "]";
+}
+
+std::string AudioTitleOfWords(std::string_view words, const KeyingSpeed& speed) {
+  // Characters are counted as UTF-8 code points: a byte that continues one
+  // is not a character of its own.
+  const auto characters = [](std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+  };
+  std::string title;
+  std::size_t used = 0;
+  std::size_t at = 0;
+  while (at < words.size()) {
+    const std::size_t start = words.find_first_not_of(" \t\r\n", at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(words.find_first_of(" \t\r\n", start), words.size());
+    const std::string_view word = words.substr(start, end - start);
+    const std::size_t length = characters(word);
+    if (title.empty() && length > kTitleCharacters) {
+      std::size_t cut = 0;
+      for (std::size_t kept = 0; cut < word.size(); ++cut) {
+        if ((static_cast<unsigned char>(word[cut]) & 0xC0) != 0x80 && kept++ == kTitleCharacters) break;
+      }
+      title = word.substr(0, cut);
+      break;
+    }
+    if (used + (title.empty() ? 0 : 1) + length > kTitleCharacters) break;
+    if (!title.empty()) title += ' ';
+    title += word;
+    used += (used == 0 ? 0 : 1) + length;
+    at = end;
+  }
+  return title + " [" + SpeedSummary(speed) + "]";
+}
+
+bool WritesStandardOutput(const ConversionRequest& request) {
+  return request.output_named && request.output_name == "-";
 }
 
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener) {
@@ -164,10 +300,11 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
       throw IllegalFunctionCall("while creating " + request.output_name + " (" + *problem + ")");
     }
   }
+  if (WritesStandardOutput(request)) return ConvertToStandardOutput(request, listener);
   const std::string output_path = OutputPath(request);
   // An output named with -o may be the text itself: replacing it would
   // lose the text the moment the conversion succeeds.
-  if (SameFile(output_path, InputPath(request))) {
+  if (request.origin == TextOrigin::kFile && SameFile(output_path, InputPath(request))) {
     throw ErrorStop("Path/File access error",
                     "while creating " + request.output_name + " (it is the text being read)");
   }
@@ -176,6 +313,10 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
   ConversionResult result;
   if (request.format->is_midi()) {
     result.length = WriteMidiFile(request, input_path, file, listener, result.left_out);
+  } else if (IsWavFormat(*request.format)) {
+    // Written in order from the temporary file's start, as onto a pipe.
+    StreamSink sink(file.descriptor(), request.output_name);
+    result.audio = WriteWavFile(request, input_path, sink, listener, result.left_out);
   } else {
     result.audio = WriteAudioFile(request, input_path, file, listener, result.left_out);
   }
@@ -187,7 +328,7 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
 
 LeftOutReport PrintFile(const ConversionRequest& request, std::ostream& out,
                         ConversionListener& listener) {
-  TextSource text(request.reading, InputPath(request), request.input_name);
+  TextSource text = OpenText(request, InputPath(request));
   MorsePrintWriter writer(out);
   LeftOutReport left_out;
   KeyInput(request, text, writer, nullptr, listener, left_out);

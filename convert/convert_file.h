@@ -22,7 +22,12 @@ struct ConversionRequest {
   /// exactly so is the one read.
   std::string input_name;
   std::string input_as_typed;
-  /// The file to write.
+  /// Where the text comes from: the file `input_name` (then `input_name`
+  /// is its name), the standard input, or `words` (--text); for these two
+  /// `input_name` is only the name the messages give.
+  TextOrigin origin = TextOrigin::kFile;
+  std::string words;
+  /// The file to write; "-" named with -o is the standard output.
   std::string output_name;
   /// True when the output was named with -o: then it is the path exactly as
   /// given, not matched against the directory in any letter case.
@@ -65,7 +70,11 @@ struct ConversionResult {
 /// its name. The request's format picks the writer: the MIDI file or an
 /// audio file. `listener` hears of each step as it is done. Throws
 /// ErrorStop on any failing file operation, leaving no temporary file
-/// behind and any earlier output file untouched.
+/// behind and any earlier output file untouched. To the standard output
+/// (`-o -`) the timeline is keyed once into a counter first, so that every
+/// length is known before the first byte and nothing is written back; a
+/// format that cannot stream is "Illegal function call" there, and a
+/// failing write a StandardOutputFailure.
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener);
 
 /// PrintFile: the same text read and keyed the same way, printed on `out`
@@ -79,6 +88,18 @@ LeftOutReport PrintFile(const ConversionRequest& request, std::ostream& out,
 /// "NOTES.TXT [20 WPM]", with the spacing when it is not the standard one,
 /// "NOTES.TXT [25 WPM, Farnsworth 15]".
 std::string AudioTitle(const std::string& input_path, const KeyingSpeed& speed);
+
+/// The title tag of an audio file of words given on the command line:
+/// its first words, up to kTitleCharacters characters (a first word longer
+/// than that cut there), and the speed: "CQ DE IW0ABC [20 WPM]".
+std::string AudioTitleOfWords(std::string_view words, const KeyingSpeed& speed);
+inline constexpr std::size_t kTitleCharacters = 30;
+
+/// Whether the request writes to the standard output (`-o -`).
+bool WritesStandardOutput(const ConversionRequest& request);
+
+/// The name the summary and the messages give the standard output.
+inline constexpr const char* kStandardOutputName = "standard output";
 
 /// The MIDI file onto any sink, with no file of its own. Returns the length.
 std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,
