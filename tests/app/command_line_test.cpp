@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--wpm", "12", "NOTES"}, Action::kRun, 12, {}, {"NOTES"}},
         OptionCase{{"NOTES", "--cpm=55"}, Action::kRun, {}, 55, {"NOTES"}},
         OptionCase{{"--", "--wpm", "-"}, Action::kRun, {}, {}, {"--wpm", "-"}},
-        OptionCase{{"-"}, Action::kRun, {}, {}, {"-"}},
+        // "-" is the standard input: for a batch run only, not the screens.
+        OptionCase{{"--print", "-"}, Action::kRun, {}, {}, {"-"}},
+        OptionCase{{"-"}, Action::kUsageError, {}, {}, {}},
         OptionCase{{"--help", "--bogus"}, Action::kHelp, {}, {}, {}},
         OptionCase{{"-V"}, Action::kVersion, {}, {}, {}},
         OptionCase{{"--wpm"}, Action::kUsageError, {}, {}, {}},
