@@ -79,9 +79,10 @@ class AudioWriter : public TimelineWriter {
   static constexpr std::size_t kBlockSamples = 32 * 1024;
 
   /// Opens the encoder on `fd` (from its offset 0) and writes the header
-  /// and the tags. `settings` must have passed CheckAudioSettings.
+  /// and the tags. `settings` must have passed CheckAudioSettings. With
+  /// `stream` the file goes there in order instead (see SoundFileIo).
   AudioWriter(const Timing& timing, const AudioSettings& settings, int fd,
-              std::string shown_name);
+              std::string shown_name, ByteSink* stream = nullptr);
   ~AudioWriter() override;
   AudioWriter(const AudioWriter&) = delete;
   AudioWriter& operator=(const AudioWriter&) = delete;

@@ -227,14 +227,23 @@ ConversionResult ConvertToStandardOutput(const ConversionRequest& request,
                               std::string(request.format->description) +
                               " cannot be written to a pipe)");
   }
-  StreamSink sink(STDOUT_FILENO, std::string("the ") + kStandardOutputName, true);
+  const std::string sink_name = std::string("the ") + kStandardOutputName;
+  StreamSink sink(STDOUT_FILENO, sink_name, true);
   const std::string input_path = InputPath(request);
   ConversionResult result;
   if (request.format->is_midi()) {
     result.length = WriteMidiFile(request, input_path, sink, listener, result.left_out, true);
     sink.Flush();
-  } else {
+  } else if (IsWavFormat(*request.format)) {
     result.audio = WriteWavFile(request, input_path, sink, listener, result.left_out);
+  } else {
+    TextSource text = OpenText(request, input_path);
+    AudioWriter writer(TimingFor(request.speed()), AudioSettingsOf(request, input_path),
+                       STDOUT_FILENO, sink_name, &sink);
+    KeyInput(request, text, writer, [&writer] { return writer.samples(); }, listener,
+             result.left_out);
+    result.audio = writer.Finish();
+    sink.Flush();
   }
   result.input_path = input_path;
   result.output_path = kStandardOutputName;

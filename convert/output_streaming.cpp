@@ -9,7 +9,8 @@ namespace morsemid {
 
 bool Streams(const OutputFormat& format) {
   const int major = format.sndfile_format & SF_FORMAT_TYPEMASK;
-  return format.is_midi() || major == SF_FORMAT_RF64 || major == SF_FORMAT_WAV;
+  return format.is_midi() || major == SF_FORMAT_RF64 || major == SF_FORMAT_WAV ||
+         major == SF_FORMAT_OGG;
 }
 
 std::string StreamingFormatNames() {
