@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -41,7 +42,8 @@ FileDescriptor CopyToUnnamedFile(int fd, std::uint64_t max_bytes, const std::str
   std::vector<char> buffer(64 * 1024);
   std::uint64_t copied = 0;
   while (copied <= max_bytes) {
-    const ssize_t count = read(fd, buffer.data(), buffer.size());
+    const std::uint64_t room = max_bytes + 1 - copied;
+    const ssize_t count = read(fd, buffer.data(), std::min<std::uint64_t>(buffer.size(), room));
     if (count < 0 && errno == EINTR) {
       EndIfSignalled();
       continue;
