@@ -237,3 +237,41 @@ TEST(CommandLineTest, TheUsageTextNamesTheReadingOptions) {
 
 }  // namespace
 }  // namespace morsemid
+
+namespace morsemid {
+namespace {
+
+// --text and `-` have no name: for batch runs only, with -o or --print;
+// the words are kept exactly as given.
+TEST(TextWithoutNameTest, NeedsABatchRunWithAnOutputOrPrint) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{"--wpm", "20", "--text", "CQ DE IW0ABC", "-o", "cq.mid"}, ""},
+      {{"--print", "--text", "SOS"}, ""},
+      {{"--cpm", "100", "-o", "-", "--format", "wav", "-"}, ""},
+      {{"--print", "-"}, ""},
+      {{"--text", "SOS"}, "--text is for runs without a screen"},
+      {{"-"}, "- (the standard input) is for runs without a screen"},
+      {{"--wpm", "20", "--text", "SOS"}, "--text has no name to write to: give -o PATH"},
+      {{"--wpm", "20", "-"}, "- (the standard input) has no name to write to"},
+      {{"--print", "--text", "SOS", "NOTES"}, "--text keys the words given: it takes no NAME"},
+      // Without --format, -o - names no format.
+      {{"--wpm", "20", "--text", "SOS", "-o", "-"}, "-o -: the extension names no format"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    if (c.error.empty()) {
+      EXPECT_EQ(line.action, CommandLine::Action::kRun) << line.error;
+    } else {
+      EXPECT_EQ(line.action, CommandLine::Action::kUsageError) << c.error;
+      EXPECT_EQ(line.error.find(c.error), 0u) << line.error;
+    }
+  }
+  EXPECT_EQ(ParseCommandLine({"--print", "--text", " CQ  DE "}).text, " CQ  DE ");
+}
+
+}  // namespace
+}  // namespace morsemid
