@@ -202,6 +202,10 @@ bool Ends(const CommandLine& line) { return line.action != Action::kRun; }
 // --text and `-` give a text without a name: nothing to derive an output's
 // name from, and the screens need the keyboard the standard input may be.
 void CheckTextWithoutName(CommandLine& line) {
+  // The screens own the terminal the standard output is.
+  if (line.output && *line.output == "-" && !line.batch()) {
+    return Refuse(line, "-o - is for runs without a screen: give --wpm N or --cpm N");
+  }
   const bool standard_input = line.reads_standard_input();
   if (!line.text && !standard_input) return;
   const std::string what = line.text ? "--text" : "- (the standard input)";
@@ -329,6 +333,7 @@ std::string UsageText() {
       "Usage: morsemid [OPTION]... [NAME]\n"
       "       morsemid --wpm N [OPTION]... NAME | --cpm N [OPTION]... NAME\n"
       "       morsemid --print [OPTION]... NAME\n"
+      "       morsemid (--wpm N | --cpm N) -o PATH [OPTION]... (--text WORDS | -)\n"
       "\n"
       "Turns a text file into a Standard MIDI File, or an audio file (WAV, FLAC,\n"
       "Ogg Vorbis, Ogg Opus, MP3), that sounds it as Morse code.\n"

@@ -17,6 +17,12 @@ DescriptorBuffer::~DescriptorBuffer() { FlushBuffer(); }
 
 bool DescriptorBuffer::WriteOut(const char* bytes, std::size_t count) {
   while (count > 0) {
+    // A signal that came while part of a write was taken cuts it short
+    // without EINTR: it is looked at before every write.
+    if (PendingSignal() != 0) {
+      errno = EINTR;
+      return false;
+    }
     const ssize_t written = write(fd_, bytes, count);
     if (written < 0 && errno == EINTR) {
       if (PendingSignal() != 0) return false;  // errno stays EINTR

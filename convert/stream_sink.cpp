@@ -15,6 +15,9 @@ StandardOutputFailure::StandardOutputFailure(int error_number)
 
 int WriteFully(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
+    // A signal that came while part of a write was taken cuts it short
+    // without EINTR: it is looked at before every write.
+    EndIfSignalled();
     const ssize_t count = write(fd, bytes.data(), bytes.size());
     if (count < 0 && errno == EINTR) {
       // A resize (or any signal that does not end the program) is no

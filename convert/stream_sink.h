@@ -64,7 +64,7 @@ class StreamSink : public ByteSink {
 
 /// Writes all of `bytes` to `fd`, taking up a write a signal interrupted
 /// (or cut short) where it stopped, and ending the program
-/// (EndIfSignalled) when the signal asks for that. Returns 0, or the errno
+/// (EndIfSignalled) when the signal asks for that, before each write. Returns 0, or the errno
 /// of the write that failed (ENOSPC for one that took nothing).
 int WriteFully(int fd, std::string_view bytes);
 

@@ -260,6 +260,8 @@ TEST(TextWithoutNameTest, NeedsABatchRunWithAnOutputOrPrint) {
       {{"--print", "--text", "SOS", "NOTES"}, "--text keys the words given: it takes no NAME"},
       // Without --format, -o - names no format.
       {{"--wpm", "20", "--text", "SOS", "-o", "-"}, "-o -: the extension names no format"},
+      // The screens own the terminal.
+      {{"--format", "wav", "-o", "-", "NOTES"}, "-o - is for runs without a screen"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);

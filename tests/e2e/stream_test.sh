@@ -93,17 +93,24 @@ wait "$reader"
 [ "$status" = 0 ] || fail "--print with SIGWINCH gave $status"
 cmp -s expected.txt got.txt || fail "--print with SIGWINCH lost bytes ($(stat -c %s got.txt) of $(stat -c %s expected.txt))"
 
-# SIGTERM while a write waits on a full pipe: 128 + 15.
-mkfifo stuck
-sleep 5 < stuck &
-holder=$!
-"$MORSEMID" --print --long BIG > stuck 2>err &
-pid=$!
-sleep 0.5
-kill -TERM "$pid"
-wait "$pid"; status=$?
-kill "$holder" 2>/dev/null
-[ "$status" = 143 ] || fail "SIGTERM during a blocked write gave $status: $(cat err)"
+# SIGTERM while a write waits on a full pipe: 128 + 15, and no write
+# error, whether the signal finds the write blocked or part-way.
+for args in "--print --long BIG" "--wpm 20 --long --format wav -o - BIG" \
+            "--wpm 20 --long --format ogg -o - BIG"; do
+  rm -f stuck
+  mkfifo stuck
+  sleep 5 < stuck &
+  holder=$!
+  # shellcheck disable=SC2086
+  "$MORSEMID" $args > stuck 2>err &
+  pid=$!
+  sleep 0.5
+  kill -TERM "$pid"
+  wait "$pid"; status=$?
+  kill "$holder" 2>/dev/null
+  [ "$status" = 143 ] || fail "SIGTERM during a blocked write of $args gave $status: $(cat err)"
+  [ -s err ] && fail "SIGTERM during a blocked write of $args said: $(cat err)"
+done
 
 # The standard input and the standard output as terminals are refused.
 start_program --print -
