@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "core/error_stop.h"
 #include "core/interrupt.h"
@@ -131,15 +132,20 @@ void WavWriter::Lay(Stretch stretch, std::int64_t length) {
 
 void WavWriter::WriteBlock() {
   if (block_.empty()) return;
-  // WAV samples are little-endian whatever the machine.
-  block_bytes_.resize(block_.size() * kBytesPerSample);
-  for (std::size_t i = 0; i < block_.size(); ++i) {
-    const auto sample = static_cast<std::uint16_t>(block_[i]);
-    block_bytes_[2 * i] = static_cast<char>(sample & 0xFF);
-    block_bytes_[2 * i + 1] = static_cast<char>(sample >> 8);
+  // WAV samples are little-endian whatever the machine: on most machines
+  // that is how they lie in memory already, and they go out as they are.
+  std::string_view bytes(reinterpret_cast<const char*>(block_.data()), block_.size() * kBytesPerSample);
+  if constexpr (std::endian::native != std::endian::little) {
+    block_bytes_.resize(block_.size() * kBytesPerSample);
+    for (std::size_t i = 0; i < block_.size(); ++i) {
+      const auto sample = static_cast<std::uint16_t>(block_[i]);
+      block_bytes_[2 * i] = static_cast<char>(sample & 0xFF);
+      block_bytes_[2 * i + 1] = static_cast<char>(sample >> 8);
+    }
+    bytes = block_bytes_;
   }
-  sink_.Append(block_bytes_);
-  bytes_ += block_bytes_.size();
+  sink_.Append(bytes);
+  bytes_ += bytes.size();
   block_.clear();
 }
 
