@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "core/interrupt.h"
@@ -18,8 +19,10 @@ DescriptorBuffer::~DescriptorBuffer() { FlushBuffer(); }
 bool DescriptorBuffer::WriteOut(const char* bytes, std::size_t count) {
   while (count > 0) {
     // A signal that came while part of a write was taken cuts it short
-    // without EINTR: it is looked at before every write.
-    if (PendingSignal() != 0) {
+    // without EINTR: it is looked at before every write. Not SIGPIPE: a
+    // reader that went away mid-write is the write error the next write
+    // returns (EPIPE).
+    if (PendingSignal() != 0 && PendingSignal() != SIGPIPE) {
       errno = EINTR;
       return false;
     }

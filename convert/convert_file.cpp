@@ -197,12 +197,14 @@ AudioSummary WriteWavFile(const ConversionRequest& request, const std::string& i
   return summary;
 }
 
+// An audio file libsndfile writes, into the file `fd` from its start, or
+// in order onto `stream` (see SoundFileIo).
 AudioSummary WriteAudioFile(const ConversionRequest& request, const std::string& input_path,
-                            const OutputFile& file, ConversionListener& listener,
-                            LeftOutReport& left_out) {
+                            int fd, const std::string& shown_name, ConversionListener& listener,
+                            LeftOutReport& left_out, ByteSink* stream = nullptr) {
   TextSource text = OpenText(request, input_path);
-  AudioWriter writer(TimingFor(request.speed()), AudioSettingsOf(request, input_path),
-                     file.descriptor(), request.output_name);
+  AudioWriter writer(TimingFor(request.speed()), AudioSettingsOf(request, input_path), fd,
+                     shown_name, stream);
   KeyInput(request, text, writer, [&writer] { return writer.samples(); }, listener, left_out);
   return writer.Finish();
 }
@@ -237,12 +239,8 @@ ConversionResult ConvertToStandardOutput(const ConversionRequest& request,
   } else if (IsWavFormat(*request.format)) {
     result.audio = WriteWavFile(request, input_path, sink, listener, result.left_out);
   } else {
-    TextSource text = OpenText(request, input_path);
-    AudioWriter writer(TimingFor(request.speed()), AudioSettingsOf(request, input_path),
-                       STDOUT_FILENO, sink_name, &sink);
-    KeyInput(request, text, writer, [&writer] { return writer.samples(); }, listener,
-             result.left_out);
-    result.audio = writer.Finish();
+    result.audio = WriteAudioFile(request, input_path, STDOUT_FILENO, sink_name, listener,
+                                  result.left_out, &sink);
     sink.Flush();
   }
   result.input_path = input_path;
@@ -327,7 +325,8 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
     StreamSink sink(file.descriptor(), request.output_name);
     result.audio = WriteWavFile(request, input_path, sink, listener, result.left_out);
   } else {
-    result.audio = WriteAudioFile(request, input_path, file, listener, result.left_out);
+    result.audio = WriteAudioFile(request, input_path, file.descriptor(), request.output_name,
+                                  listener, result.left_out);
   }
   file.Commit();
   result.input_path = input_path;

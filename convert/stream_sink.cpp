@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "core/interrupt.h"
@@ -16,13 +17,15 @@ StandardOutputFailure::StandardOutputFailure(int error_number)
 int WriteFully(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     // A signal that came while part of a write was taken cuts it short
-    // without EINTR: it is looked at before every write.
-    EndIfSignalled();
+    // without EINTR: it is looked at before every write. Not SIGPIPE: a
+    // reader that went away mid-write is the write error the next write
+    // returns (EPIPE).
+    if (PendingSignal() != SIGPIPE) EndIfSignalled();
     const ssize_t count = write(fd, bytes.data(), bytes.size());
     if (count < 0 && errno == EINTR) {
       // A resize (or any signal that does not end the program) is no
       // failure: the write goes on where it stopped.
-      EndIfSignalled();
+      if (PendingSignal() != SIGPIPE) EndIfSignalled();
       continue;
     }
     // A write that takes nothing would never finish: the disk is full.
