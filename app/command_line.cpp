@@ -9,6 +9,7 @@
 #include "convert/extra_word_space.h"
 #include "convert/file_names.h"
 #include "convert/output_format.h"
+#include "convert/output_streaming.h"
 #include "convert/speed_table.h"
 
 namespace morsemid {
@@ -140,8 +141,8 @@ constexpr std::array kOptions = {
               "bitrate of an MP3 or Opus file (default 32)"},
     OptionRow{"--text", "", "WORDS",
               [](CommandLine& line, const std::string& value) { line.text = value; },
-              "key WORDS instead of a text file (with --wpm or --cpm and -o,\n"
-              "                   or --print); NAME - reads the standard input so"},
+              "key WORDS instead of a text file, in a run without a screen\n"
+              "                   (--wpm or --cpm with -o, or --print)"},
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },
               "key the extended signs too: : ( ) \" + @ ! & ; $ _, the\n"
@@ -344,7 +345,7 @@ std::string UsageText() {
       "                   Without NAME, a menu lists the .TXT files of the current\n"
       "                   directory. NAME - reads the text from the standard input\n"
       "                   (with --wpm or --cpm and -o, or --print); -o - writes to\n"
-      "                   the standard output (mid or wav).\n";
+      "                   the standard output (" + StreamingFormatNames() + ").\n";
   for (const OptionRow& row : kOptions) {
     std::string names(row.short_name);
     if (!names.empty()) names += ", ";

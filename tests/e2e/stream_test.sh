@@ -25,6 +25,11 @@ grep -q "standard output: 20 WPM, 214 bytes" err || fail "MIDI summary on a pipe
 "$MORSEMID" --wpm 20 --text PARIS --format wav -o - 2>err | cat > pipe.wav
 "$MORSEMID" --wpm 20 --text PARIS -o p.wav 2>/dev/null
 cmp -s p.wav pipe.wav || fail "the WAV file on a pipe differs from the file"
+# The title tag of words: their first words and the speed.
+if command -v ffprobe >/dev/null; then
+  title=$(ffprobe -v error -show_entries format_tags=title -of default=nw=1:nk=1 p.wav)
+  [ "$title" = "PARIS [20 WPM]" ] || fail "title of --text PARIS: $title"
+fi
 # Plain PCM, format tag 1, 16-bit mono, 44-byte header.
 [ "$(od -An -tx1 -j20 -N2 p.wav | tr -d ' ')" = 0100 ] || fail "WAV format tag is not 1"
 [ "$(od -An -c -j36 -N4 p.wav | tr -d ' ')" = data ] || fail "WAV data chunk not at byte 36"
