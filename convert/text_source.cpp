@@ -4,8 +4,8 @@
 
 #include "convert/extended_signs.h"
 #include "convert/midi_writer.h"
-#include "convert/standard_input_text.h"
 #include "convert/morse_table.h"
+#include "convert/standard_input_text.h"
 #include "convert/text_preparation.h"
 #include "convert/text_preparer.h"
 #include "core/error_stop.h"

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "convert/alphabet.h"
-#include "convert/conversion_listener.h"
 #include "convert/left_out_report.h"
 #include "convert/text_encoding.h"
 #include "convert/text_preparer.h"
