@@ -1,5 +1,6 @@
 #include "app/batch.h"
 
+#include <csignal>
 #include <new>
 #include <string>
 
@@ -7,10 +8,13 @@
 #include "app/output_options.h"
 #include "app/progress_line.h"
 #include "core/error_stop.h"
+#include "core/interrupt.h"
 #include "core/printable.h"
 #include "core/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/keying_speed.h"
+#include "convert/standard_input_text.h"
+#include "convert/stream_sink.h"
 
 namespace morsemid {
 namespace {
@@ -29,37 +33,48 @@ int Print(const ConversionRequest& request, std::ostream& out, std::ostream& err
     left_out = PrintFile(request, out, listener);
   } catch (const ErrorStop&) {
     if (out) throw;  // the text could not be read
+    // A write that a signal ended (not the reader's going away, which is
+    // SIGPIPE) ends as that signal says.
+    if (PendingSignal() != 0 && PendingSignal() != SIGPIPE) EndIfSignalled();
     return kExitWriteFailed;
   }
   err << LeftOutLine(left_out);  // already escaped
   return kExitNormal;
 }
 
-}  // namespace
+// --text or `-`: the words or the standard input, named so in messages.
+ConversionRequest RequestWithoutName(const CommandLine& command_line) {
+  const bool words = command_line.text.has_value();
+  const std::string name = words ? "--text" : kStandardInputName;
+  ConversionRequest request = RequestFrom(command_line, name, name);
+  request.origin = words ? TextOrigin::kWords : TextOrigin::kStandardInput;
+  if (words) request.words = *command_line.text;
+  return request;
+}
 
-int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err,
-             bool err_is_terminal) {
-  // The line was checked once, as it was read; one it refused is said.
-  if (command_line.action == CommandLine::Action::kUsageError) {
-    WriteLine(err, "morsemid: " + command_line.error);
-    return kExitUsage;
-  }
+// The request of a run that names a text file; nothing (after a line on
+// `err`) when there is none, or it does not name a text file.
+std::optional<ConversionRequest> RequestForFile(const CommandLine& command_line,
+                                                std::ostream& err) {
   const std::string name = CommandLineName(command_line.names);
   if (name.empty()) {
     WriteLine(err, command_line.print
                        ? "morsemid: --print needs the name of a text file"
                        : "morsemid: a conversion with --wpm or --cpm needs the name of a text file");
-    return kExitUsage;
+    return std::nullopt;
   }
   const FileNames names = NamesFromCommandLine(name);
   if (!names.accepted) {
     WriteLine(err, "morsemid: " + names.input +
                        ": not converted, the name of a text file must end in .TXT");
-    return kExitUsage;
+    return std::nullopt;
   }
-  // The options have passed their check (CheckCommandLine) already.
-  const ConversionRequest request = RequestFrom(
-      command_line, names.input, NamesFromCommandLine(TypedName(command_line.names)).input);
+  return RequestFrom(command_line, names.input,
+                     NamesFromCommandLine(TypedName(command_line.names)).input);
+}
+
+int RunRequest(const CommandLine& command_line, const ConversionRequest& request,
+               std::ostream& out, std::ostream& err, bool err_is_terminal) {
   try {
     if (command_line.print) {
       ConversionListener nobody_watches;
@@ -76,11 +91,16 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
     } else {
       line += SpeedSummary(request.speed()) + ", " + std::to_string(result.length) + " bytes";
     }
-    WriteLine(out, line);
+    // With the file on the standard output, the line goes beside it.
+    WriteLine(WritesStandardOutput(request) ? err : out, line);
     // Already escaped: every character of the text that could act on the
     // terminal is written as \x or \u and its number.
     err << LeftOutLine(result.left_out);
     return kExitNormal;
+  } catch (const StandardOutputFailure& failure) {
+    // The reader went away: a write error, as for any output to it.
+    WriteLine(err, std::string("morsemid: ") + failure.what());
+    return kExitWriteFailed;
   } catch (const ErrorStop& stop) {
     WriteLine(err, std::string("morsemid: ") + stop.what());
     return kExitErrorStop;
@@ -90,6 +110,24 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   } catch (const ProgramEnd& end) {
     return end.status;
   }
+}
+
+}  // namespace
+
+int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err,
+             bool err_is_terminal) {
+  // The line was checked once, as it was read; one it refused is said.
+  if (command_line.action == CommandLine::Action::kUsageError) {
+    WriteLine(err, "morsemid: " + command_line.error);
+    return kExitUsage;
+  }
+  // The options have passed their check (CheckCommandLine) already.
+  if (command_line.text || command_line.reads_standard_input()) {
+    return RunRequest(command_line, RequestWithoutName(command_line), out, err, err_is_terminal);
+  }
+  const std::optional<ConversionRequest> request = RequestForFile(command_line, err);
+  if (!request) return kExitUsage;
+  return RunRequest(command_line, *request, out, err, err_is_terminal);
 }
 
 }  // namespace morsemid

@@ -11,6 +11,7 @@
 #include "app/request_check.h"
 #include "convert/extra_word_space.h"
 #include "convert/file_names.h"
+#include "convert/outputs/output_table.h"
 #include "convert/outputs/print/print_output.h"
 #include "convert/speed_table.h"
 
@@ -176,6 +177,13 @@ constexpr std::array kOptions = {
                 TakeNumber(line, "--bitrate", value, &CommandLine::bitrate_kbps);
               },
               BitrateHelp},
+    OptionRow{"--text", "", "WORDS",
+              [](CommandLine& line, const std::string& value) { line.text = value; },
+              [] {
+                return std::string(
+                    "key WORDS instead of a text file, in a run without a screen (--wpm or "
+                    "--cpm with -o, or --print)");
+              }},
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },
               [] {
@@ -333,6 +341,7 @@ std::string UsageText() {
       "Usage: morsemid [OPTION]... [NAME]\n"
       "       morsemid --wpm N [OPTION]... NAME | --cpm N [OPTION]... NAME\n"
       "       morsemid --print [OPTION]... NAME\n"
+      "       morsemid (--wpm N | --cpm N) -o PATH [OPTION]... (--text WORDS | -)\n"
       "\n" +
       Introduction() +
       "\n"
@@ -341,7 +350,9 @@ std::string UsageText() {
       "                   then MID) beside it; the file's own name is matched\n"
       "                   without regard to case, its folders are used as typed.\n"
       "                   Without NAME, a menu lists the .TXT files of the current\n"
-      "                   directory.\n";
+      "                   directory. NAME - reads the text from the standard input\n"
+      "                   (with --wpm or --cpm and -o, or --print); -o - writes to\n"
+      "                   the standard output (" + StreamingFormatNames() + ").\n";
   for (const OptionRow& row : kOptions) {
     std::string names(row.short_name);
     if (!names.empty()) names += ", ";

@@ -34,6 +34,8 @@ struct CommandLine {
   std::optional<int> bitrate_kbps;
   /// How the text is read: --extended, --encoding NAME, --long.
   TextReading reading;
+  /// `--text WORDS`: the words to key, instead of a text file.
+  std::optional<std::string> text;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.
@@ -48,6 +50,8 @@ struct CommandLine {
 
   /// A run without a screen: a speed is given, or the text is printed.
   bool batch() const { return wpm.has_value() || cpm.has_value() || print; }
+  /// The name `-` alone: the text is the standard input.
+  bool reads_standard_input() const { return names.size() == 1 && names[0] == "-"; }
 };
 
 /// Reads the arguments (without the program's name). Options may stand

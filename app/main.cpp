@@ -14,6 +14,7 @@
 #include "app/batch.h"
 #include "app/catalogue_directory.h"
 #include "app/command_line.h"
+#include "app/descriptor_buffer.h"
 #include "app/program_driver.h"
 #include "app/standard_streams.h"
 #include "console/console.h"
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   morsemid::InstallSignalHandlers();
   morsemid::InstallLastResort();
-  const int status = RunToTheEnd(argc, argv);
-  return morsemid::FinishStandardStreams(status, std::cout, std::cerr);
+  // The standard output through a buffer of the program's own, which a
+  // signal such as a resize does not fail.
+  morsemid::DescriptorBuffer standard_output(STDOUT_FILENO);
+  std::streambuf* const standard_buffer = std::cout.rdbuf(&standard_output);
+  const int status = morsemid::FinishStandardStreams(RunToTheEnd(argc, argv), std::cout, std::cerr);
+  std::cout.rdbuf(standard_buffer);
+  return status;
 }

@@ -1,5 +1,7 @@
 #include "app/request_check.h"
 
+#include <unistd.h>
+
 #include <string>
 
 #include "app/output_options.h"
@@ -66,6 +68,52 @@ std::optional<OptionProblem> SpacingProblem(const CommandLine& line) {
     return Problem("--word-space", "--word-space " + line.Typed("--word-space") +
                                        ": the extra space between words must be from 0 to " +
                                        std::to_string(kMaxExtraWordSpace) + " units");
+  }
+  return std::nullopt;
+}
+
+// --text and `-` give a text without a name: nothing to derive an output's
+// name from, and the screens need the keyboard the standard input may be.
+std::optional<OptionProblem> TextProblem(const CommandLine& line) {
+  // The screens own the terminal the standard output is.
+  if (line.output && *line.output == "-" && !line.batch()) {
+    return Problem("-o", "-o - is for runs without a screen: give --wpm N or --cpm N");
+  }
+  const bool standard_input = line.reads_standard_input();
+  if (!line.text && !standard_input) return std::nullopt;
+  const std::string option = line.text ? "--text" : "-";
+  const std::string what = line.text ? "--text" : "- (the standard input)";
+  if (line.text && !line.names.empty()) {
+    return Problem(option, "--text keys the words given: it takes no NAME");
+  }
+  if (!line.batch()) {
+    return Problem(option, what + " is for runs without a screen: give --wpm N (or --cpm N) "
+                                  "with -o PATH, or --print");
+  }
+  if (!line.print && !line.output) {
+    return Problem(option, what + " has no name to write to: give -o PATH (-o - for the "
+                                  "standard output)");
+  }
+  if (standard_input && !line.text && isatty(STDIN_FILENO)) {
+    return Problem(option, "-: the standard input is a terminal; pipe the text in (or give "
+                           "--text WORDS)");
+  }
+  return std::nullopt;
+}
+
+// `-o -`: an output that can go into a pipe as it is made, and not into a
+// terminal, where its bytes would only garble the screen.
+std::optional<OptionProblem> StreamProblem(const CommandLine& line) {
+  if (!line.output || *line.output != "-") return std::nullopt;
+  const OutputHandler& handler = ChosenFormat(line);
+  if (!handler.streams) {
+    return Problem("-o", "-o -: " + std::string(handler.description) +
+                             " cannot be written to a pipe; the formats that can are " +
+                             StreamingFormatNames());
+  }
+  if (isatty(STDOUT_FILENO)) {
+    return Problem("-o", "-o -: the standard output is a terminal; redirect it to a file or a "
+                         "pipe");
   }
   return std::nullopt;
 }
@@ -139,7 +187,9 @@ std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
   if (auto problem = SpeedProblem(line)) return problem;
   if (auto problem = SpacingProblem(line)) return problem;
   if (auto problem = DestinationProblem(line)) return problem;
-  return SettingsProblem(line);
+  if (auto problem = TextProblem(line)) return problem;
+  if (auto problem = SettingsProblem(line)) return problem;
+  return StreamProblem(line);
 }
 
 }  // namespace morsemid

@@ -18,7 +18,10 @@ namespace morsemid {
 /// - the output: --print takes neither -o nor --format; -o's extension
 ///   names an output unless --format does, and is not another output's
 ///   when --format does; each setting given is one the output takes, and
-///   within its row's range, and the output's own check agrees.
+///   within its row's range, and the output's own check agrees; `-o -`
+///   only for an output that streams, and not into a terminal;
+/// - the text: --text and `-` only without a screen, with -o or --print,
+///   and `-` not from a terminal.
 /// A value in a message is written as it was typed.
 std::optional<OptionProblem> CheckCommandLine(const CommandLine& line);
 

@@ -1,6 +1,7 @@
 #include "app/standard_streams.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -25,7 +26,10 @@ int FinishStandardStreams(int status, std::ostream& out, std::ostream& err) {
   const int out_error = out_failed ? errno : 0;
   // A failing standard error has nowhere to be reported: the status tells.
   bool err_failed = !err.flush();
-  if (out_failed && !err_failed) {
+  // A run a signal ended cut its output short on purpose: the status says
+  // so, and no write error is added.
+  const bool ended_by_signal = status > 128 && status <= 128 + SIGRTMAX;
+  if (out_failed && !err_failed && !ended_by_signal) {
     WriteLine(err, WriteError("standard output", out_error));
     err_failed = !err.flush();
   }

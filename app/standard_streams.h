@@ -8,6 +8,8 @@ namespace morsemid {
 /// are flushed, and a write to either that failed (a full disk, a closed
 /// pipe, /dev/full) is reported on `err`, if that still works:
 /// "morsemid: write error on standard output: No space left on device".
+/// A run that a signal ended (128 + n) cut its output short on purpose: no
+/// write error is reported for it.
 /// A run that was to end with 0 then ends with 1; any other status says
 /// more about the run and stays. Files the run wrote are complete either
 /// way. Returns the exit status.

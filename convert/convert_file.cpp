@@ -1,7 +1,9 @@
 #include "convert/convert_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/error_stop.h"
@@ -9,6 +11,7 @@
 #include "convert/morse_keying.h"
 #include "convert/output_file.h"
 #include "convert/outputs/print/print_output.h"
+#include "convert/stream_sink.h"
 #include "convert/text_preparation.h"
 #include "convert/timing.h"
 
@@ -47,15 +50,50 @@ class ProgressReporter : public ConversionListener {
   std::uint64_t total_ = 0;
 };
 
-// Prepares the text and keys it into `writer`, piece by piece.
+// The pipeline: the source yields the prepared text piece by piece, and
+// each piece is keyed into `writer`; the listener hears how far the text
+// has come after each.
+void KeyText(TextSource& text, TimelineWriter& writer, ConversionListener& listener,
+             LeftOutReport& left_out) {
+  Keyer keyer(writer, listener);
+  text.Begin(left_out);
+  std::string prepared;
+  std::uint64_t reported = 0;
+  while (text.Next(prepared)) {
+    KeySigns(prepared, text.alphabet(), keyer);
+    if (text.done() != reported) {
+      reported = text.done();
+      listener.Progress(reported, text.size());
+    }
+  }
+  keyer.Finish();
+}
+
+// Keys the text into the output's writer as the listener watches.
 void KeyInput(TextSource& text, OutputWriter& writer, ConversionListener& listener,
               LeftOutReport& left_out) {
   ProgressReporter reporter(listener, writer);
   reporter.TextRead();
-  Keyer keyer(writer, reporter);
-  text.Key(keyer, reporter, left_out);
-  keyer.Finish();
+  KeyText(text, writer, reporter, left_out);
   reporter.TextKeyed();
+}
+
+// The text as the request names it: a file, the standard input, words.
+TextSource OpenText(const ConversionRequest& request, const std::string& input_path) {
+  switch (request.origin) {
+    case TextOrigin::kStandardInput:
+      return TextSource::OfDescriptor(request.reading, STDIN_FILENO, request.input_name);
+    case TextOrigin::kWords:
+      return TextSource::OfWords(request.reading, request.words, request.input_name);
+    case TextOrigin::kFile:
+      break;
+  }
+  return TextSource(request.reading, input_path, request.input_name);
+}
+
+std::string TitleOf(const ConversionRequest& request, const std::string& input_path) {
+  return request.origin == TextOrigin::kWords ? AudioTitleOfWords(request.words, request.speed())
+                                              : AudioTitle(input_path, request.speed());
 }
 
 // The output is created before the input is read, so a missing input is
@@ -65,11 +103,11 @@ void KeyInput(TextSource& text, OutputWriter& writer, ConversionListener& listen
 OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler& handler,
                           const std::string& input_path, const OutputTarget& target,
                           ConversionListener& listener, LeftOutReport& left_out) {
-  TextSource text(request.reading, input_path, request.input_name);
+  TextSource text = OpenText(request, input_path);
   WriterInputs inputs;
   inputs.timing = TimingFor(request.speed());
   inputs.settings = request.settings;
-  inputs.settings.title = AudioTitle(input_path, request.speed());
+  inputs.settings.title = TitleOf(request, input_path);
   inputs.settings.speed_label = SpeedLabel(request.speed());
   inputs.target = target;
   inputs.text_bytes = text.size();
@@ -77,9 +115,7 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
   inputs.key_beforehand = [&text](TimelineWriter& writer) {
     ConversionListener nobody;
     LeftOutReport not_reported;
-    Keyer keyer(writer, nobody);
-    text.Key(keyer, nobody, not_reported);
-    keyer.Finish();
+    KeyText(text, writer, nobody, not_reported);
   };
   const std::unique_ptr<OutputWriter> writer = handler.make(inputs);
   KeyInput(text, *writer, listener, left_out);
@@ -94,11 +130,41 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 std::string InputPath(const ConversionRequest& request) {
+  if (request.origin != TextOrigin::kFile) return request.input_name;
   return ResolveName(request.input_name, request.input_as_typed);
 }
 
 std::string OutputPath(const ConversionRequest& request) {
   return request.output_named ? request.output_name : ResolveName(request.output_name);
+}
+
+void TakeFigures(const OutputFigures& figures, ConversionResult& result) {
+  if (figures.bytes <= UINT32_MAX) result.length = static_cast<std::uint32_t>(figures.bytes);
+  result.last_status_position = figures.last_status_position;
+  result.audio = figures.audio;
+}
+
+// `-o -`: the output onto the standard output, in order, every length
+// known before the first byte (the handler keys the text once beforehand
+// where it needs them).
+ConversionResult ConvertToStandardOutput(const ConversionRequest& request,
+                                         ConversionListener& listener) {
+  const OutputHandler& handler = *request.format;
+  if (!handler.streams) {
+    throw IllegalFunctionCall("while writing the " + std::string(kStandardOutputName) + " (" +
+                              std::string(handler.description) + " cannot be written to a pipe)");
+  }
+  const std::string shown_name = std::string("the ") + kStandardOutputName;
+  StreamSink sink(STDOUT_FILENO, shown_name, true);
+  const std::string input_path = InputPath(request);
+  ConversionResult result;
+  const OutputTarget target{&sink, STDOUT_FILENO, nullptr, shown_name, true};
+  TakeFigures(WriteOutput(request, handler, input_path, target, listener, result.left_out),
+              result);
+  sink.Flush();
+  result.input_path = input_path;
+  result.output_path = kStandardOutputName;
+  return result;
 }
 
 }  // namespace
@@ -107,14 +173,52 @@ std::string AudioTitle(const std::string& input_path, const KeyingSpeed& speed) 
   return BaseName(input_path) + " [" + SpeedSummary(speed) + "]";
 }
 
+std::string AudioTitleOfWords(std::string_view words, const KeyingSpeed& speed) {
+  // Characters are counted as UTF-8 code points: a byte that continues one
+  // is not a character of its own.
+  const auto starts_character = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+  const auto characters = [&](std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), starts_character));
+  };
+  std::string title;
+  std::size_t used = 0;
+  std::size_t at = 0;
+  while (at < words.size()) {
+    const std::size_t start = words.find_first_not_of(" \t\r\n", at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(words.find_first_of(" \t\r\n", start), words.size());
+    const std::string_view word = words.substr(start, end - start);
+    const std::size_t length = characters(word);
+    if (title.empty() && length > kTitleCharacters) {
+      std::size_t cut = 0;
+      for (std::size_t kept = 0; cut < word.size(); ++cut) {
+        if (starts_character(word[cut]) && kept++ == kTitleCharacters) break;
+      }
+      title = word.substr(0, cut);
+      break;
+    }
+    if (used + (title.empty() ? 0 : 1) + length > kTitleCharacters) break;
+    if (!title.empty()) title += ' ';
+    title += word;
+    used += (used == 0 ? 0 : 1) + length;
+    at = end;
+  }
+  return title + " [" + SpeedSummary(speed) + "]";
+}
+
+bool WritesStandardOutput(const ConversionRequest& request) {
+  return request.output_named && request.output_name == "-";
+}
+
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener) {
   // The header needs a valid speed and spacing: a request that passed its
   // check has them, and nothing is created for one that did not.
   (void)TimingFor(request.speed());
+  if (WritesStandardOutput(request)) return ConvertToStandardOutput(request, listener);
   const std::string output_path = OutputPath(request);
   // An output named with -o may be the text itself: replacing it would
   // lose the text the moment the conversion succeeds.
-  if (SameFile(output_path, InputPath(request))) {
+  if (request.origin == TextOrigin::kFile && SameFile(output_path, InputPath(request))) {
     throw ErrorStop("Path/File access error",
                     "while creating " + request.output_name + " (it is the text being read)");
   }
@@ -122,12 +226,10 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
   const std::string input_path = InputPath(request);
   ConversionResult result;
   const OutputTarget target{&file, file.descriptor(), nullptr, request.output_name};
-  const OutputFigures figures =
-      WriteOutput(request, *request.format, input_path, target, listener, result.left_out);
+  TakeFigures(
+      WriteOutput(request, *request.format, input_path, target, listener, result.left_out),
+      result);
   file.Commit();
-  if (figures.bytes <= UINT32_MAX) result.length = static_cast<std::uint32_t>(figures.bytes);
-  result.last_status_position = figures.last_status_position;
-  result.audio = figures.audio;
   result.input_path = input_path;
   result.output_path = file.path();
   return result;

@@ -23,7 +23,12 @@ struct ConversionRequest {
   /// exactly so is the one read.
   std::string input_name;
   std::string input_as_typed;
-  /// The file to write.
+  /// Where the text comes from: the file `input_name` (then `input_name`
+  /// is its name), the standard input, or `words` (--text); for these two
+  /// `input_name` is only the name the messages give.
+  TextOrigin origin = TextOrigin::kFile;
+  std::string words;
+  /// The file to write; "-" named with -o is the standard output.
   std::string output_name;
   /// True when the output was named with -o: then it is the path exactly as
   /// given, not matched against the directory in any letter case.
@@ -71,7 +76,11 @@ struct ConversionResult {
 /// knows which output it is. `listener` hears of each step as it is done.
 /// The request must have passed its check. Throws
 /// ErrorStop on any failing file operation, leaving no temporary file
-/// behind and any earlier output file untouched.
+/// behind and any earlier output file untouched. To the standard output
+/// (`-o -`) the timeline is keyed once into a counter first, so that every
+/// length is known before the first byte and nothing is written back; a
+/// format that cannot stream is "Illegal function call" there, and a
+/// failing write a StandardOutputFailure.
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener);
 
 /// PrintFile: the same text read and keyed the same way, printed on `out`
@@ -85,6 +94,18 @@ LeftOutReport PrintFile(const ConversionRequest& request, std::ostream& out,
 /// "NOTES.TXT [20 WPM]", with the spacing when it is not the standard one,
 /// "NOTES.TXT [25 WPM, Farnsworth 15]".
 std::string AudioTitle(const std::string& input_path, const KeyingSpeed& speed);
+
+/// The title tag of an audio file of words given on the command line:
+/// its first words, up to kTitleCharacters characters (a first word longer
+/// than that cut there), and the speed: "CQ DE IW0ABC [20 WPM]".
+std::string AudioTitleOfWords(std::string_view words, const KeyingSpeed& speed);
+inline constexpr std::size_t kTitleCharacters = 30;
+
+/// Whether the request writes to the standard output (`-o -`).
+bool WritesStandardOutput(const ConversionRequest& request);
+
+/// The name the summary and the messages give the standard output.
+inline constexpr const char* kStandardOutputName = "standard output";
 
 /// The request's output onto any sink, with no file of its own (an output
 /// that writes into a sink: the MIDI file). Returns the length.

@@ -26,6 +26,12 @@ class LeftOutReport {
   /// One more `character` left out: a Unicode code point, or an
   /// EscapedByte for a byte that is not valid UTF-8.
   void Count(char32_t character);
+  /// Of the characters counted, one more that --extended would key: the
+  /// standard alphabet left it out, the extended one has a sign for it.
+  void CountKeyedWhenExtended() { ++keyed_when_extended_; }
+
+  /// How many of the characters left out --extended would key.
+  std::uint64_t keyed_when_extended() const { return keyed_when_extended_; }
 
   bool empty() const { return total_ == 0; }
   /// All characters left out, counted as often as they came.
@@ -42,7 +48,8 @@ class LeftOutReport {
   /// that was not valid UTF-8, an invisible formatting character, a double
   /// quote and a backslash are written as escapes (\x07, \xc3, \u200b, \",
   /// \\). Past the first kShownCharacters, the rest are summed up ("and 12
-  /// other characters ×40"). For a terminal that cannot show UTF-8
+  /// other characters ×40"). When --extended would key some of them, the
+  /// message says how many ("; --extended would key 2 of them"). For a terminal that cannot show UTF-8
   /// (`utf8` false) the line is plain ASCII: every other character as \u
   /// and its code point, and "x" for the multiplication sign.
   std::string Message(bool utf8) const;
@@ -58,6 +65,7 @@ class LeftOutReport {
   std::array<std::unique_ptr<std::bitset<kPageBits>>, 0x110000 / kPageBits> seen_;
   std::uint64_t total_ = 0;
   std::uint64_t distinct_ = 0;
+  std::uint64_t keyed_when_extended_ = 0;
   // The last character counted and its entry (none past the shown ones):
   // a run of one character is counted without a lookup.
   char32_t last_ = 0;

@@ -11,6 +11,7 @@
 #include "convert/file_descriptor.h"
 #include "convert/file_names.h"
 #include "convert/text_preparer.h"
+#include "convert/text_stream.h"
 
 namespace morsemid {
 namespace {
@@ -31,14 +32,18 @@ FileDescriptor OpenTextFileAt(const std::string& path, const std::string& name) 
   return file;
 }
 
-namespace {
-
 void CheckTextSize(std::size_t size, const std::string& name) {
   if (size < kMinTextBytes || size > kMaxTextBytes) {
+    // A text too long for one reading is what --long is for.
+    const std::string hint = size > kMaxTextBytes ? "; --long reads up to " +
+                                                        std::to_string(kMaxLongTextBytes >> 30) + " GiB"
+                                                  : "";
     throw IllegalFunctionCall(ReadingWhere(name) + " (a text holds " + std::to_string(kMinTextBytes) +
-                              " to " + std::to_string(kMaxTextBytes) + " bytes)");
+                              " to " + std::to_string(kMaxTextBytes) + " bytes" + hint + ")");
   }
 }
+
+namespace {
 
 // Reads to the end, but never more than one byte past the limit: enough to
 // tell that a file grew too long while it was read.
@@ -69,6 +74,12 @@ PreparedText PrepareText(std::string_view raw) {
 }
 
 std::string ReadTextFile(const std::string& name) { return ReadTextFileAt(ResolveName(name), name); }
+
+std::string ReadTextFrom(int fd, const std::string& name) {
+  std::string bytes = ReadAll(fd, name);
+  CheckTextSize(bytes.size(), name);
+  return bytes;
+}
 
 std::string ReadTextFileAt(const std::string& path, const std::string& name) {
   const FileDescriptor file = OpenTextFileAt(path, name);

@@ -34,6 +34,15 @@ std::string ReadTextFile(const std::string& name);
 /// error stops give.
 std::string ReadTextFileAt(const std::string& path, const std::string& name);
 
+/// The whole text on the open descriptor `fd` (the standard input, a pipe
+/// or a terminal as well as a file), read to its end, with the same size
+/// rule; `name` is the name the error stops give.
+std::string ReadTextFrom(int fd, const std::string& name);
+
+/// The size rule of a text read whole: "Illegal function call" (with a
+/// word about --long for one too long) unless it holds 1 to 32767 bytes.
+void CheckTextSize(std::size_t size, const std::string& name);
+
 /// The text file at `path` opened for reading, with the same error stops
 /// for a missing file, a directory, a pipe or a file that may not be read;
 /// its size is not checked.

@@ -19,6 +19,16 @@ bool IsExtendedBlank(char32_t c) {
          c == 0x3000;
 }
 
+// A character the standard alphabet leaves out that --extended keys as a
+// sign: one of its own (its capital), as its base letter, or as the plain
+// sign of a curly quote or a dash. Said in the report of what was left out.
+bool KeyedWhenExtended(char32_t character) {
+  if (IsExtendedBlank(character)) return false;
+  const char32_t capital = CapitalOf(character);
+  return !ElementsIn(Alphabet::kExtended, capital).empty() || BaseLetterOf(capital) != 0 ||
+         PlainSignOf(character) != 0;
+}
+
 }  // namespace
 
 TextPreparer::TextPreparer(const PreparationRules& rules, LeftOutReport& report)
@@ -143,6 +153,7 @@ void TextPreparer::Ordinary(char32_t character, std::string& prepared) {
       Sign(character, prepared);
     } else {
       LeaveOut(character);
+      if (KeyedWhenExtended(character)) report_.CountKeyedWhenExtended();
     }
     return;
   }

@@ -5,8 +5,10 @@
 #include "convert/extended_signs.h"
 #include "convert/outputs/midi/midi_writer.h"
 #include "convert/morse_table.h"
+#include "convert/standard_input_text.h"
 #include "convert/text_preparation.h"
 #include "convert/text_preparer.h"
+#include "core/error_stop.h"
 
 namespace morsemid {
 namespace {
@@ -37,37 +39,77 @@ TextSource::TextSource(const TextReading& reading, const std::string& path, cons
     encoding_ = reading.encoding ? *reading.encoding : EncodingOf(*stream_);
   } else {
     whole_ = ReadTextFileAt(path, name);
-    encoding_ = reading.encoding ? *reading.encoding : EncodingOf(whole_);
+    FindEncodingOfWhole();
   }
 }
 
-void TextSource::Key(Keyer& keyer, ConversionListener& listener, LeftOutReport& left_out) {
-  TextPreparer preparer(PreparationRules{reading_.alphabet, encoding_}, left_out);
-  std::string prepared;
-  // Each slice is prepared and keyed before the next one is read, and the
-  // listener hears how far it has come after each.
-  const auto key_piece = [&](std::string_view piece, std::uint64_t done_before) {
-    for (std::size_t at = 0; at < piece.size(); at += kProgressBytes) {
-      const std::string_view slice = piece.substr(at, kProgressBytes);
-      prepared.clear();
-      preparer.Feed(slice, prepared);
-      KeySigns(prepared, reading_.alphabet, keyer);
-      listener.Progress(done_before + at + slice.size(), size());
+TextSource TextSource::OfWords(const TextReading& reading, std::string words, const std::string& name) {
+  TextSource source(reading);
+  if (reading.long_text) {
+    if (words.empty() || words.size() > kMaxLongTextBytes) {
+      throw IllegalFunctionCall("while reading " + name + " (a text holds 1 to " +
+                                std::to_string(kMaxLongTextBytes) + " bytes)");
     }
-  };
-  if (!stream_) {
-    key_piece(whole_, 0);
   } else {
-    if (stream_->done() > 0) stream_->Rewind();
-    std::uint64_t done = 0;
-    for (std::string_view piece = stream_->Next(); !piece.empty(); piece = stream_->Next()) {
-      key_piece(piece, done);
-      done += piece.size();
-    }
+    CheckTextSize(words.size(), name);
   }
+  source.whole_ = std::move(words);
+  source.FindEncodingOfWhole();
+  return source;
+}
+
+TextSource TextSource::OfDescriptor(const TextReading& reading, int fd, const std::string& name) {
+  TextSource source(reading);
+  if (reading.long_text) {
+    source.stream_.emplace(CopyToUnnamedFile(fd, kMaxLongTextBytes, name), name);
+    source.encoding_ = reading.encoding ? *reading.encoding : EncodingOf(*source.stream_);
+  } else {
+    source.whole_ = ReadTextFrom(fd, name);
+    source.FindEncodingOfWhole();
+  }
+  return source;
+}
+
+void TextSource::FindEncodingOfWhole() {
+  encoding_ = reading_.encoding ? *reading_.encoding : EncodingOf(whole_);
+}
+
+void TextSource::Begin(LeftOutReport& left_out) {
+  if (stream_ && stream_->done() > 0) stream_->Rewind();
+  preparer_.emplace(PreparationRules{reading_.alphabet, encoding_}, left_out);
+  piece_ = {};
+  piece_start_ = 0;
+  at_ = 0;
+  whole_given_ = false;
+}
+
+std::string_view TextSource::NextPiece() {
+  if (stream_) return stream_->Next();
+  if (whole_given_) return {};
+  whole_given_ = true;
+  return whole_;
+}
+
+bool TextSource::Next(std::string& prepared) {
   prepared.clear();
-  preparer.Finish(prepared);
-  KeySigns(prepared, reading_.alphabet, keyer);
+  if (!preparer_) return false;
+  // Each slice is prepared on its own, so that the keyer gets the text in
+  // small pieces and the listener hears how far it has come after each.
+  while (at_ >= piece_.size()) {
+    const std::string_view next = NextPiece();
+    if (next.empty()) {
+      preparer_->Finish(prepared);
+      preparer_.reset();
+      return true;
+    }
+    piece_start_ += piece_.size();
+    piece_ = next;
+    at_ = 0;
+  }
+  const std::string_view slice = piece_.substr(at_, kProgressBytes);
+  preparer_->Feed(slice, prepared);
+  at_ += slice.size();
+  return true;
 }
 
 std::uint64_t TextBytesSurelyWithinAMidiFile() {

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "convert/alphabet.h"
-#include "convert/conversion_listener.h"
 #include "convert/left_out_report.h"
-#include "convert/morse_keying.h"
 #include "convert/text_encoding.h"
+#include "convert/text_preparer.h"
 #include "convert/text_stream.h"
 
 namespace morsemid {
@@ -25,33 +25,66 @@ struct TextReading {
   bool long_text = false;
 };
 
-/// The text file of a conversion, opened (and, when short, read) as its
-/// TextReading says, with the error stops of reading it.
+/// Where the text of a conversion comes from.
+enum class TextOrigin {
+  kFile,           // a text file, found by its name
+  kStandardInput,  // `-`: whatever the standard input holds
+  kWords,          // --text: the words given on the command line
+};
+
+/// The text of a conversion, opened (and, when short, read) as its
+/// TextReading says, with the error stops of reading it. It yields the
+/// prepared text piece by piece; the pipeline hands each piece to the
+/// keyer, so that reading knows nothing of keying.
 class TextSource {
  public:
+  /// The text file at `path`; `name` is its name for the error stops.
   TextSource(const TextReading& reading, const std::string& path, const std::string& name);
+
+  /// The words given on the command line, under the same size rule as a
+  /// file (1 to 32767 bytes, or up to 1 GiB with --long).
+  static TextSource OfWords(const TextReading& reading, std::string words, const std::string& name);
+  /// The text on the open descriptor `fd` (the standard input), read to its
+  /// end: whole when short; with --long copied first into an unnamed
+  /// temporary file, since a long text is read more than once.
+  static TextSource OfDescriptor(const TextReading& reading, int fd, const std::string& name);
 
   /// The text's size in bytes.
   std::uint64_t size() const { return stream_ ? stream_->size() : whole_.size(); }
   /// The encoding it is read in.
   TextEncoding encoding() const { return encoding_; }
+  /// The alphabet its prepared text is keyed in.
+  Alphabet alphabet() const { return reading_.alphabet; }
   /// The room a long text is read into, in bytes (0 for a short one).
   std::size_t buffer_bytes() const { return stream_ ? stream_->buffer_bytes() : 0; }
 
-  /// Prepares the whole text and keys it onto `keyer`, piece by piece,
-  /// counting what has no Morse code in `left_out`; `listener` hears how
-  /// far it has come (Progress: the text's bytes keyed so far and in all)
-  /// after every kProgressBytes of the text. Each call keys the text from
-  /// its start again.
-  void Key(Keyer& keyer, ConversionListener& listener, LeftOutReport& left_out);
+  /// Starts a reading of the text from its start, counting what has no
+  /// Morse code in `left_out`. Each reading prepares the text anew.
+  void Begin(LeftOutReport& left_out);
+  /// The next piece of the prepared text into `prepared` (whole signs and
+  /// blanks, from kProgressBytes of the text at most); false once the
+  /// reading is over. The last piece is what the end of the text completes.
+  bool Next(std::string& prepared);
+  /// The text's bytes prepared so far in this reading.
+  std::uint64_t done() const { return piece_start_ + at_; }
 
   static constexpr std::size_t kProgressBytes = 1024;
 
  private:
+  explicit TextSource(const TextReading& reading) : reading_(reading) {}
+  void FindEncodingOfWhole();
+  std::string_view NextPiece();
+
   TextReading reading_;
   std::string whole_;
   std::optional<TextStream> stream_;
   TextEncoding encoding_ = TextEncoding::kCp437;
+  // The reading under way.
+  std::optional<TextPreparer> preparer_;
+  std::string_view piece_;
+  std::uint64_t piece_start_ = 0;
+  std::size_t at_ = 0;
+  bool whole_given_ = false;
 };
 
 /// Text bytes that can never key into more than a MIDI file can hold:

@@ -28,6 +28,9 @@ struct OutputTarget {
   std::ostream* stream = nullptr;
   /// The output's name in messages: "while writing NOTES.MP3".
   std::string shown_name;
+  /// Written in order and never sought back over (a pipe): an output that
+  /// needs its lengths in a header counts them first (key_beforehand).
+  bool in_order = false;
 };
 
 /// What a finished output holds: its length, and the figures only some
@@ -60,7 +63,8 @@ struct WriterInputs {
   /// The text's size and its name in messages, and a way to key the whole
   /// text once into another writer, hearing nothing: for an output that
   /// must know the length of the whole timeline before it writes (a MIDI
-  /// file that might pass 4 GiB). Empty where the text is keyed once only.
+  /// file that might pass 4 GiB, a header written in order). Empty where
+  /// the text is keyed once only.
   std::uint64_t text_bytes = 0;
   std::string text_name;
   std::function<void(TimelineWriter&)> key_beforehand;

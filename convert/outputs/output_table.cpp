@@ -107,6 +107,14 @@ std::string FormatsTaking(Setting setting) {
   return JoinedWithOr(names);
 }
 
+std::string StreamingFormatNames() {
+  std::vector<std::string_view> names;
+  for (const OutputHandler* handler : Table()) {
+    if (handler->writes_file() && handler->streams) names.push_back(handler->name);
+  }
+  return JoinedWithOr(names);
+}
+
 OutputRegistration::OutputRegistration(const OutputHandler& handler) : handler_(handler) {
   Table().push_back(&handler_);
 }

@@ -39,6 +39,10 @@ std::string ExtensionsText();
 /// "or": "wav, flac, ogg, opus or mp3".
 std::string FormatsTaking(Setting setting);
 
+/// The --format names of the outputs that can be written into a pipe
+/// (`-o -`), the last after "or": "mid, wav, ogg or opus".
+std::string StreamingFormatNames();
+
 /// A row added to the table while it lives, after the others: for an
 /// output that is not built in (a test's own). Not for use while another
 /// thread reads the table.

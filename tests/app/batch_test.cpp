@@ -210,3 +210,45 @@ TEST_F(BatchTest, ControlCharactersInNamesArePrintedAsEscapes) {
 
 }  // namespace
 }  // namespace morsemid
+
+namespace morsemid {
+namespace {
+
+class BatchStreamTest : public testing::TempDirTest {
+ protected:
+  int Run(const std::vector<std::string>& arguments) {
+    out_.str("");
+    err_.str("");
+    return RunBatch(ParseCommandLine(arguments), out_, err_);
+  }
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+// --text writes the file of the same text, and says it read "--text".
+TEST_F(BatchStreamTest, WordsConvertAsTheirFileDoes) {
+  WriteFile("P.TXT", "PARIS");
+  ASSERT_EQ(Run({"--wpm", "20", "P"}), 0);
+  ASSERT_EQ(Run({"--wpm", "20", "--text", "PARIS", "-o", "words.mid"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "--text -> words.mid: 20 WPM, 214 bytes\n");
+  EXPECT_EQ(ReadFile("words.mid"), ReadFile("P.MID"));
+  ASSERT_EQ(Run({"--print", "--text", "SOS"}), 0);
+  EXPECT_EQ(out_.str(), "... --- ...\n");
+}
+
+// A format that cannot stream: a usage error naming those that can, and
+// nothing written anywhere.
+TEST_F(BatchStreamTest, AFormatThatCannotStreamIsAUsageError) {
+  for (const char* format : {"flac", "mp3"}) {
+    EXPECT_EQ(Run({"--wpm", "20", "--text", "PARIS", "--format", format, "-o", "-"}), 2);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_NE(err_.str().find("cannot be written to a pipe; the formats that can are mid, wav, "
+                              "ogg or opus"),
+              std::string::npos)
+        << err_.str();
+  }
+  EXPECT_TRUE(Names().empty());
+}
+
+}  // namespace
+}  // namespace morsemid

@@ -100,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--wpm", "12", "NOTES"}, Action::kRun, 12, {}, {"NOTES"}},
         OptionCase{{"NOTES", "--cpm=55"}, Action::kRun, {}, 55, {"NOTES"}},
         OptionCase{{"--", "--wpm", "-"}, Action::kRun, {}, {}, {"--wpm", "-"}},
-        OptionCase{{"-"}, Action::kRun, {}, {}, {"-"}},
+        // "-" is the standard input: for a batch run only, not the screens.
+        OptionCase{{"--print", "-"}, Action::kRun, {}, {}, {"-"}},
+        OptionCase{{"-"}, Action::kUsageError, {}, {}, {}},
         OptionCase{{"--help", "--bogus"}, Action::kHelp, {}, {}, {}},
         OptionCase{{"-V"}, Action::kVersion, {}, {}, {}},
         OptionCase{{"--wpm"}, Action::kUsageError, {}, {}, {}},
@@ -293,6 +295,46 @@ TEST(CommandLineTest, TheUsageTextNamesTheReadingOptions) {
   for (const std::string_view option : {"\n  --extended  ", "\n  --encoding NAME  ", "\n  --long  "}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
+}
+
+}  // namespace
+}  // namespace morsemid
+
+namespace morsemid {
+namespace {
+
+// --text and `-` have no name: for batch runs only, with -o or --print;
+// the words are kept exactly as given.
+TEST(TextWithoutNameTest, NeedsABatchRunWithAnOutputOrPrint) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{"--wpm", "20", "--text", "CQ DE IW0ABC", "-o", "cq.mid"}, ""},
+      {{"--print", "--text", "SOS"}, ""},
+      {{"--cpm", "100", "-o", "-", "--format", "wav", "-"}, ""},
+      {{"--print", "-"}, ""},
+      {{"--text", "SOS"}, "--text is for runs without a screen"},
+      {{"-"}, "- (the standard input) is for runs without a screen"},
+      {{"--wpm", "20", "--text", "SOS"}, "--text has no name to write to: give -o PATH"},
+      {{"--wpm", "20", "-"}, "- (the standard input) has no name to write to"},
+      {{"--print", "--text", "SOS", "NOTES"}, "--text keys the words given: it takes no NAME"},
+      // Without --format, -o - names no format.
+      {{"--wpm", "20", "--text", "SOS", "-o", "-"}, "-o -: the extension names no format"},
+      // The screens own the terminal.
+      {{"--format", "wav", "-o", "-", "NOTES"}, "-o - is for runs without a screen"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    if (c.error.empty()) {
+      EXPECT_EQ(line.action, CommandLine::Action::kRun) << line.error;
+    } else {
+      EXPECT_EQ(line.action, CommandLine::Action::kUsageError) << c.error;
+      EXPECT_EQ(line.error.find(c.error), 0u) << line.error;
+    }
+  }
+  EXPECT_EQ(ParseCommandLine({"--print", "--text", " CQ  DE "}).text, " CQ  DE ");
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ TEST(FinishStandardStreamsTest, AFailedWriteIsReportedAndEndsWithOne) {
       {"both fail", 0, true, true, false, 1, ""},
       {"an error stop keeps its status", 255, true, false, false, 255, full},
       {"wrong arguments keep theirs", 2, false, true, false, 2, ""},
+      // A signal cut the output short on purpose: no write error is added.
+      {"SIGTERM ended the run", 143, true, false, false, 143, ""},
   };
   for (const auto& c : cases) {
     FullBuffer full_out(c.at_once);

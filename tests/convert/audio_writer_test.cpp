@@ -231,18 +231,6 @@ TEST_F(AudioWriterTest, TheSummaryStatesAShortenedRise) {
   EXPECT_DOUBLE_EQ(summary.rise_ms, 15.0);
 }
 
-// A WAV file under 4 GiB is a RIFF file (with the extensible format
-// header RF64 starts from), 16-bit mono.
-TEST_F(AudioWriterTest, ASmallWavFileIsRiff) {
-  WriteAudio("OUT.WAV", TimingAt(20), SettingsFor("wav"), Keyed(kParis));
-  const std::string bytes = ReadFile("OUT.WAV");
-  ASSERT_GE(bytes.size(), 12u);
-  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-  EXPECT_EQ(bytes.substr(8, 4), "WAVE");
-  const DecodedAudio audio = ReadAudio("OUT.WAV");
-  EXPECT_EQ(audio.format, SF_FORMAT_WAVEX | SF_FORMAT_PCM_16);
-}
-
 struct CodecCase {
   const char* format;
   int rate;

@@ -263,7 +263,8 @@ TEST_F(ConvertFileTest, LongestTextIsConvertedAndOneByteMoreRefused) {
   WriteFile("NOTES.TXT", text + "E");
   const ErrorStop stop = StopFrom([&] { ConvertFile(Request("NOTES.TXT", "NOTES.MID", 8), listener_); });
   EXPECT_EQ(stop.message(), "Illegal function call");
-  EXPECT_EQ(stop.where(), "while reading NOTES.TXT (a text holds 1 to 32767 bytes)");
+  EXPECT_EQ(stop.where(),
+            "while reading NOTES.TXT (a text holds 1 to 32767 bytes; --long reads up to 1 GiB)");
   EXPECT_EQ(ReadFile("NOTES.MID"), "earlier");
 }
 

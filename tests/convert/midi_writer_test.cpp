@@ -157,3 +157,51 @@ TEST(MidiWriterTest, AWriteThatWouldPassTheLimitIsAnOverflowStop) {
 
 }  // namespace
 }  // namespace morsemid
+
+namespace morsemid {
+namespace {
+
+// A sink that only appends, as a pipe does: a write back is a failure.
+class AppendOnlySink : public MemorySink {
+ public:
+  void WriteAt(std::uint32_t offset, std::string_view) override {
+    ADD_FAILURE() << "written back at " << offset;
+  }
+};
+
+// With the length known beforehand, the file goes out in order, held back
+// only by the last three bytes, and is byte for byte the file written
+// back into: at whole units and at fractions of one, in pieces of any size.
+TEST(MidiWriterTest, AKnownLengthWritesTheSameFileWithoutWritingBack) {
+  Timing fractional = StandardTiming(20);
+  fractional.units[static_cast<std::size_t>(Stretch::kLetterGap)] = 3.0 + 1.0 / 3.0;
+  const std::pair<std::string_view, Timing> cases[] = {
+      {"E", StandardTiming(8)},
+      {"PARIS PARIS", StandardTiming(20)},
+      {"CQ DE IW0ABC 73", fractional},
+  };
+  for (const auto& [text, timing] : cases) {
+    MemorySink written_back;
+    MidiWriter first(written_back, timing, MidiTemplate());
+    ConversionListener nobody;
+    KeyText(text, first, nobody);
+    const std::uint32_t length = first.Finish();
+
+    AppendOnlySink stream;
+    MidiWriter streamed(stream, timing, MidiTemplate(), kMorseKey, MidiWriter::kMaxFileBytes, length);
+    KeyText(text, streamed, nobody);
+    EXPECT_EQ(streamed.Finish(), length) << text;
+    EXPECT_EQ(stream.bytes(), written_back.bytes()) << text;
+  }
+}
+
+TEST(MidiWriterTest, AKnownLengthThatIsWrongIsRefused) {
+  AppendOnlySink stream;
+  MidiWriter writer(stream, StandardTiming(8), MidiTemplate(), kMorseKey, MidiWriter::kMaxFileBytes, 85);
+  ConversionListener nobody;
+  KeyText("E", writer, nobody);
+  EXPECT_THROW(writer.Finish(), ErrorStop);
+}
+
+}  // namespace
+}  // namespace morsemid

@@ -123,8 +123,10 @@ TEST_F(ReadTextFileTest, SizeMustBeOneTo32767Bytes) {
   const std::string why = "while reading A.TXT (a text holds 1 to 32767 bytes)";
   WriteFile("A.TXT", "");
   ExpectStop("A.TXT", "Illegal function call", why);
+  // A text too long is told where a longer one is read.
   WriteFile("A.TXT", std::string(32768, 'e'));
-  ExpectStop("A.TXT", "Illegal function call", why);
+  ExpectStop("A.TXT", "Illegal function call",
+             "while reading A.TXT (a text holds 1 to 32767 bytes; --long reads up to 1 GiB)");
   WriteFile("A.TXT", std::string(32767, 'e'));
   EXPECT_EQ(ReadTextFile("A.TXT").size(), 32767u);
   WriteFile("A.TXT", "e");

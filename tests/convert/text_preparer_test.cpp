@@ -107,6 +107,14 @@ TEST(TextPreparerTest, TheReportCountsWhatWasLeftOut) {
       {"caff\x85", "1 character has no Morse code and was left out: \"\\x85\" ×1"},
       {"Ω ok \x07", "2 characters have no Morse code and were left out: \"Ω\" ×1, \"\\x07\" ×1"},
       {"ok  \r\n ok", ""},
+      // Curly quotes, accented letters and the extended signs are keyed by
+      // --extended, and the report says so.
+      {"\u201cCaf\u00e9\u201d 50% !",
+       "5 characters have no Morse code and were left out: \"\u201c\" ×1, \"\u00e9\" ×1, "
+       "\"\u201d\" ×1, \"%\" ×1, \"!\" ×1; --extended would key 4 of them"},
+      {"caf\u00e9", "1 character has no Morse code and was left out: \"\u00e9\" ×1; --extended would key it"},
+      {"\u2014 \u00c5", "2 characters have no Morse code and were left out: \"\u2014\" ×1, \"\u00c5\" ×1; "
+                        "--extended would key all of them"},
   };
   for (const auto& [text, message] : cases) {
     LeftOutReport standard;

@@ -31,6 +31,7 @@ constexpr OutputHandler kHandler{
     .description = "Ogg Opus",
     .help = "Ogg Opus (named .opus, or .ogg)",
     .settings = kSettings,
+    .streams = true,
     .check = Check,
     .make = Make,
 };

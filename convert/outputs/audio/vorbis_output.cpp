@@ -27,6 +27,7 @@ constexpr OutputHandler kHandler{
     .description = "Ogg Vorbis",
     .help = "Ogg Vorbis",
     .settings = kSettings,
+    .streams = true,
     .check = Check,
     .make = Make,
 };

@@ -27,11 +27,11 @@ class MeasuringSink : public ByteSink {
   std::uint64_t length_ = 0;
 };
 
-// A text so long that its MIDI file might pass 4 GiB is keyed once into
-// nothing first: a file that would is the error stop "Overflow" before any
-// of it is written.
-void CheckMidiLength(const WriterInputs& inputs, const std::string& header, std::uint8_t key) {
-  if (inputs.text_bytes <= TextBytesSurelyWithinAMidiFile() || !inputs.key_beforehand) return;
+// The length of the MIDI file of the text, keyed once into nothing: a
+// file that would pass 4 GiB is the error stop "Overflow" before any of it
+// is written.
+std::uint32_t MeasureMidiFile(const WriterInputs& inputs, const std::string& header,
+                              std::uint8_t key) {
   MeasuringSink nowhere;
   MidiWriter measure(nowhere, inputs.timing, header, key);
   try {
@@ -42,6 +42,20 @@ void CheckMidiLength(const WriterInputs& inputs, const std::string& header, std:
                                    std::to_string(MidiWriter::kMaxFileBytes) +
                                    " bytes, the most a MIDI file holds)");
   }
+  return measure.Finish();
+}
+
+// The length the file will have, where it must be known before the first
+// byte: written in order (a pipe), the track length goes out with the
+// header and the last event is held back to go out as its note-off. A
+// text so long that its file might pass 4 GiB is measured too, to refuse
+// it before anything is written.
+std::optional<std::uint32_t> KnownLength(const WriterInputs& inputs, const std::string& header,
+                                         std::uint8_t key) {
+  if (!inputs.key_beforehand) return std::nullopt;
+  if (inputs.target.in_order) return MeasureMidiFile(inputs, header, key);
+  if (inputs.text_bytes > TextBytesSurelyWithinAMidiFile()) MeasureMidiFile(inputs, header, key);
+  return std::nullopt;
 }
 
 // The MIDI writer as an output: the file is laid down in order, the header
@@ -49,8 +63,9 @@ void CheckMidiLength(const WriterInputs& inputs, const std::string& header, std:
 class MidiOutputWriter : public OutputWriter {
  public:
   MidiOutputWriter(ByteSink& sink, const Timing& timing, const std::string& header,
-                   std::uint8_t key)
-      : writer_(sink, timing, header, key), clock_(timing) {}
+                   std::uint8_t key, std::optional<std::uint32_t> known_length)
+      : writer_(sink, timing, header, key, MidiWriter::kMaxFileBytes, known_length),
+        clock_(timing) {}
 
   void Write(std::span<const Stretch> stretches) override {
     writer_.Write(stretches);
@@ -77,8 +92,9 @@ std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {
   const std::string header =
       MidiHeader(inputs.timing.unit_microseconds, inputs.settings.speed_label);
   const std::uint8_t key = MidiKeyForTone(inputs.settings.tone_hz);
-  CheckMidiLength(inputs, header, key);
-  return std::make_unique<MidiOutputWriter>(*inputs.target.sink, inputs.timing, header, key);
+  const std::optional<std::uint32_t> known_length = KnownLength(inputs, header, key);
+  return std::make_unique<MidiOutputWriter>(*inputs.target.sink, inputs.timing, header, key,
+                                            known_length);
 }
 
 constexpr OutputHandler kHandler{
@@ -87,6 +103,7 @@ constexpr OutputHandler kHandler{
     .description = "MIDI",
     .help = "a Standard MIDI File (the default)",
     .settings = kSettings,
+    .streams = true,
     .shown_as = "MIDI",
     .make = Make,
 };

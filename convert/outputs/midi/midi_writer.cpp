@@ -16,8 +16,9 @@ std::string_view AsChars(const auto& bytes, std::size_t size) {
 }  // namespace
 
 MidiWriter::MidiWriter(ByteSink& sink, const Timing& timing, std::string_view header,
-                       std::uint8_t key, std::uint64_t max_bytes)
-    : sink_(sink), timing_(timing), key_(key), max_bytes_(max_bytes) {
+                       std::uint8_t key, std::uint64_t max_bytes,
+                       std::optional<std::uint32_t> known_length)
+    : sink_(sink), timing_(timing), key_(key), max_bytes_(max_bytes), known_length_(known_length) {
   if (timing_.WholeUnits()) {
     std::array<Event, kStretchKinds> events;
     for (int kind = 0; kind < kStretchKinds; ++kind) {
@@ -27,8 +28,15 @@ MidiWriter::MidiWriter(ByteSink& sink, const Timing& timing, std::string_view he
     }
     fixed_events_ = events;
   }
-  sink_.Append(header);
   length_ = header.size();
+  if (!known_length_) {
+    sink_.Append(header);
+    return;
+  }
+  std::string counted(header);
+  const auto track_length = EncodeTrackLength(*known_length_);
+  counted.replace(kTrackLengthOffset, track_length.size(), AsChars(track_length, track_length.size()));
+  sink_.Append(counted);
 }
 
 MidiWriter::Event MidiWriter::EventEnding(Stretch stretch, std::int64_t delta) const {
@@ -66,8 +74,36 @@ void MidiWriter::Write(std::span<const Stretch> stretches) {
     throw ErrorStop(kOverflow, "while writing the MIDI file (a MIDI file holds at most " +
                                     std::to_string(max_bytes_) + " bytes)");
   }
-  sink_.Append(piece);
+  if (known_length_) {
+    AppendHoldingBack(piece);
+  } else {
+    sink_.Append(piece);
+  }
   length_ += piece.size();
+}
+
+void MidiWriter::AppendHoldingBack(std::string_view piece) {
+  // Every event ends in its status, key and velocity: the last three bytes
+  // are the last event's, whatever its delta.
+  if (piece.size() < 3) return;
+  if (!held_.empty()) sink_.Append(held_);
+  sink_.Append(piece.substr(0, piece.size() - 3));
+  held_.assign(piece.substr(piece.size() - 3));
+}
+
+std::uint32_t MidiWriter::FinishHeldBack() {
+  if (!held_.empty()) {
+    held_[0] = static_cast<char>(kNoteOff);
+    sink_.Append(held_);
+    held_.clear();
+  }
+  sink_.Append(AsChars(kEndOfTrack, kEndOfTrack.size()));
+  const std::uint64_t length = length_ + kEndOfTrack.size();
+  if (length != *known_length_) {
+    throw IllegalFunctionCall("while writing the MIDI file (" + std::to_string(length) +
+                              " bytes keyed, " + std::to_string(*known_length_) + " counted)");
+  }
+  return static_cast<std::uint32_t>(length);
 }
 
 void MidiWriter::AppendEvent(Stretch stretch) {
@@ -79,6 +115,7 @@ void MidiWriter::AppendEvent(Stretch stretch) {
 }
 
 std::uint32_t MidiWriter::Finish() {
+  if (known_length_) return FinishHeldBack();
   sink_.Append(AsChars(kEndOfTrack, kEndOfTrack.size()));
   const std::uint32_t length = sink_.Length();
   const auto track_length = EncodeTrackLength(length);

@@ -39,8 +39,16 @@ class MidiWriter : public TimelineWriter {
   /// A write that would take the file past `max_bytes` (its end of track
   /// counted) is the error stop "Overflow", before anything of it reaches
   /// the sink.
+  ///
+  /// With `known_length` (the file's length, from a pass that keyed the
+  /// same text into a counter) nothing is ever written back: the header
+  /// carries that track length, and the last three bytes of events are held
+  /// back until the next write, so that the last note-on goes out as the
+  /// note-off it becomes. That is the file for a sink that cannot seek (a
+  /// pipe), byte for byte the file written back into.
   MidiWriter(ByteSink& sink, const Timing& timing, std::string_view header,
-             std::uint8_t key = kMorseKey, std::uint64_t max_bytes = kMaxFileBytes);
+             std::uint8_t key = kMorseKey, std::uint64_t max_bytes = kMaxFileBytes,
+             std::optional<std::uint32_t> known_length = std::nullopt);
 
   /// The note events of `stretches`, appended to the sink in one piece.
   void Write(std::span<const Stretch> stretches) override;
@@ -56,6 +64,8 @@ class MidiWriter : public TimelineWriter {
   };
   Event EventEnding(Stretch stretch, std::int64_t delta) const;
   void AppendEvent(Stretch stretch);
+  void AppendHoldingBack(std::string_view piece);
+  std::uint32_t FinishHeldBack();
 
   ByteSink& sink_;
   Timing timing_;
@@ -67,6 +77,9 @@ class MidiWriter : public TimelineWriter {
   /// The event of each kind of stretch, when every one is whole units.
   std::optional<std::array<Event, kStretchKinds>> fixed_events_;
   std::string events_;
+  std::optional<std::uint32_t> known_length_;
+  /// The status, key and velocity of the last event, held back.
+  std::string held_;
 };
 
 }  // namespace morsemid

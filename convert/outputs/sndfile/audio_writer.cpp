@@ -44,13 +44,13 @@ EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms) {
 }
 
 AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, int fd,
-                         std::string shown_name)
+                         std::string shown_name, ByteSink* stream)
     : sf_(LoadedSndfile(shown_name)),
       settings_(settings),
       shown_name_(std::move(shown_name)),
       edge_(EdgeFor(timing, settings.sample_rate, settings.rise_ms)),
       shape_(settings.tone_hz, settings.sample_rate, edge_.samples),
-      io_(fd),
+      io_(fd, stream),
       clock_(timing, settings.sample_rate) {
   block_.reserve(kBlockSamples);
   SF_INFO info{};
@@ -59,6 +59,7 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
   info.format = settings.sndfile_format;
   file_ = sf_.open_virtual(SoundFileIo::Callbacks(), SFM_WRITE, &info, &io_);
   if (file_ == nullptr) {
+    io_.RethrowFailure();
     if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), "while creating " + shown_name_);
     throw IllegalFunctionCall("while creating " + shown_name_ + " (libsndfile: " +
                               sf_.strerror(nullptr) + ")");
@@ -152,6 +153,7 @@ void AudioWriter::WriteBlock() {
 }
 
 void AudioWriter::Check(bool succeeded, const char* what) {
+  io_.RethrowFailure();
   if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
   if (!succeeded) {
     throw ErrorStop("Device I/O error", Where() + " (" + what + ": " + sf_.strerror(file_) + ")");
@@ -165,11 +167,13 @@ AudioSummary AudioWriter::Finish() {
   SNDFILE* const file = file_;
   file_ = nullptr;
   const int closed = sf_.close(file);
+  io_.RethrowFailure();
   if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
   if (closed != 0) {
     throw ErrorStop("Device I/O error", Where() + " (" + sf_.error_number(closed) + ")");
   }
-  if (!io_.Flush()) throw ErrorStopFromErrno(io_.error(), Where());
+  if (!io_.Flush()) io_.RethrowFailure();
+  if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
   AudioSummary summary;
   summary.samples = clock_.now();
   summary.seconds = static_cast<double>(clock_.now()) / settings_.sample_rate;

@@ -80,8 +80,9 @@ class AudioWriter : public TimelineWriter {
 
   /// Opens the encoder on `fd` (from its offset 0) and writes the header
   /// and the tags. `settings` must suit the codec (see the handler's check).
+  /// With `stream` the file goes there in order instead (see SoundFileIo).
   AudioWriter(const Timing& timing, const AudioSettings& settings, int fd,
-              std::string shown_name);
+              std::string shown_name, ByteSink* stream = nullptr);
   ~AudioWriter() override;
   AudioWriter(const AudioWriter&) = delete;
   AudioWriter& operator=(const AudioWriter&) = delete;

@@ -11,7 +11,9 @@ namespace {
 class SndfileOutput : public OutputWriter {
  public:
   SndfileOutput(const Timing& timing, const AudioSettings& settings, const OutputTarget& target)
-      : writer_(timing, settings, target.fd, target.shown_name), rate_(settings.sample_rate) {}
+      : writer_(timing, settings, target.fd, target.shown_name,
+                target.in_order ? target.sink : nullptr),
+        rate_(settings.sample_rate) {}
 
   void Write(std::span<const Stretch> stretches) override { writer_.Write(stretches); }
   double seconds() const override { return static_cast<double>(writer_.samples()) / rate_; }

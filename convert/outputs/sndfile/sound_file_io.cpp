@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace morsemid {
 namespace {
@@ -27,7 +28,13 @@ SF_VIRTUAL_IO kCallbacks{LengthCallback, SeekCallback, ReadCallback, WriteCallba
 
 }  // namespace
 
-SoundFileIo::SoundFileIo(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
+SoundFileIo::SoundFileIo(int fd, ByteSink* stream) : fd_(fd), stream_(stream) {
+  buffer_.reserve(kBufferSize);
+}
+
+void SoundFileIo::RethrowFailure() const {
+  if (failure_) std::rethrow_exception(failure_);
+}
 
 SF_VIRTUAL_IO* SoundFileIo::Callbacks() { return &kCallbacks; }
 
@@ -68,7 +75,7 @@ std::int64_t SoundFileIo::Write(const void* bytes, std::int64_t count) {
 }
 
 std::int64_t SoundFileIo::Read(void* bytes, std::int64_t count) {
-  if (discarding_ || count <= 0 || !Flush()) return 0;
+  if (discarding_ || stream_ != nullptr || count <= 0 || !Flush()) return 0;
   std::int64_t done = 0;
   while (done < count) {
     const ssize_t got = pread(fd_, static_cast<char*>(bytes) + done,
@@ -90,11 +97,24 @@ std::int64_t SoundFileIo::Seek(std::int64_t offset, int whence) {
   if (whence == SEEK_CUR) target = position_ + offset;
   if (whence == SEEK_END) target = length() + offset;
   if (target < 0) return -1;
+  // A stream goes one way: only where it already is.
+  if (stream_ != nullptr && target != length()) return -1;
   position_ = target;
   return position_;
 }
 
 bool SoundFileIo::WriteOut(const char* bytes, std::size_t count, std::int64_t offset) {
+  if (stream_ != nullptr) {
+    try {
+      stream_->Append(std::string_view(bytes, count));
+    } catch (...) {
+      failure_ = std::current_exception();
+      if (error_ == 0) error_ = EIO;
+      return false;
+    }
+    on_disk_ = std::max(on_disk_, offset + static_cast<std::int64_t>(count));
+    return true;
+  }
   std::size_t done = 0;
   while (done < count) {
     const ssize_t written =

@@ -3,7 +3,10 @@
 #include <sndfile.h>
 
 #include <cstdint>
+#include <exception>
 #include <vector>
+
+#include "convert/byte_sink.h"
 
 namespace morsemid {
 
@@ -23,8 +26,10 @@ class SoundFileIo {
   static constexpr std::size_t kBufferSize = 256 * 1024;
 
   /// Writes through `fd` from its offset 0; the descriptor stays the
-  /// caller's.
-  explicit SoundFileIo(int fd);
+  /// caller's. With `stream` the bytes go there instead, in order (a pipe):
+  /// a seek anywhere but to the end fails, and a failure the stream throws
+  /// is kept for RethrowFailure.
+  explicit SoundFileIo(int fd, ByteSink* stream = nullptr);
   SoundFileIo(const SoundFileIo&) = delete;
   SoundFileIo& operator=(const SoundFileIo&) = delete;
 
@@ -41,6 +46,9 @@ class SoundFileIo {
 
   /// The errno of the first failed operation, or 0.
   int error() const { return error_; }
+  /// Throws what the stream threw, if it did: it could not cross
+  /// libsndfile's C frames when it happened.
+  void RethrowFailure() const;
   /// The length of the file, gathered bytes included.
   std::int64_t length() const;
 
@@ -54,6 +62,8 @@ class SoundFileIo {
   bool WriteOut(const char* bytes, std::size_t count, std::int64_t offset);
 
   int fd_;
+  ByteSink* stream_;
+  std::exception_ptr failure_;
   int error_ = 0;
   bool discarding_ = false;
   std::int64_t position_ = 0;

@@ -1,0 +1,168 @@
+#include "convert/outputs/audio/wav_writer.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <bit>
+
+#include "core/error_stop.h"
+#include "core/interrupt.h"
+
+namespace morsemid {
+namespace {
+
+constexpr int kBytesPerSample = 2;  // 16-bit mono
+constexpr std::uint16_t kPcmFormatTag = 1;
+constexpr std::uint64_t kMostRiffBytes = 0xFFFFFFFF;
+constexpr std::size_t kRiffHeaderBytes = 44;
+constexpr std::size_t kRf64HeaderBytes = 80;
+
+void PutLittleEndian(std::string& bytes, std::uint64_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void PutChunkHeader(std::string& bytes, std::string_view id, std::uint64_t size) {
+  bytes += id;
+  PutLittleEndian(bytes, size, 4);
+}
+
+// The "fmt " chunk: plain PCM, one channel, 16 bits.
+void PutFormatChunk(std::string& bytes, int sample_rate) {
+  PutChunkHeader(bytes, "fmt ", 16);
+  PutLittleEndian(bytes, kPcmFormatTag, 2);
+  PutLittleEndian(bytes, 1, 2);
+  PutLittleEndian(bytes, static_cast<std::uint64_t>(sample_rate), 4);
+  PutLittleEndian(bytes, static_cast<std::uint64_t>(sample_rate) * kBytesPerSample, 4);
+  PutLittleEndian(bytes, kBytesPerSample, 2);
+  PutLittleEndian(bytes, 8 * kBytesPerSample, 2);
+}
+
+// One string of the INFO list, with its terminating NUL, padded to an even
+// length as every chunk is.
+void PutInfoString(std::string& bytes, std::string_view id, std::string_view text) {
+  PutChunkHeader(bytes, id, text.size() + 1);
+  bytes += text;
+  bytes += '\0';
+  if ((text.size() + 1) % 2 != 0) bytes += '\0';
+}
+
+}  // namespace
+
+std::string WavHeader(std::int64_t samples, int sample_rate, std::uint64_t tail_bytes) {
+  const std::uint64_t data_bytes = static_cast<std::uint64_t>(samples) * kBytesPerSample;
+  // Everything after "RIFF" and its size: "WAVE", fmt, the data chunk, the tail.
+  const std::uint64_t riff_bytes = kRiffHeaderBytes - 8 + data_bytes + tail_bytes;
+  std::string bytes;
+  if (riff_bytes <= kMostRiffBytes) {
+    PutChunkHeader(bytes, "RIFF", riff_bytes);
+    bytes += "WAVE";
+    PutFormatChunk(bytes, sample_rate);
+    PutChunkHeader(bytes, "data", data_bytes);
+    return bytes;
+  }
+  // RF64: the 32-bit sizes say "see ds64", which holds them in 64 bits.
+  PutChunkHeader(bytes, "RF64", kMostRiffBytes);
+  bytes += "WAVE";
+  PutChunkHeader(bytes, "ds64", 28);
+  PutLittleEndian(bytes, riff_bytes + (kRf64HeaderBytes - kRiffHeaderBytes), 8);
+  PutLittleEndian(bytes, data_bytes, 8);
+  PutLittleEndian(bytes, static_cast<std::uint64_t>(samples), 8);
+  PutLittleEndian(bytes, 0, 4);  // no table of other chunks' sizes
+  PutFormatChunk(bytes, sample_rate);
+  PutChunkHeader(bytes, "data", kMostRiffBytes);
+  return bytes;
+}
+
+std::string WavTags(std::string_view title) {
+  std::string list = "INFO";
+  if (!title.empty()) PutInfoString(list, "INAM", title);
+  PutInfoString(list, "ISFT", "morsemid");
+  std::string bytes;
+  PutChunkHeader(bytes, "LIST", list.size());
+  return bytes + list;
+}
+
+WavWriter::WavWriter(ByteSink& sink, const Timing& timing, const AudioSettings& settings,
+                     std::int64_t total_samples)
+    : sink_(sink),
+      sample_rate_(settings.sample_rate),
+      total_samples_(total_samples),
+      tags_(WavTags(settings.title)),
+      edge_(EdgeFor(timing, settings.sample_rate, settings.rise_ms)),
+      shape_(settings.tone_hz, settings.sample_rate, edge_.samples),
+      clock_(timing, settings.sample_rate) {
+  block_.reserve(kBlockSamples);
+  const std::string header = WavHeader(total_samples, sample_rate_, tags_.size());
+  sink_.Append(header);
+  bytes_ = header.size();
+}
+
+void WavWriter::Write(std::span<const Stretch> stretches) {
+  EndIfSignalled();
+  for (const Stretch stretch : stretches) {
+    const std::int64_t start = clock_.now();
+    Lay(stretch, clock_.Advance(stretch) - start);
+  }
+}
+
+void WavWriter::Lay(Stretch stretch, std::int64_t length) {
+  if (IsTone(stretch)) {
+    std::span<const std::int16_t> tone = shape_.Tone(length);
+    while (!tone.empty()) {
+      const std::size_t count = std::min(kBlockSamples - block_.size(), tone.size());
+      block_.insert(block_.end(), tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(count));
+      tone = tone.subspan(count);
+      if (block_.size() == kBlockSamples) WriteBlock();
+    }
+    return;
+  }
+  auto left = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
+  while (left > 0) {
+    const std::size_t count = std::min(kBlockSamples - block_.size(), left);
+    block_.resize(block_.size() + count, 0);
+    left -= count;
+    if (block_.size() == kBlockSamples) WriteBlock();
+  }
+}
+
+void WavWriter::WriteBlock() {
+  if (block_.empty()) return;
+  // WAV samples are little-endian whatever the machine: on most machines
+  // that is how they lie in memory already, and they go out as they are.
+  std::string_view bytes(reinterpret_cast<const char*>(block_.data()), block_.size() * kBytesPerSample);
+  if constexpr (std::endian::native != std::endian::little) {
+    block_bytes_.resize(block_.size() * kBytesPerSample);
+    for (std::size_t i = 0; i < block_.size(); ++i) {
+      const auto sample = static_cast<std::uint16_t>(block_[i]);
+      block_bytes_[2 * i] = static_cast<char>(sample & 0xFF);
+      block_bytes_[2 * i + 1] = static_cast<char>(sample >> 8);
+    }
+    bytes = block_bytes_;
+  }
+  sink_.Append(bytes);
+  bytes_ += bytes.size();
+  block_.clear();
+}
+
+AudioSummary WavWriter::Finish() {
+  WriteBlock();
+  if (clock_.now() != total_samples_) {
+    throw IllegalFunctionCall("while writing the WAV file (" + std::to_string(clock_.now()) +
+                              " samples keyed, " + std::to_string(total_samples_) + " counted)");
+  }
+  sink_.Append(tags_);
+  bytes_ += tags_.size();
+  AudioSummary summary;
+  summary.samples = clock_.now();
+  summary.seconds = static_cast<double>(clock_.now()) / sample_rate_;
+  summary.bytes = static_cast<std::int64_t>(bytes_);
+  summary.rise_ms = edge_.samples * 1000.0 / sample_rate_;
+  summary.rise_shortened = edge_.shortened;
+  return summary;
+}
+
+void SampleCounter::Write(std::span<const Stretch> stretches) {
+  for (const Stretch stretch : stretches) clock_.Advance(stretch);
+}
+
+}  // namespace morsemid

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/outputs/sndfile/audio_writer.h"
+#include "convert/byte_sink.h"
+#include "convert/sample_clock.h"
+#include "convert/timeline.h"
+#include "convert/timing.h"
+#include "convert/tone_shape.h"
+
+namespace morsemid {
+
+
+/// The bytes a WAV file of 16-bit mono samples starts with, for `samples`
+/// samples at `sample_rate` Hz followed by `tail_bytes` of chunks after the
+/// samples. Plain PCM (format tag 1) in a RIFF file, a 44-byte header, as
+/// every reader takes it; a file that would pass the 4 GiB a RIFF file can
+/// count is RF64 instead (an 80-byte header whose ds64 chunk holds the
+/// 64-bit lengths). Decided from the length before anything is written.
+std::string WavHeader(std::int64_t samples, int sample_rate, std::uint64_t tail_bytes);
+
+/// The chunk after the samples: a LIST INFO chunk with the title (INAM)
+/// and the program's name (ISFT).
+std::string WavTags(std::string_view title);
+
+/// The timeline as a WAV file, written in order onto a sink: the header
+/// (its lengths from `total_samples`, which the timeline is keyed into
+/// first), the samples block by block, the tags. Nothing is ever sought
+/// back over, so a pipe gets the same bytes as a file. The samples are
+/// rendered as the audio writer renders them: each stretch starts at the
+/// sample the SampleClock gives, each tone from the same ToneShape.
+class WavWriter : public TimelineWriter {
+ public:
+  static constexpr std::size_t kBlockSamples = 32 * 1024;
+
+  /// Writes the header. `settings` must have passed CheckAudioSettings.
+  WavWriter(ByteSink& sink, const Timing& timing, const AudioSettings& settings,
+            std::int64_t total_samples);
+
+  void Write(std::span<const Stretch> stretches) override;
+
+  /// Writes the last block and the tags; returns what the file holds. A
+  /// timeline that came out another length than the one counted is
+  /// "Illegal function call": the header would not match the samples.
+  AudioSummary Finish();
+
+  std::int64_t samples() const { return clock_.now(); }
+
+ private:
+  void Lay(Stretch stretch, std::int64_t length);
+  void WriteBlock();
+
+  ByteSink& sink_;
+  int sample_rate_;
+  std::int64_t total_samples_;
+  std::string tags_;
+  std::uint64_t bytes_ = 0;
+  EdgeLength edge_;
+  ToneShape shape_;
+  SampleClock clock_;
+  std::vector<std::int16_t> block_;
+  std::string block_bytes_;
+};
+
+/// A timeline writer that writes nothing and counts the samples the
+/// timeline lasts at a sample rate: the length a header is written with.
+class SampleCounter : public TimelineWriter {
+ public:
+  SampleCounter(const Timing& timing, int sample_rate) : clock_(timing, sample_rate) {}
+  void Write(std::span<const Stretch> stretches) override;
+  std::int64_t samples() const { return clock_.now(); }
+
+ private:
+  SampleClock clock_;
+};
+
+}  // namespace morsemid
