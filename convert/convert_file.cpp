@@ -80,16 +80,31 @@ class MeasuringSink : public ByteSink {
 // A text so long that its MIDI file might pass 4 GiB is keyed once into
 // nothing first: a file that would is the error stop "Overflow" before any
 // of it is written.
+// While it is measured, the listener hears that nothing is keyed yet, as
+// often as it would hear of progress: its watcher may stop the conversion
+// then too.
+class StillMeasuring : public ConversionListener {
+ public:
+  explicit StillMeasuring(ConversionListener& listener) : listener_(listener) {}
+  void Progress(std::uint64_t, std::uint64_t total_bytes) override {
+    listener_.Progress(0, total_bytes);
+  }
+
+ private:
+  ConversionListener& listener_;
+};
+
 void CheckMidiLength(const ConversionRequest& request, TextSource& text, const Timing& timing,
-                     const std::string& header, std::uint8_t key) {
+                     const std::string& header, std::uint8_t key, ConversionListener& listener) {
   if (text.size() <= TextBytesSurelyWithinAMidiFile()) return;
   MeasuringSink nowhere;
   MidiWriter measure(nowhere, timing, header, key);
   ConversionListener nobody;
+  StillMeasuring measuring(listener);
   LeftOutReport not_reported;
   try {
     Keyer keyer(measure, nobody);
-    text.Key(keyer, nobody, not_reported);
+    text.Key(keyer, measuring, not_reported);
     keyer.Finish();
   } catch (const ErrorStop& stop) {
     if (stop.message() != kOverflow) throw;
@@ -111,7 +126,7 @@ std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string&
   const Timing timing = TimingFor(speed);
   const std::string header = MidiHeader(timing.unit_microseconds, SpeedLabel(speed));
   TextSource text(request.reading, input_path, request.input_name);
-  CheckMidiLength(request, text, timing, header, MidiKeyOf(request));
+  CheckMidiLength(request, text, timing, header, MidiKeyOf(request), listener);
   MidiWriter writer(sink, timing, header, MidiKeyOf(request));
   KeyInput(request, text, writer, nullptr, listener, left_out);
   const std::uint32_t length = writer.Finish();
