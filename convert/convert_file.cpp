@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "core/error_stop.h"
+#include "core/printable.h"
 #include "convert/file_names.h"
 #include "convert/midi_file.h"
 #include "convert/midi_header.h"
@@ -165,7 +166,9 @@ std::string OutputPath(const ConversionRequest& request) {
 }  // namespace
 
 std::string AudioTitle(const std::string& input_path, const KeyingSpeed& speed) {
-  return BaseName(input_path) + " [" + SpeedSummary(speed) + "]";
+  // A player shows the tag as it stands: no control character of a file
+  // name reaches it.
+  return ControlsReplaced(BaseName(input_path)) + " [" + SpeedSummary(speed) + "]";
 }
 
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener) {

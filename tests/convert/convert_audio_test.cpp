@@ -120,6 +120,17 @@ TEST_P(ConvertAudioTest, LastsAsLongAsTheMidiFilePlays) {
   EXPECT_DOUBLE_EQ(progress.audio_seconds, result.audio->seconds);
 }
 
+// A player shows the title as it stands: the controls of a file name are
+// replaced, the rest of it kept.
+TEST_P(ConvertAudioTest, TitleCarriesNoControlCharacter) {
+  const std::string name = "N\x1b]2;X\x07\xc2\x9b" "\xc3\xa0.TXT";
+  WriteFile(name, "E");
+  ConversionListener nobody;
+  ConvertFile(Request(GetParam(), name, Output(), 13), nobody);
+  EXPECT_EQ(ReadAudio(Output()).title,
+            "N\xef\xbf\xbd]2;X\xef\xbf\xbd\xef\xbf\xbd\xc3\xa0.TXT [13 WPM]");
+}
+
 TEST_P(ConvertAudioTest, FailingInputLeavesNoFileAndTheEarlierOneAsItWas) {
   WriteFile("EMPTY.TXT", "");
   WriteFile(Output(), "earlier output");
