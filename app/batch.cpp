@@ -66,7 +66,7 @@ int Print(const ConversionRequest& request, std::ostream& out, std::ostream& err
 int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err,
              bool err_is_terminal) {
   if (const auto problem = OutputOptionsProblem(command_line)) {
-    err << "morsemid: " << *problem << "\n";
+    WriteLine(err, "morsemid: " + *problem);  // it names what was typed
     return kExitUsage;
   }
   // Printing needs no speed (the dots and dashes do not depend on it), but

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "core/unsafe_characters.h"
 
@@ -153,6 +154,26 @@ std::string ControlsReplaced(std::string_view bytes) {
     }
   }
   return out;
+}
+
+std::string FitToColumns(std::string_view shown, int columns) {
+  std::size_t pos = 0;
+  int used = 0;
+  while (pos < shown.size()) {
+    const std::size_t length = static_cast<std::uint8_t>(shown[pos]) < 0x80 ? 1 : Utf8Length(shown, pos);
+    // Printable leaves no invalid byte; one that came some other way counts
+    // as one column.
+    const std::size_t taken = length == 0 ? 1 : length;
+    int width = 1;
+    if (length > 1) {
+      const int columns_of = wcwidth(static_cast<wchar_t>(CodePointOf(shown.substr(pos, length))));
+      width = columns_of < 0 ? 1 : columns_of;
+    }
+    if (used + width > columns) break;
+    used += width;
+    pos += taken;
+  }
+  return std::string(shown.substr(0, pos));
 }
 
 bool LocaleIsUtf8() {

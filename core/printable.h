@@ -41,6 +41,11 @@ std::string Printable(std::string_view bytes, bool keep_utf8 = true);
 /// tag written into a file, which no escape would read back.
 std::string ControlsReplaced(std::string_view bytes);
 
+/// The start of `shown` (text made printable, see above) that fills at
+/// most `columns` columns of a terminal: a wide character takes two, a
+/// combining mark none; a character is never cut in two.
+std::string FitToColumns(std::string_view shown, int columns);
+
 /// Whether the locale in force writes UTF-8 (LC_CTYPE of setlocale).
 bool LocaleIsUtf8();
 

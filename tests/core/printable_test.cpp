@@ -1,5 +1,6 @@
 #include "core/printable.h"
 
+#include <clocale>
 #include <sstream>
 #include <string>
 
@@ -115,6 +116,28 @@ TEST(PrintableTest, ControlsReplacedByTheReplacementCharacter) {
       {"letters beyond ASCII kept", "citt\xc3\xa0", "citt\xc3\xa0"},
   };
   for (const auto& c : cases) EXPECT_EQ(ControlsReplaced(c.bytes), c.shown) << c.name;
+}
+
+TEST(PrintableTest, FitToColumnsCountsWhatTheTerminalShows) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  const struct {
+    const char* shown;
+    int columns;
+    const char* fitted;
+  } cases[] = {
+      {"NOTES.TXT", 5, "NOTES"},
+      {"NOTES.TXT", 40, "NOTES.TXT"},
+      {"NOTES.TXT", 0, ""},
+      {"citt\xc3\xa0 ok", 5, "citt\xc3\xa0"},
+      {"\xe6\x97\xa5\xe6\x9c\xac", 3, "\xe6\x97\xa5"},  // two columns each
+      {"\xe6\x97\xa5\xe6\x9c\xac", 4, "\xe6\x97\xa5\xe6\x9c\xac"},
+      {"e\xcc\x81x", 1, "e\xcc\x81"},  // the mark takes no column
+      {"\\u202e", 3, "\\u2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FitToColumns(c.shown, c.columns), c.fitted) << c.shown << " " << c.columns;
+  }
+  std::setlocale(LC_CTYPE, "C");
 }
 
 }  // namespace
