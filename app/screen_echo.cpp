@@ -53,6 +53,11 @@ void ScreenEcho::Progress(std::uint64_t, std::uint64_t) {
 void ScreenEcho::TextKeyed() {
   screen_.LineEnd();
   screen_.LineEnd();
+  // A last look, just before the file is finished and takes its name.
+  if (look_) {
+    last_looked_ = clock_();
+    look_();
+  }
 }
 
 void ScreenEcho::MidiFinished(std::uint32_t last_status_position) {

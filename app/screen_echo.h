@@ -17,7 +17,8 @@ namespace morsemid {
 /// how far it has come instead of a screen that stands still.
 ///
 /// With `LookAtKeysWith`, the keyboard is looked at as the conversion goes
-/// (at most every 20 ms, and at least once before the file is complete),
+/// (at most every 20 ms, once more when the text is keyed, and so always
+/// before the file is complete),
 /// so that a key that stops it (Ctrl+C, Esc) acts at once, not after the
 /// file has been written.
 class ScreenEcho : public ConversionListener {

@@ -332,13 +332,18 @@ int CursesTerminal::WaitLength(std::optional<Clock::time_point> deadline) const 
 }
 
 void CursesTerminal::AwaitInput(int wait_ms) {
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
-  const nfds_t count = SignalWakeFd() >= 0 ? 2 : 1;
+  // The screen's side is watched too: a terminal whose output has gone
+  // away is as lost as one whose keyboard has.
+  pollfd watched[3] = {{STDIN_FILENO, POLLIN, 0}, {STDOUT_FILENO, 0, 0}, {SignalWakeFd(), POLLIN, 0}};
+  const nfds_t count = SignalWakeFd() >= 0 ? 3 : 2;
   if (poll(watched, count, wait_ms) < 0) {
     if (errno == EINTR) return;  // a signal: the caller looks at it
     throw ProgramEnd{kExitTerminalClosed};
   }
-  if (count == 2 && (watched[1].revents & POLLIN) != 0) DrainSignalWakeFd();
+  if (count == 3 && (watched[2].revents & POLLIN) != 0) DrainSignalWakeFd();
+  if ((watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    throw ProgramEnd{kExitTerminalClosed};
+  }
   const short keyboard = watched[0].revents;
   if ((keyboard & POLLIN) != 0) {
     ReadKeyboard();

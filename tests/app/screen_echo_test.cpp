@@ -124,6 +124,10 @@ TEST(ScreenEchoTest, LooksAtTheKeysAtOnceThenEveryTwentyMilliseconds) {
   now += std::chrono::milliseconds(20);
   echo.Progress(50, 100);
   EXPECT_EQ(looked.back(), now);
+  // Once more at the end, however soon after the last.
+  const std::size_t before_the_end = looked.size();
+  echo.TextKeyed();
+  EXPECT_EQ(looked.size(), before_the_end + 1);
 }
 
 // A key that stops the conversion ends it from within the echo.

@@ -43,6 +43,46 @@ wait_for "PARIS.TXT" || true
 kill -HUP "$(program_pid)" 2>/dev/null || true
 expect_exit 129
 
+# A terminal closed while a conversion runs, its hangup never reaching the
+# program (started with SIGHUP ignored, as under nohup): the lost terminal
+# stops the conversion as a hangup does, 129, with the earlier output as it
+# was and no temporary file.
+new_dir
+{ yes "CQ DE TEST PARIS 0123 HELLO MORSE" || true; } | head -c 2500 > "$DIR/BIG.TXT"
+echo "earlier" > "$DIR/BIG.OGG"
+real_program=$MORSEMID
+MORSEMID="$WORK/ignoring-hangups.sh"
+cat > "$MORSEMID" <<SCRIPT
+#!/usr/bin/env bash
+trap '' HUP
+"$real_program" "\$@"
+echo \$? > "$WORK/lost.status"
+SCRIPT
+chmod +x "$MORSEMID"
+rm -f "$WORK/lost.status"
+start_program --format ogg BIG
+wait_for "Caratteri p.m." || true
+send Up Enter
+wait_for "( 2÷20 )" || true
+send 2 0 Enter
+for ((i = 0; i < 200; i++)); do
+  ls -A "$DIR" | grep -q '^\.BIG\.OGG\.' && break
+  sleep 0.01
+done
+ls -A "$DIR" | grep -q '^\.BIG\.OGG\.' || fail "the conversion never began"
+sleep 0.3
+tmux -L "$SOCKET" kill-server
+for ((i = 0; i < 100; i++)); do
+  [ -s "$WORK/lost.status" ] && break
+  sleep 0.05
+done
+[ "$(cat "$WORK/lost.status" 2>/dev/null)" = 129 ] ||
+  fail "a lost terminal ended with $(cat "$WORK/lost.status" 2>/dev/null || echo nothing)"
+[ "$(cat "$DIR/BIG.OGG")" = "earlier" ] || fail "a lost terminal let BIG.OGG be replaced"
+leftover=$(ls -A "$DIR" | grep '^\.' || true)
+[ -z "$leftover" ] || fail "a lost terminal left $leftover"
+MORSEMID=$real_program
+
 # Every signal that would end the program ends it as SIGTERM does, on the
 # menu: 128 + the signal's number, the terminal's modes, screen and cursor
 # as they were, nothing written.
