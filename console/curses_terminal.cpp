@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -126,6 +128,38 @@ bool CanPlaceCursor() {
   return cursor_address != nullptr && cursor_address != reinterpret_cast<char*>(-1);
 }
 
+// What a crash gives back of the terminal, prepared while all is well,
+// for a signal handler that may only write bytes and set the modes: the
+// modes the terminal had before the screens, and the escapes that end
+// them (plain attributes, the cursor shown, the screen it showed before).
+struct CrashRestore {
+  termios modes{};
+  bool have_modes = false;
+  char escapes[256] = {};
+  std::size_t length = 0;
+};
+CrashRestore crash_restore;
+
+void PrepareCrashRestore() {
+  crash_restore = {};
+  crash_restore.have_modes = tcgetattr(STDIN_FILENO, &crash_restore.modes) == 0;
+}
+
+void AddCrashEscape(const char* capability) {
+  const char* escape = tigetstr(const_cast<char*>(capability));
+  if (escape == nullptr || escape == reinterpret_cast<char*>(-1)) return;
+  const std::size_t length = std::strlen(escape);
+  if (crash_restore.length + length > sizeof crash_restore.escapes) return;
+  std::memcpy(crash_restore.escapes + crash_restore.length, escape, length);
+  crash_restore.length += length;
+}
+
+void RestoreAfterCrash(void*) {
+  [[maybe_unused]] const auto ignored =
+      write(STDOUT_FILENO, crash_restore.escapes, crash_restore.length);
+  if (crash_restore.have_modes) tcsetattr(STDIN_FILENO, TCSANOW, &crash_restore.modes);
+}
+
 }  // namespace
 
 struct CursesTerminal::Curses {
@@ -145,6 +179,7 @@ struct CursesTerminal::Curses {
 
 CursesTerminal::CursesTerminal()
     : curses_(std::make_unique<Curses>()), glyph_shown_(GlyphsTheLocaleShows()) {
+  PrepareCrashRestore();
   curses_->screen = newterm(nullptr, stdout, stdin);
   if (curses_->screen == nullptr) RefuseTerminal("is unknown");
   if (!CanPlaceCursor()) {
@@ -157,8 +192,10 @@ CursesTerminal::CursesTerminal()
     curses_->End();
     throw;
   }
+  for (const char* capability : {"sgr0", "cnorm", "rmcup"}) AddCrashEscape(capability);
   last_resort_ = std::make_unique<LastResortUndo>(
-      [](void* curses) { static_cast<Curses*>(curses)->End(); }, curses_.get());
+      [](void* curses) { static_cast<Curses*>(curses)->End(); }, RestoreAfterCrash,
+      curses_.get());
 }
 
 // Every call tolerates a terminal that has gone away: its writes fail and
