@@ -41,9 +41,15 @@ stop_once() {
   send "$key"
   expect_exit "$status"
   expect_screen_restored
-  if [ "$running" = yes ]; then
+  # A key may reach a fast conversion (`fast`: MIDI, WAV) only after its
+  # file is complete: the completion notice takes it then. Any other
+  # conversion outlasts the key by far.
+  if echo "earlier" | cmp -s - "$DIR/BIG.$ext"; then
     stopped_early=$((stopped_early + 1))
-    [ "$(cat "$DIR/BIG.$ext")" = "earlier" ] || fail "$format $*: $key replaced the earlier BIG.$ext"
+  elif [ "$running" = yes ] && [ "$fast" = no ]; then
+    fail "$format $*: $key replaced the earlier BIG.$ext"
+  elif ! cmp -s "$DIR/BIG.$ext" "$DIR/complete.$ext"; then
+    fail "$format $*: $key left BIG.$ext neither as it was nor complete"
   fi
   local leftover
   leftover=$(ls -A "$DIR" | grep '^\.' || true)
@@ -58,6 +64,12 @@ declare -A size=([mid]=32000 [wav]=60000 [flac]=12000 [ogg]=2500 [opus]=1200 [mp
 for format in mid wav flac ogg opus mp3; do
   new_dir
   words "${size[$format]}" > "$DIR/BIG.TXT"
+  fast=no
+  if [ "$format" = wav ] || [ "$format" = mid ]; then
+    fast=yes
+    (cd "$DIR" && "$MORSEMID" --wpm 20 --format "$format" --long BIG >/dev/null &&
+      mv "BIG.$(extension "$format")" "complete.$(extension "$format")")
+  fi
   # WAV is written fast: its text needs more than 32767 bytes, --long.
   long=(); [ "$format" = wav ] && long=(--long)
   stop_once "$format" C-c 130 "${long[@]}"
@@ -68,6 +80,7 @@ done
 # measure, once to write. A key stops either pass.
 new_dir
 words 40000000 > "$DIR/BIG.TXT"
+fast=no
 for key in C-c Escape C-c Escape; do
   if [ "$key" = C-c ]; then stop_once mid C-c 130 --long; else stop_once mid Escape 0 --long; fi
 done
