@@ -28,7 +28,8 @@ class LastResortUndo {
  public:
   /// `undo(context)` runs on termination and on a crash alike, so it may
   /// only make async-signal-safe calls (unlink, write, tcsetattr) on data
-  /// prepared before (a path, bytes to write), never allocate or lock.
+  /// prepared before (a path, bytes to write) that stays unchanged while
+  /// registered, and never allocate or lock.
   LastResortUndo(void (*undo)(void*), void* context);
   /// `undo(context)` runs on termination, `crash_undo(context)` on a crash:
   /// for what can be undone well only outside a signal handler (ncurses'
