@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 
 #include "core/error_stop.h"
 #include "core/interrupt.h"
+#include "core/last_resort.h"
 #include "core/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/midi_file.h"
@@ -185,6 +187,30 @@ TEST_P(ConvertAudioTest, SignalDuringTheConversionLeavesNothingBehind) {
     return 6;
   });
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(Names(), Sorted({Output(), "NOTES.TXT"}));
+  EXPECT_EQ(ReadFile(Output()), "earlier output");
+}
+
+// A crash in the middle of writing (here the listener's, as it could be a
+// codec's): the temporary file goes from the signal's handler, the earlier
+// file stays, and the crash still ends the process.
+TEST_P(ConvertAudioTest, CrashDuringTheConversionLeavesNothingBehind) {
+  WriteFile("NOTES.TXT", std::string(2000, 'E'));
+  WriteFile(Output(), "earlier output");
+  const std::string output = Output();
+  const int status = StatusOfChild([&] {
+    dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);  // the crash's line
+    InstallLastResort();
+    struct CrashingListener : ConversionListener {
+      int signs = 0;
+      void Keyed(std::string_view) override {
+        if (++signs == 500) raise(SIGSEGV);
+      }
+    } crashing;
+    ConvertFile(Request(GetParam(), "NOTES.TXT", output, 20), crashing);
+    return 0;
+  });
+  EXPECT_EQ(status, 128 + SIGSEGV);
   EXPECT_EQ(Names(), Sorted({Output(), "NOTES.TXT"}));
   EXPECT_EQ(ReadFile(Output()), "earlier output");
 }
