@@ -42,6 +42,14 @@ int WpmOf(const SpeedChoice& choice) {
   request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
   ApplySpacingOptions(command_line, request);
   ScreenEcho echo(screen, [&console] { console.Show(); });
+  // Ctrl+C and Esc stop the conversion at once: the temporary file is
+  // removed and an earlier output stays as it was. Other keys wait for the
+  // completion notice, as typed ahead.
+  echo.LookAtKeysWith([&console] {
+    if (!console.GatherTypeAhead(keys::kEsc)) return;
+    console.screen().Clear();  // as Esc leaves every screen
+    throw ProgramEnd{kExitNormal};
+  });
   const ConversionResult result = ConvertFile(request, echo);
   if (result.last_status_position) echo.ShowLastStatusPosition(*result.last_status_position);
   outcome.left_out = LeftOutLine(result.left_out);

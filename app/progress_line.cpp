@@ -1,8 +1,13 @@
 #include "app/progress_line.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+
+#include "core/printable.h"
 
 namespace morsemid {
 
@@ -11,8 +16,19 @@ double ProgressLine::SteadySeconds() {
       .count();
 }
 
-ProgressLine::ProgressLine(std::ostream& out, bool enabled, Clock clock)
-    : out_(out), enabled_(enabled), clock_(std::move(clock)), started_(clock_()) {}
+int ProgressLine::StandardErrorColumns() {
+  // Asked on every update, not kept from a resize signal: nothing to miss.
+  winsize window{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &window) != 0) return 0;
+  return window.ws_col;
+}
+
+ProgressLine::ProgressLine(std::ostream& out, bool enabled, Clock clock, Width width)
+    : out_(out),
+      enabled_(enabled),
+      clock_(std::move(clock)),
+      width_(std::move(width)),
+      started_(clock_()) {}
 
 ProgressLine::~ProgressLine() { Erase(); }
 
@@ -31,7 +47,7 @@ void ProgressLine::Progress(std::uint64_t done_bytes, std::uint64_t total_bytes)
   if (shown_ && now - last_shown_ < kShortestInterval) return;
   // Back to the start of the line, the new text, the rest of the old one
   // cleared.
-  out_ << '\r' << Line(elapsed) << "\x1b[K" << std::flush;
+  out_ << '\r' << Fitted(Line(elapsed)) << "\x1b[K" << std::flush;
   shown_ = true;
   last_shown_ = now;
 }
@@ -40,6 +56,14 @@ void ProgressLine::Erase() {
   if (!shown_) return;
   out_ << "\r\x1b[K" << std::flush;
   shown_ = false;
+}
+
+// Escaped as every line is, then cut short of the last column: a line
+// that filled it would leave some terminals waiting to wrap.
+std::string ProgressLine::Fitted(const std::string& line) const {
+  const std::string shown = Printable(line, LocaleIsUtf8());
+  const int columns = width_ ? width_() : 0;
+  return columns > 0 ? FitToColumns(shown, columns - 1) : shown;
 }
 
 std::string ProgressLine::Line(double elapsed) const {

@@ -14,18 +14,24 @@ namespace morsemid {
 /// a conversion done within half a second; after that the line is
 /// rewritten at most ten times a second, and erased when the text is keyed
 /// (or the conversion ends early), so it never stays among the output.
+/// It never wraps: it is cut to the terminal's width, read anew on every
+/// update, so a window made narrower meanwhile leaves no old lines behind.
 class ProgressLine : public ConversionListener {
  public:
   /// Seconds on a steady clock.
   using Clock = std::function<double()>;
   static double SteadySeconds();
+  /// The terminal's width in columns, or 0 when it is not known.
+  using Width = std::function<int()>;
+  static int StandardErrorColumns();
 
   static constexpr double kFirstShownAfter = 0.5;
   static constexpr double kShortestInterval = 0.1;
 
   /// `enabled` is false when standard error is no terminal: then nothing
   /// is ever written.
-  ProgressLine(std::ostream& out, bool enabled, Clock clock = SteadySeconds);
+  ProgressLine(std::ostream& out, bool enabled, Clock clock = SteadySeconds,
+               Width width = StandardErrorColumns);
   ~ProgressLine() override;
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -39,10 +45,12 @@ class ProgressLine : public ConversionListener {
 
  private:
   std::string Line(double elapsed) const;
+  std::string Fitted(const std::string& line) const;
 
   std::ostream& out_;
   bool enabled_;
   Clock clock_;
+  Width width_;
   double started_;
   double last_shown_ = -1;
   bool shown_ = false;

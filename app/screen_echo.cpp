@@ -6,10 +6,14 @@ namespace morsemid {
 
 namespace {
 
-// The screen is shown at most this often while the echo advances; the
-// clock is read only every few signs, so a short text pays nothing for it.
+// The screen is shown at most this often while the echo advances, and the
+// keyboard looked at; the clock is read only every few signs, so a short
+// text pays next to nothing for it. A sign of audio at the lowest speed
+// takes a while to encode, so the clock is read often enough for a key to
+// act within a sign or two.
 constexpr std::chrono::milliseconds kShowEvery{100};
-constexpr unsigned kSignsBetweenLooks = 16;
+constexpr std::chrono::milliseconds kLookEvery{20};
+constexpr unsigned kSignsBetweenLooks = 4;
 
 }  // namespace
 
@@ -18,11 +22,19 @@ ScreenEcho::ScreenEcho(Screen& screen, std::function<void()> show, Clock clock)
   if (show_) last_shown_ = clock_();
 }
 
-void ScreenEcho::ShowNowAndThen() {
+void ScreenEcho::NowAndThen() {
   const auto now = clock_();
-  if (now - last_shown_ < kShowEvery) return;
-  last_shown_ = now;
-  show_();
+  if (show_ && now - last_shown_ >= kShowEvery) {
+    last_shown_ = now;
+    show_();
+  }
+  // The first look comes at once: a short text is keyed before any time
+  // has passed, and its file must not be committed past a key that stops
+  // it.
+  if (look_ && (!last_looked_ || now - *last_looked_ >= kLookEvery)) {
+    last_looked_ = now;
+    look_();
+  }
 }
 
 void ScreenEcho::TextRead() { screen_.LineEnd(); }
@@ -31,16 +43,21 @@ void ScreenEcho::Keyed(std::string_view sign) {
   // A sign beyond ASCII is shown as the PC's code page has it, or as its
   // base letter.
   screen_.PrintText(EchoedSign(sign));
-  if (show_ && ++signs_ % kSignsBetweenLooks == 0) ShowNowAndThen();
+  if ((show_ || look_) && ++signs_ % kSignsBetweenLooks == 0) NowAndThen();
 }
 
 void ScreenEcho::Progress(std::uint64_t, std::uint64_t) {
-  if (show_) ShowNowAndThen();
+  if (show_ || look_) NowAndThen();
 }
 
 void ScreenEcho::TextKeyed() {
   screen_.LineEnd();
   screen_.LineEnd();
+  // A last look, just before the file is finished and takes its name.
+  if (look_) {
+    last_looked_ = clock_();
+    look_();
+  }
 }
 
 void ScreenEcho::ShowLastStatusPosition(std::uint32_t last_status_position) {

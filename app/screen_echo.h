@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "console/screen.h"
 #include "convert/conversion_listener.h"
@@ -15,12 +16,21 @@ namespace morsemid {
 /// With `show`, the screen is shown as the echo advances, at most ten times
 /// a second: a conversion that takes a while (a long text, an MP3) shows
 /// how far it has come instead of a screen that stands still.
+///
+/// With `LookAtKeysWith`, the keyboard is looked at as the conversion goes
+/// (at most every 20 ms, once more when the text is keyed, and so always
+/// before the file is complete),
+/// so that a key that stops it (Ctrl+C, Esc) acts at once, not after the
+/// file has been written.
 class ScreenEcho : public ConversionListener {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
   explicit ScreenEcho(Screen& screen, std::function<void()> show = {},
                       Clock clock = &std::chrono::steady_clock::now);
+
+  /// `look` is called as the conversion goes; it may end it by throwing.
+  void LookAtKeysWith(std::function<void()> look) { look_ = std::move(look); }
 
   void TextRead() override;
   void Keyed(std::string_view sign) override;
@@ -32,12 +42,14 @@ class ScreenEcho : public ConversionListener {
   void ShowLastStatusPosition(std::uint32_t last_status_position);
 
  private:
-  void ShowNowAndThen();
+  void NowAndThen();
 
   Screen& screen_;
   std::function<void()> show_;
   Clock clock_;
+  std::function<void()> look_;
   std::chrono::steady_clock::time_point last_shown_;
+  std::optional<std::chrono::steady_clock::time_point> last_looked_;
   unsigned signs_ = 0;
 };
 

@@ -37,6 +37,16 @@ void Console::DropTypeAhead() {
   }
 }
 
+bool Console::GatherTypeAhead(Key wanted) {
+  bool found = false;
+  while (const auto key = terminal_.NextKey(std::chrono::milliseconds(0))) {
+    if (*key == keys::kBreak) throw ProgramEnd{kExitInterrupted};
+    found = found || *key == wanted;
+    waiting_.push_back(*key);
+  }
+  return found;
+}
+
 std::chrono::milliseconds Console::PauseLength(int seconds) {
   const long ticks = 18L * seconds + (seconds + 2) / 5;
   return std::chrono::milliseconds(ticks * 10000 / 182);

@@ -31,6 +31,11 @@ class Console {
   void Pause(int seconds);
   /// Drops every key typed ahead.
   void DropTypeAhead();
+  /// Takes every key typed so far, without waiting, and keeps them in
+  /// order for the reads to come; true when `wanted` was among them. For a
+  /// long job the user may stop: Ctrl+C ends the program at once (exit
+  /// status 130), as in every wait.
+  bool GatherTypeAhead(Key wanted);
   /// Sounds the console bell.
   void Beep() { terminal_.Beep(); }
   /// Shows the screen as it stands, without waiting.

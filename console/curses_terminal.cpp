@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,7 +10,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <new>
 #include <string>
 
 #include "core/code_page.h"
@@ -126,6 +129,38 @@ bool CanPlaceCursor() {
   return cursor_address != nullptr && cursor_address != reinterpret_cast<char*>(-1);
 }
 
+// What a crash gives back of the terminal, prepared while all is well,
+// for a signal handler that may only write bytes and set the modes: the
+// modes the terminal had before the screens, and the escapes that end
+// them (plain attributes, the cursor shown, the screen it showed before).
+struct CrashRestore {
+  termios modes{};
+  bool have_modes = false;
+  char escapes[256] = {};
+  std::size_t length = 0;
+};
+CrashRestore crash_restore;
+
+void PrepareCrashRestore() {
+  crash_restore = {};
+  crash_restore.have_modes = tcgetattr(STDIN_FILENO, &crash_restore.modes) == 0;
+}
+
+void AddCrashEscape(const char* capability) {
+  const char* escape = tigetstr(const_cast<char*>(capability));
+  if (escape == nullptr || escape == reinterpret_cast<char*>(-1)) return;
+  const std::size_t length = std::strlen(escape);
+  if (crash_restore.length + length > sizeof crash_restore.escapes) return;
+  std::memcpy(crash_restore.escapes + crash_restore.length, escape, length);
+  crash_restore.length += length;
+}
+
+void RestoreAfterCrash(void*) {
+  [[maybe_unused]] const auto ignored =
+      write(STDOUT_FILENO, crash_restore.escapes, crash_restore.length);
+  if (crash_restore.have_modes) tcsetattr(STDIN_FILENO, TCSANOW, &crash_restore.modes);
+}
+
 }  // namespace
 
 struct CursesTerminal::Curses {
@@ -145,7 +180,12 @@ struct CursesTerminal::Curses {
 
 CursesTerminal::CursesTerminal()
     : curses_(std::make_unique<Curses>()), glyph_shown_(GlyphsTheLocaleShows()) {
+  PrepareCrashRestore();
+  errno = 0;
   curses_->screen = newterm(nullptr, stdout, stdin);
+  // A terminal description that could not be read for want of memory is
+  // not an unknown terminal.
+  if (curses_->screen == nullptr && errno == ENOMEM) throw std::bad_alloc();
   if (curses_->screen == nullptr) RefuseTerminal("is unknown");
   if (!CanPlaceCursor()) {
     curses_->End();
@@ -157,8 +197,10 @@ CursesTerminal::CursesTerminal()
     curses_->End();
     throw;
   }
+  for (const char* capability : {"sgr0", "cnorm", "rmcup"}) AddCrashEscape(capability);
   last_resort_ = std::make_unique<LastResortUndo>(
-      [](void* curses) { static_cast<Curses*>(curses)->End(); }, curses_.get());
+      [](void* curses) { static_cast<Curses*>(curses)->End(); }, RestoreAfterCrash,
+      curses_.get());
 }
 
 // Every call tolerates a terminal that has gone away: its writes fail and
@@ -332,13 +374,18 @@ int CursesTerminal::WaitLength(std::optional<Clock::time_point> deadline) const 
 }
 
 void CursesTerminal::AwaitInput(int wait_ms) {
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
-  const nfds_t count = SignalWakeFd() >= 0 ? 2 : 1;
+  // The screen's side is watched too: a terminal whose output has gone
+  // away is as lost as one whose keyboard has.
+  pollfd watched[3] = {{STDIN_FILENO, POLLIN, 0}, {STDOUT_FILENO, 0, 0}, {SignalWakeFd(), POLLIN, 0}};
+  const nfds_t count = SignalWakeFd() >= 0 ? 3 : 2;
   if (poll(watched, count, wait_ms) < 0) {
     if (errno == EINTR) return;  // a signal: the caller looks at it
     throw ProgramEnd{kExitTerminalClosed};
   }
-  if (count == 2 && (watched[1].revents & POLLIN) != 0) DrainSignalWakeFd();
+  if (count == 3 && (watched[2].revents & POLLIN) != 0) DrainSignalWakeFd();
+  if ((watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    throw ProgramEnd{kExitTerminalClosed};
+  }
   const short keyboard = watched[0].revents;
   if ((keyboard & POLLIN) != 0) {
     ReadKeyboard();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/error_stop.h"
+#include "core/printable.h"
 #include "convert/file_names.h"
 #include "convert/morse_keying.h"
 #include "convert/output_file.h"
@@ -78,6 +79,21 @@ void KeyInput(TextSource& text, OutputWriter& writer, ConversionListener& listen
   reporter.TextKeyed();
 }
 
+// While the text is keyed beforehand (its lengths counted, a long MIDI
+// file measured), the listener hears that nothing is keyed yet, as often
+// as it would hear of progress: its watcher may stop the conversion then
+// too.
+class StillCounting : public ConversionListener {
+ public:
+  explicit StillCounting(ConversionListener& listener) : listener_(listener) {}
+  void Progress(std::uint64_t, std::uint64_t total_bytes) override {
+    listener_.Progress(0, total_bytes);
+  }
+
+ private:
+  ConversionListener& listener_;
+};
+
 // The text as the request names it: a file, the standard input, words.
 TextSource OpenText(const ConversionRequest& request, const std::string& input_path) {
   switch (request.origin) {
@@ -112,10 +128,10 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
   inputs.target = target;
   inputs.text_bytes = text.size();
   inputs.text_name = request.input_name;
-  inputs.key_beforehand = [&text](TimelineWriter& writer) {
-    ConversionListener nobody;
+  inputs.key_beforehand = [&text, &listener](TimelineWriter& writer) {
+    StillCounting counting(listener);
     LeftOutReport not_reported;
-    KeyText(text, writer, nobody, not_reported);
+    KeyText(text, writer, counting, not_reported);
   };
   const std::unique_ptr<OutputWriter> writer = handler.make(inputs);
   KeyInput(text, *writer, listener, left_out);
@@ -170,7 +186,9 @@ ConversionResult ConvertToStandardOutput(const ConversionRequest& request,
 }  // namespace
 
 std::string AudioTitle(const std::string& input_path, const KeyingSpeed& speed) {
-  return BaseName(input_path) + " [" + SpeedSummary(speed) + "]";
+  // A player shows the tag as it stands: no control character of a file
+  // name reaches it.
+  return ControlsReplaced(BaseName(input_path)) + " [" + SpeedSummary(speed) + "]";
 }
 
 std::string AudioTitleOfWords(std::string_view words, const KeyingSpeed& speed) {
@@ -203,7 +221,7 @@ std::string AudioTitleOfWords(std::string_view words, const KeyingSpeed& speed) 
     used += (used == 0 ? 0 : 1) + length;
     at = end;
   }
-  return title + " [" + SpeedSummary(speed) + "]";
+  return ControlsReplaced(title) + " [" + SpeedSummary(speed) + "]";
 }
 
 bool WritesStandardOutput(const ConversionRequest& request) {

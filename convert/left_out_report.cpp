@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/code_page.h"
+#include "core/unsafe_characters.h"
 #include "convert/text_encoding.h"
 
 namespace morsemid {
@@ -14,13 +15,11 @@ std::string Hex(const char* format, unsigned value) {
   return buffer;
 }
 
-// Characters that take no room, draw nothing, or draw only on the one
-// before them (the combining accents): shown by their number.
+// Characters that take no room, draw nothing, change how the line is
+// shown, or draw only on the one before them (a combining mark, which in
+// the report always stands alone in its quotes): shown by their number.
 bool Invisible(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x300 && c <= 0x36F) ||
-         (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
-         (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFFF9 && c <= 0xFFFB) || c > 0x10FFFF;
+  return IsUnsafeCharacter(c) || IsCombiningMark(c) || (c >= 0xD800 && c <= 0xDFFF);
 }
 
 }  // namespace

@@ -40,7 +40,11 @@ void Handle(int signal_number) {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked wait returns and looks
+  // No SA_RESTART for a signal that ends the program: a blocked wait
+  // returns and looks. A resize only needs to be noticed, which the wake-up
+  // descriptor does for a wait; a write to the terminal it interrupts (a
+  // progress line) goes on instead of failing.
+  action.sa_flags = signal_number == SIGWINCH ? SA_RESTART : 0;
   sigaction(signal_number, &action, nullptr);
 }
 

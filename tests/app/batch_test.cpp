@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <filesystem>
 #include <cerrno>
 #include <sstream>
@@ -206,6 +208,23 @@ TEST_F(BatchTest, ControlCharactersInNamesArePrintedAsEscapes) {
     std::filesystem::remove(dir() / (name + ".TXT"));
     std::filesystem::remove(dir() / (name + ".MID"));
   }
+}
+
+// In a UTF-8 locale the same lines keep the name's letters but show by
+// their numbers the characters that would change how the line reads: the
+// right-to-left override, a tag character, a combining mark at the start.
+TEST_F(BatchTest, CharactersThatSpoofTheLineArePrintedAsEscapes) {
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+  const std::string name = "\xcc\x81\xc3\xa0\xe2\x80\xaeTXT\xf3\xa0\x81\x81";
+  const std::string shown = "\\u0301\xc3\xa0\\u202eTXT\\U000e0041";
+  WriteFile(name + ".TXT", "E E\n");
+  EXPECT_EQ(Run({"--wpm", "12", name}), 0);
+  EXPECT_EQ(out_.str(), shown + ".TXT -> " + shown + ".MID: 12 WPM, 94 bytes\n");
+  std::filesystem::remove(dir() / (name + ".TXT"));
+  out_.str("");
+  EXPECT_EQ(Run({"--wpm", "12", name}), 255);
+  EXPECT_EQ(err_.str(), "morsemid: File not found while reading " + shown + ".TXT\n");
+  std::setlocale(LC_CTYPE, "C");
 }
 
 }  // namespace

@@ -280,5 +280,44 @@ TEST_F(ProgramDriverTest, CtrlCInTheMenuEndsWith130) {
   EXPECT_EQ(Run("").status, 130);
 }
 
+// Keys typed while the conversion runs: Ctrl+C and Esc stop it before the
+// file is committed, so an earlier output stays as it was and no temporary
+// file is left; any other key waits for the completion notice.
+TEST_F(ProgramDriverTest, CtrlCAndEscDuringTheConversionStopItBeforeTheFileIsReplaced) {
+  struct Case {
+    Key key;
+    int status;
+  };
+  for (const Case& stop : {Case{keys::kBreak, 130}, Case{keys::kEsc, 0}}) {
+    ScriptedTerminal terminal;
+    Console console(terminal);
+    WriteFile("NOTES.TXT", std::string(3000, 'E'));
+    WriteFile("NOTES.MID", "earlier");
+    terminal.Press(keys::kDown);
+    terminal.Type("\r12\r");
+    terminal.PressAheadAfter(5, Key{'a', 30});
+    terminal.PressAheadAfter(5, stop.key);
+    CommandLine command_line;
+    command_line.names = {"NOTES"};
+    const RunOutcome outcome = RunInteractive(console, command_line);
+    EXPECT_EQ(outcome.status, stop.status);
+    EXPECT_EQ(outcome.message, "");
+    EXPECT_EQ(outcome.left_out, "");
+    EXPECT_EQ(ReadFile("NOTES.MID"), "earlier");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.MID", "NOTES.TXT"}));
+    EXPECT_EQ(Trimmed(terminal.last_shown().RowText(25)), "") << "no completion notice";
+  }
+}
+
+TEST_F(ProgramDriverTest, OtherKeysTypedDuringTheConversionEndTheNotice) {
+  WriteFile("NOTES.TXT", "E E");
+  ChooseWpm("12");
+  terminal_.PressAheadAfter(5, Key{'x', 45});
+  EXPECT_EQ(Run("NOTES").status, 0);
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(ReadFile("NOTES.MID").size(), 94u);
+  EXPECT_EQ(Columns(BeforeLastKey(), 25, 30, 48), "  Creato File.MID  ");
+}
+
 }  // namespace
 }  // namespace morsemid

@@ -17,11 +17,14 @@ struct FakeClock {
 
 constexpr const char* kErase = "\r\x1b[K";
 
+// A terminal of 80 columns, whatever the one the tests run in.
+int Wide() { return 80; }
+
 TEST(ProgressLineTest, ShownAfterHalfASecondAtMostTenTimesASecondAndErasedAtTheEnd) {
   FakeClock clock;
   std::ostringstream out;
   {
-    ProgressLine line(out, true, clock.AsClock());
+    ProgressLine line(out, true, clock.AsClock(), Wide);
     line.LaidDown(12.0);
     line.Progress(10, 100);
     clock.now += 0.25;
@@ -50,7 +53,7 @@ TEST(ProgressLineTest, ShownAfterHalfASecondAtMostTenTimesASecondAndErasedAtTheE
 TEST(ProgressLineTest, WithoutAudioOnlyThePercentAndTheTime) {
   FakeClock clock;
   std::ostringstream out;
-  ProgressLine line(out, true, clock.AsClock());
+  ProgressLine line(out, true, clock.AsClock(), Wide);
   clock.now += 2;
   line.Progress(1, 3);
   EXPECT_EQ(out.str(), "\r  33%   2.0 s\x1b[K");
@@ -62,7 +65,7 @@ TEST(ProgressLineTest, ErasedWhenTheConversionEndsEarly) {
   FakeClock clock;
   std::ostringstream out;
   {
-    ProgressLine line(out, true, clock.AsClock());
+    ProgressLine line(out, true, clock.AsClock(), Wide);
     clock.now += 1;
     line.Progress(5, 10);
     out.str("");
@@ -74,7 +77,7 @@ TEST(ProgressLineTest, NothingWhenStandardErrorIsNoTerminal) {
   FakeClock clock;
   std::ostringstream out;
   {
-    ProgressLine line(out, false, clock.AsClock());
+    ProgressLine line(out, false, clock.AsClock(), Wide);
     for (int i = 0; i < 50; ++i) {
       clock.now += 0.5;
       line.Progress(static_cast<std::uint64_t>(i), 50);
@@ -82,6 +85,34 @@ TEST(ProgressLineTest, NothingWhenStandardErrorIsNoTerminal) {
     line.TextKeyed();
   }
   EXPECT_EQ(out.str(), "");
+}
+
+// The line never wraps: each update is cut short of the terminal's last
+// column, at the width the terminal has at that moment.
+TEST(ProgressLineTest, CutToTheWidthReadAtEachUpdate) {
+  FakeClock clock;
+  std::ostringstream out;
+  int columns = 80;
+  ProgressLine line(out, true, clock.AsClock(), [&columns] { return columns; });
+  line.LaidDown(754.4);
+  const struct {
+    int columns;
+    const char* shown;
+  } widths[] = {
+      {80, "  42%   12:34 of audio   1.0 s"},
+      {20, "  42%   12:34 of au"},
+      {31, "  42%   12:34 of audio   3.0 s"},
+      {30, "  42%   12:34 of audio   4.0 "},
+      {1, ""},
+      {0, "  42%   12:34 of audio   6.0 s"},  // width unknown: not cut
+  };
+  for (const auto& width : widths) {
+    columns = width.columns;
+    clock.now += 1;
+    out.str("");
+    line.Progress(42, 100);
+    EXPECT_EQ(out.str(), std::string("\r") + width.shown + "\x1b[K") << width.columns;
+  }
 }
 
 TEST(PlayingTimeTest, MinutesSecondsAndHours) {

@@ -100,5 +100,44 @@ TEST(ScreenEchoTest, ShowsTheScreenAsTheEchoAdvancesAtMostTenTimesASecond) {
   EXPECT_NE(rows.front(), rows.back());  // the echo moved on between shows
 }
 
+// The keyboard is looked at once at the first sign (a short text must not
+// be committed past a key that stops it), then every 20 ms or so, never
+// more often, and on every report of progress that finds 20 ms gone.
+TEST(ScreenEchoTest, LooksAtTheKeysAtOnceThenEveryTwentyMilliseconds) {
+  Screen screen;
+  std::chrono::steady_clock::time_point now{};
+  std::vector<std::chrono::steady_clock::time_point> looked;
+  ScreenEcho echo(screen, {}, [&] { return now; });
+  echo.LookAtKeysWith([&] { looked.push_back(now); });
+  echo.Progress(0, 100);
+  ASSERT_EQ(looked.size(), 1u);
+  for (int i = 0; i < 1000; ++i) {
+    now += std::chrono::milliseconds(1);
+    echo.Keyed("E");
+  }
+  ASSERT_GE(looked.size(), 1000u / 25);
+  EXPECT_LE(looked.size(), 1000u / 20 + 1);
+  for (std::size_t i = 1; i < looked.size(); ++i) {
+    EXPECT_GE(looked[i] - looked[i - 1], std::chrono::milliseconds(20)) << i;
+    EXPECT_LE(looked[i] - looked[i - 1], std::chrono::milliseconds(24)) << i;
+  }
+  now += std::chrono::milliseconds(20);
+  echo.Progress(50, 100);
+  EXPECT_EQ(looked.back(), now);
+  // Once more at the end, however soon after the last.
+  const std::size_t before_the_end = looked.size();
+  echo.TextKeyed();
+  EXPECT_EQ(looked.size(), before_the_end + 1);
+}
+
+// A key that stops the conversion ends it from within the echo.
+TEST(ScreenEchoTest, AStopFromTheKeysEndsTheKeying) {
+  Screen screen;
+  testing::RecordingWriter writer;
+  ScreenEcho echo(screen);
+  echo.LookAtKeysWith([] { throw 7; });
+  EXPECT_THROW(KeyText("CQ CQ CQ", writer, echo), int);
+}
+
 }  // namespace
 }  // namespace morsemid

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 
 #include "core/error_stop.h"
 #include "core/interrupt.h"
+#include "core/last_resort.h"
 #include "core/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/outputs/output_table.h"
@@ -123,6 +125,17 @@ TEST_P(ConvertAudioTest, LastsAsLongAsTheMidiFilePlays) {
   EXPECT_DOUBLE_EQ(progress.audio_seconds, result.audio->seconds);
 }
 
+// A player shows the title as it stands: the controls of a file name are
+// replaced, the rest of it kept.
+TEST_P(ConvertAudioTest, TitleCarriesNoControlCharacter) {
+  const std::string name = "N\x1b]2;X\x07\xc2\x9b" "\xc3\xa0.TXT";
+  WriteFile(name, "E");
+  ConversionListener nobody;
+  ConvertFile(Request(GetParam(), name, Output(), 13), nobody);
+  EXPECT_EQ(ReadAudio(Output()).title,
+            "N\xef\xbf\xbd]2;X\xef\xbf\xbd\xef\xbf\xbd\xc3\xa0.TXT [13 WPM]");
+}
+
 TEST_P(ConvertAudioTest, FailingInputLeavesNoFileAndTheEarlierOneAsItWas) {
   WriteFile("EMPTY.TXT", "");
   WriteFile(Output(), "earlier output");
@@ -177,6 +190,30 @@ TEST_P(ConvertAudioTest, SignalDuringTheConversionLeavesNothingBehind) {
     return 6;
   });
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(Names(), Sorted({Output(), "NOTES.TXT"}));
+  EXPECT_EQ(ReadFile(Output()), "earlier output");
+}
+
+// A crash in the middle of writing (here the listener's, as it could be a
+// codec's): the temporary file goes from the signal's handler, the earlier
+// file stays, and the crash still ends the process.
+TEST_P(ConvertAudioTest, CrashDuringTheConversionLeavesNothingBehind) {
+  WriteFile("NOTES.TXT", std::string(2000, 'E'));
+  WriteFile(Output(), "earlier output");
+  const std::string output = Output();
+  const int status = StatusOfChild([&] {
+    dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);  // the crash's line
+    InstallLastResort();
+    struct CrashingListener : ConversionListener {
+      int signs = 0;
+      void Keyed(std::string_view) override {
+        if (++signs == 500) raise(SIGSEGV);
+      }
+    } crashing;
+    ConvertFile(Request(GetParam(), "NOTES.TXT", output, 20), crashing);
+    return 0;
+  });
+  EXPECT_EQ(status, 128 + SIGSEGV);
   EXPECT_EQ(Names(), Sorted({Output(), "NOTES.TXT"}));
   EXPECT_EQ(ReadFile(Output()), "earlier output");
 }

@@ -37,6 +37,12 @@ TEST(LeftOutReportTest, Messages) {
       {U"\u0085\u200B\uFEFF\u00AD\u0301",
        "5 characters have no Morse code and were left out: \"\\u0085\" ×1, \"\\u200b\" ×1, "
        "\"\\ufeff\" ×1, \"\\u00ad\" ×1, \"\\u0301\" ×1"},
+      // What the report once showed raw: the Arabic letter mark, a
+      // variation selector, a tag character, the Mongolian vowel
+      // separator, a Hangul filler, a lone enclosing mark, a noncharacter.
+      {U"\u061C\uFE0F\U000E0041\u180E\u3164\u20DD\uFDD0",
+       "7 characters have no Morse code and were left out: \"\\u061c\" ×1, \"\\ufe0f\" ×1, "
+       "\"\\U000e0041\" ×1, \"\\u180e\" ×1, \"\\u3164\" ×1, \"\\u20dd\" ×1, \"\\ufdd0\" ×1"},
       {{EscapedByte(0xC3), EscapedByte(0x85)},
        "2 characters have no Morse code and were left out: \"\\xc3\" ×1, \"\\x85\" ×1"},
   };

@@ -1,5 +1,6 @@
 #include "core/printable.h"
 
+#include <clocale>
 #include <sstream>
 #include <string>
 
@@ -73,6 +74,70 @@ TEST(PrintableTest, WriteLineEndsTheEscapedLine) {
   std::ostringstream out;
   WriteLine(out, "morsemid: File not found while reading A\x1b]2;T\x07" "B.TXT");
   EXPECT_EQ(out.str(), "morsemid: File not found while reading A\\e]2;T\\x07B.TXT\n");
+}
+
+// One rule for every line: a character that changes how the line shows is
+// written by its number, as the left-out report writes it; a combining
+// mark too where it has nothing of its own to draw on.
+TEST(PrintableTest, CharactersThatSpoofTheLineBecomeTheirNumbers) {
+  const PrintableCase cases[] = {
+      {"right-to-left override in a name", "morsemid: \xe2\x80\xaeTXT.NOTES",
+       "morsemid: \\u202eTXT.NOTES"},
+      {"Arabic letter mark", "A\xd8\x9c" "B", "A\\u061cB"},
+      {"variation selector", "A\xef\xb8\x8f", "A\\ufe0f"},
+      {"tag character", "A\xf3\xa0\x81\x81", "A\\U000e0041"},
+      {"Mongolian vowel separator", "\xe1\xa0\x8e", "\\u180e"},
+      {"Hangul filler", "\xe3\x85\xa4", "\\u3164"},
+      {"noncharacter", "\xef\xb7\x90", "\\ufdd0"},
+      {"line separator", "a\xe2\x80\xa8" "b", "a\\u2028b"},
+      {"private use", "\xee\x80\x80", "\\ue000"},
+      {"unassigned", "\xcd\xb8", "\\u0378"},
+      {"lone enclosing mark at the start", "\xe2\x83\x9dX", "\\u20ddX"},
+      {"mark at the start of a word", "NOTES \xcc\x81" "A", "NOTES \\u0301A"},
+      {"mark after a slash", "dir/\xcc\x81" "A", "dir/\\u0301A"},
+      {"mark after an escape", "\x07\xcc\x81", "\\x07\\u0301"},
+      {"marks after an escaped character", "\xe2\x80\xae\xcc\x81\xcc\x82",
+       "\\u202e\\u0301\\u0302"},
+      {"mark on a letter kept", "e\xcc\x81", "e\xcc\x81"},
+      {"marks on a letter kept", "e\xcc\x81\xcc\x82", "e\xcc\x81\xcc\x82"},
+      {"mark on a letter beyond ASCII kept", "\xd0\x96\xcc\x81", "\xd0\x96\xcc\x81"},
+      {"replacement character kept", "\xef\xbf\xbd", "\xef\xbf\xbd"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Printable(c.bytes), c.shown) << c.name;
+}
+
+TEST(PrintableTest, ControlsReplacedByTheReplacementCharacter) {
+  const PrintableCase cases[] = {
+      {"plain name kept", "NOTES.TXT", "NOTES.TXT"},
+      {"Esc and BEL", "A\x1b]2;X\x07" "B", "A\xef\xbf\xbd]2;X\xef\xbf\xbd" "B"},
+      {"DEL", "\x7f", "\xef\xbf\xbd"},
+      {"C1 control in UTF-8", "\xc2\x9b" "1m", "\xef\xbf\xbd" "1m"},
+      {"no-break space kept", "\xc2\xa0", "\xc2\xa0"},
+      {"letters beyond ASCII kept", "citt\xc3\xa0", "citt\xc3\xa0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ControlsReplaced(c.bytes), c.shown) << c.name;
+}
+
+TEST(PrintableTest, FitToColumnsCountsWhatTheTerminalShows) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  const struct {
+    const char* shown;
+    int columns;
+    const char* fitted;
+  } cases[] = {
+      {"NOTES.TXT", 5, "NOTES"},
+      {"NOTES.TXT", 40, "NOTES.TXT"},
+      {"NOTES.TXT", 0, ""},
+      {"citt\xc3\xa0 ok", 5, "citt\xc3\xa0"},
+      {"\xe6\x97\xa5\xe6\x9c\xac", 3, "\xe6\x97\xa5"},  // two columns each
+      {"\xe6\x97\xa5\xe6\x9c\xac", 4, "\xe6\x97\xa5\xe6\x9c\xac"},
+      {"e\xcc\x81x", 1, "e\xcc\x81"},  // the mark takes no column
+      {"\\u202e", 3, "\\u2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FitToColumns(c.shown, c.columns), c.fitted) << c.shown << " " << c.columns;
+  }
+  std::setlocale(LC_CTYPE, "C");
 }
 
 }  // namespace

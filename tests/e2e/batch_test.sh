@@ -114,5 +114,23 @@ grep -qF 'not '\''1\e[2J'\' err || fail "usage error line: $(cat -v err)"
 set -e
 grep -q "$esc" out err && fail "an Esc reached standard output or standard error"
 rm -f "$name.TXT" "$name.MID"
+
+# A batch run has no terminal to lose: whatever its standard input is (a
+# file, a pipe, /dev/null, or closed), the audio conversion runs to its end.
+printf 'CQ CQ DE MORSEMID 73\n' > LOST.TXT
+set +e
+for input in file pipe null closed; do
+  rm -f LOST.OGG
+  case $input in
+    file) "$MORSEMID" --wpm 20 --format ogg LOST <LOST.TXT >out 2>err ;;
+    pipe) echo keys | "$MORSEMID" --wpm 20 --format ogg LOST >out 2>err ;;
+    null) "$MORSEMID" --wpm 20 --format ogg LOST </dev/null >out 2>err ;;
+    closed) "$MORSEMID" --wpm 20 --format ogg LOST <&- >out 2>err ;;
+  esac
+  status=$?
+  [ "$status" = 0 ] || fail "standard input $input: status $status: $(cat err)"
+  [ -s LOST.OGG ] || fail "standard input $input: no LOST.OGG"
+done
+set -e
 cd /
 finish

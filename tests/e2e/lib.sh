@@ -122,6 +122,22 @@ expect_screen_restored() {
 program_pid() { pgrep -n -P "$(cat "$WORK/shell.pid")" || true; }
 
 # new_dir: a fresh working directory for the next run, in $DIR.
+# Whether the program is writing NAME in DIR: under its hidden temporary
+# name, or into a file that has no name yet (O_TMPFILE), which /proc shows
+# among its open files as DIR/#inode (deleted).
+writing_output() {
+  local dir=$1 name=$2 pid real fd
+  ls -A "$dir" | grep -qF ".$name." && return 0
+  pid=$(program_pid)
+  [ -n "$pid" ] || return 1
+  real=$(cd "$dir" && pwd -P)
+  # The program itself, or the one a wrapper script of the test started.
+  for fd in /proc/"$pid"/fd/* $(pgrep -P "$pid" | sed 's#.*#/proc/&/fd/*#'); do
+    case "$(readlink "$fd" 2>/dev/null)" in "$real/#"*" (deleted)") return 0 ;; esac
+  done
+  return 1
+}
+
 new_dir() {
   DIR=$(mktemp -d "$WORK/dir-XXXXXX")
 }

@@ -43,6 +43,74 @@ wait_for "PARIS.TXT" || true
 kill -HUP "$(program_pid)" 2>/dev/null || true
 expect_exit 129
 
+# A terminal closed while a conversion runs, its hangup never reaching the
+# program (started with SIGHUP ignored, as under nohup): the lost terminal
+# stops the conversion as a hangup does, 129, with the earlier output as it
+# was and no temporary file.
+new_dir
+{ yes "CQ DE TEST PARIS 0123 HELLO MORSE" || true; } | head -c 2500 > "$DIR/BIG.TXT"
+echo "earlier" > "$DIR/BIG.OGG"
+real_program=$MORSEMID
+MORSEMID="$WORK/ignoring-hangups.sh"
+cat > "$MORSEMID" <<SCRIPT
+#!/usr/bin/env bash
+trap '' HUP
+"$real_program" "\$@"
+echo \$? > "$WORK/lost.status"
+SCRIPT
+chmod +x "$MORSEMID"
+rm -f "$WORK/lost.status"
+start_program --format ogg BIG
+wait_for "Caratteri p.m." || true
+send Up Enter
+wait_for "( 2÷20 )" || true
+send 2 0 Enter
+for ((i = 0; i < 200; i++)); do
+  writing_output "$DIR" BIG.OGG && break
+  sleep 0.01
+done
+writing_output "$DIR" BIG.OGG || fail "the conversion never began"
+sleep 0.3
+tmux -L "$SOCKET" kill-server
+for ((i = 0; i < 100; i++)); do
+  [ -s "$WORK/lost.status" ] && break
+  sleep 0.05
+done
+[ "$(cat "$WORK/lost.status" 2>/dev/null)" = 129 ] ||
+  fail "a lost terminal ended with $(cat "$WORK/lost.status" 2>/dev/null || echo nothing)"
+[ "$(cat "$DIR/BIG.OGG")" = "earlier" ] || fail "a lost terminal let BIG.OGG be replaced"
+leftover=$(ls -A "$DIR" | grep '^\.' || true)
+[ -z "$leftover" ] || fail "a lost terminal left $leftover"
+MORSEMID=$real_program
+
+# A crash while the screens write a file (sent from outside here, as a
+# codec's fault would come): the temporary file is removed and the terminal
+# restored from the signal's handler, the earlier output stays, and the
+# signal still ends the program (128 + its number).
+for sig in SEGV BUS FPE ILL ABRT; do
+  new_dir
+  { yes "CQ DE TEST PARIS 0123 HELLO MORSE" || true; } | head -c 2500 > "$DIR/BIG.TXT"
+  echo "earlier" > "$DIR/BIG.OGG"
+  start_program --format ogg BIG
+  wait_for "Caratteri p.m." || true
+  send Up Enter
+  wait_for "( 2÷20 )" || true
+  send 2 0 Enter
+  for ((i = 0; i < 200; i++)); do
+    writing_output "$DIR" BIG.OGG && break
+    sleep 0.01
+  done
+  writing_output "$DIR" BIG.OGG || fail "SIG$sig: the conversion never began"
+  kill -s "$sig" "$(program_pid)" 2>/dev/null || fail "SIG$sig: no program to signal"
+  expect_exit $((128 + $(kill -l "$sig")))
+  expect_screen_restored
+  [ "$(cat "$DIR/BIG.OGG")" = "earlier" ] || fail "SIG$sig let BIG.OGG be replaced"
+  leftover=$(ls -A "$DIR" | grep '^\.' || true)
+  [ -z "$leftover" ] || fail "SIG$sig left $leftover"
+  grep -q "^morsemid: internal error: " "$WORK/stderr" || fail "SIG$sig: said $(cat "$WORK/stderr")"
+  [ "$(wc -l < "$WORK/stderr")" = 1 ] || fail "SIG$sig: said more than one line: $(cat "$WORK/stderr")"
+done
+
 # Every signal that would end the program ends it as SIGTERM does, on the
 # menu: 128 + the signal's number, the terminal's modes, screen and cursor
 # as they were, nothing written.

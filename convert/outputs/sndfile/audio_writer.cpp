@@ -31,6 +31,16 @@ const SndfileLibrary& LoadedSndfile(const std::string& shown_name) {
   return *library;
 }
 
+constexpr const char* kOutOfMemory = "Out of memory";
+
+// Whether a failure of libsndfile came from a lack of memory: its own
+// allocation failed ("Internal malloc () failed"), or a codec's did, which
+// it reports as some other failure ("Format not recognised"), with errno
+// (cleared before each call) telling the cause.
+bool LackOfMemory(int error, std::string_view why) {
+  return error == ENOMEM || why.find("malloc") != std::string_view::npos;
+}
+
 }  // namespace
 
 EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms) {
@@ -57,12 +67,15 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
   info.samplerate = settings.sample_rate;
   info.channels = 1;
   info.format = settings.sndfile_format;
+  errno = 0;
   file_ = sf_.open_virtual(SoundFileIo::Callbacks(), SFM_WRITE, &info, &io_);
   if (file_ == nullptr) {
+    const int error = errno;
     io_.RethrowFailure();
     if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), "while creating " + shown_name_);
-    throw IllegalFunctionCall("while creating " + shown_name_ + " (libsndfile: " +
-                              sf_.strerror(nullptr) + ")");
+    const std::string why = sf_.strerror(nullptr);
+    if (LackOfMemory(error, why)) throw ErrorStop(kOutOfMemory, "while creating " + shown_name_);
+    throw IllegalFunctionCall("while creating " + shown_name_ + " (libsndfile: " + why + ")");
   }
   try {
     Configure();
@@ -75,6 +88,7 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
 }
 
 void AudioWriter::Configure() {
+  errno = 0;
   const AudioSettings& settings = settings_;
   const int major = settings.sndfile_format & SF_FORMAT_TYPEMASK;
   const int subtype = settings.sndfile_format & SF_FORMAT_SUBMASK;
@@ -147,16 +161,20 @@ void AudioWriter::Lay(Stretch stretch, std::int64_t length) {
 void AudioWriter::WriteBlock() {
   if (block_.empty()) return;
   const auto count = static_cast<sf_count_t>(block_.size());
+  errno = 0;
   const sf_count_t written = sf_.write_short(file_, block_.data(), count);
   Check(written == count, "samples");
   block_.clear();
 }
 
 void AudioWriter::Check(bool succeeded, const char* what) {
+  const int error = errno;
   io_.RethrowFailure();
   if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
   if (!succeeded) {
-    throw ErrorStop("Device I/O error", Where() + " (" + what + ": " + sf_.strerror(file_) + ")");
+    const std::string why = sf_.strerror(file_);
+    if (LackOfMemory(error, why)) throw ErrorStop(kOutOfMemory, Where());
+    throw ErrorStop("Device I/O error", Where() + " (" + what + ": " + why + ")");
   }
 }
 
@@ -166,9 +184,12 @@ AudioSummary AudioWriter::Finish() {
   EndIfSignalled();
   SNDFILE* const file = file_;
   file_ = nullptr;
+  errno = 0;
   const int closed = sf_.close(file);
+  const int error = errno;
   io_.RethrowFailure();
   if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
+  if (closed != 0 && LackOfMemory(error, sf_.error_number(closed))) throw ErrorStop(kOutOfMemory, Where());
   if (closed != 0) {
     throw ErrorStop("Device I/O error", Where() + " (" + sf_.error_number(closed) + ")");
   }

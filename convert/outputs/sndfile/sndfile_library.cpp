@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <new>
+
 namespace morsemid {
 namespace {
 
@@ -33,6 +35,7 @@ Loaded Load() {
   if (handle == nullptr) {
     const char* why = dlerror();
     result.error = why != nullptr ? why : kLibraryName;
+    if (LoaderLackedMemory(result.error)) throw std::bad_alloc();
     return result;
   }
   SndfileLibrary& l = result.library;
@@ -49,6 +52,14 @@ Loaded Load() {
 }
 
 }  // namespace
+
+bool LoaderLackedMemory(std::string_view loader_error) {
+  for (const std::string_view words : {"annot allocate memory", "failed to map segment",
+                                       "cannot allocate TLS"}) {
+    if (loader_error.find(words) != std::string_view::npos) return true;
+  }
+  return false;
+}
 
 const SndfileLibrary* Sndfile(std::string* why) {
   static const Loaded loaded = Load();

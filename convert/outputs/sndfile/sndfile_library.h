@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <string>
+#include <string_view>
 
 namespace morsemid {
 
@@ -23,7 +24,16 @@ struct SndfileLibrary {
 };
 
 /// The loaded library, or nullptr when it cannot be loaded; then `why`
-/// (when given) says so. Loaded once; later calls return the same.
+/// (when given) says so. Loaded once; later calls return the same. When
+/// the library is there but there was no memory to load it, that is no
+/// missing library: it throws std::bad_alloc ("Out of memory"), and a
+/// later call tries again.
 const SndfileLibrary* Sndfile(std::string* why = nullptr);
+
+/// Whether the dynamic loader's message (dlerror) says it found a library
+/// but had no memory to load it (its own allocations, mapping the
+/// library's segments, its thread-local storage), whichever library of the
+/// chain it was: then nothing is missing.
+bool LoaderLackedMemory(std::string_view loader_error);
 
 }  // namespace morsemid
