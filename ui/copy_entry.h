@@ -16,8 +16,9 @@ enum class CopyEntryOutcome {
   kCancelled,  ///< Esc
 };
 
-/// The longest copy taken, in characters: far more than a screen shows.
-inline constexpr std::size_t kLongestCopy = 8000;
+/// The longest copy taken, in characters: more than three screens full,
+/// and short enough for its alignment with the text to stay small.
+inline constexpr std::size_t kLongestCopy = 4000;
 
 /// The copy as the learner types it, as on paper: signs (letters in
 /// capitals), blanks between words, Backspace to take the last character
