@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/copy_history.h"
+#include "app/copy/copy_history.h"
 #include "app/option_help.h"
 #include "app/request_check.h"
 #include "convert/extra_word_space.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/copy_check.h"
-#include "app/key_in_real_time.h"
+#include "app/copy/copy_check.h"
+#include "app/copy/key_in_real_time.h"
 #include "app/left_out_line.h"
 #include "app/output_options.h"
 #include "app/screen_echo.h"

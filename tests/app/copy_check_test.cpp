@@ -1,4 +1,4 @@
-#include "app/copy_check.h"
+#include "app/copy/copy_check.h"
 
 #include <gtest/gtest.h>
 

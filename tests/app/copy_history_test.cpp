@@ -1,4 +1,4 @@
-#include "app/copy_history.h"
+#include "app/copy/copy_history.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "app/key_in_real_time.h"
+#include "app/copy/key_in_real_time.h"
 
 #include <gtest/gtest.h>
 

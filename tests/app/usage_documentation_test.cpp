@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "app/command_line.h"
-#include "app/copy_check.h"
-#include "app/copy_history.h"
+#include "app/copy/copy_check.h"
+#include "app/copy/copy_history.h"
 #include "convert/extra_word_space.h"
 #include "convert/outputs/output_table.h"
 #include "convert/speed_table.h"

@@ -1,4 +1,4 @@
-#include "ui/copy_entry.h"
+#include "ui/copy/copy_entry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/copy_report.h"
+#include "ui/copy/copy_report.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "app/copy_history.h"
+#include "app/copy/copy_history.h"
 #include "console/console.h"
 #include "convert/conversion_listener.h"
 #include "convert/convert_file.h"
 #include "convert/copy/copy_alignment.h"
-#include "ui/copy_entry.h"
-#include "ui/copy_report.h"
+#include "ui/copy/copy_entry.h"
+#include "ui/copy/copy_report.h"
 
 namespace morsemid {
 

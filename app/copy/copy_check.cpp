@@ -1,10 +1,10 @@
-#include "app/copy_check.h"
+#include "app/copy/copy_check.h"
 
 #include <algorithm>
 
 #include "convert/keying_speed.h"
 #include "core/program_end.h"
-#include "ui/copy_entry.h"
+#include "ui/copy/copy_entry.h"
 
 namespace morsemid {
 namespace {
