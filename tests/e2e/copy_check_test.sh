@@ -86,6 +86,25 @@ expect_exit 0
 grep -qF "morsemid: warning: the history of copy checks was not written: cannot create $DIR/file/morsemid: Not a directory" "$WORK/stderr" ||
   fail "history warning: $(cat "$WORK/stderr")"
 
+# In English under an English locale, where one is installed (under CI it
+# must be).
+if locale -a 2>/dev/null | grep -qiE '^en_US\.utf-?8$'; then
+  start_program --env LC_ALL= --env LANGUAGE= --env LANG=en_US.UTF-8 --env XDG_DATA_HOME="$DIR/data" \
+    --copy --wpm 60 --text 'CQ DE'
+  wait_for "Type what you heard, as on paper:" 20 || true
+  screen_text | grep -qF "COPY CHECK" || fail "the English typing screen: $(screen_text)"
+  send -l "cq"
+  send Enter
+  wait_for "Accuracy: 50 % (2 of 4 signs right)" || true
+  shown=$(screen_text)
+  grep -qF " Text   CQ DE" <<<"$shown" || fail "the English text row: $shown"
+  grep -qF " Copy   CQ __" <<<"$shown" || fail "the English copy row: $shown"
+  send Space
+  expect_exit 0
+elif [ "${CI:-}" = true ]; then
+  fail "the locale en_US.UTF-8 is not installed"
+fi
+
 # Without a terminal, a usage error.
 set +e
 (cd "$DIR" && "$MORSEMID" --copy --wpm 20 --text SOS </dev/null >out 2>err); status=$?
