@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/copy/copy_history.h"
 #include "app/option_help.h"
 #include "app/request_check.h"
 #include "convert/extra_word_space.h"
@@ -183,6 +184,18 @@ constexpr std::array kOptions = {
                 return std::string(
                     "key WORDS instead of a text file, in a run without a screen (--wpm or "
                     "--cpm with -o, or --print)");
+              }},
+    OptionRow{"--copy", "", "", [](CommandLine& line, const std::string&) { line.copy = true; },
+              [] {
+                return std::string(
+                    "the copy check: play the text without its echo, then type what was heard "
+                    "and see it scored against the text (needs a terminal; with --wpm or --cpm "
+                    "no speed box); the result is added to the history");
+              }},
+    OptionRow{"--weak", "", "", [](CommandLine& line, const std::string&) { line.weak = true; },
+              [] {
+                return "weight generated groups to the signs missed in the last " +
+                       std::to_string(kWeakChecks) + " copy checks (only with generated groups)";
               }},
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },

@@ -36,6 +36,11 @@ struct CommandLine {
   TextReading reading;
   /// `--text WORDS`: the words to key, instead of a text file.
   std::optional<std::string> text;
+  /// `--copy`: the copy check (the text played without its echo, the copy
+  /// typed and scored); `--weak`: generated groups weighted to the signs
+  /// the last copy checks missed.
+  bool copy = false;
+  bool weak = false;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.

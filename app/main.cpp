@@ -74,7 +74,8 @@ int Run(int argc, char** argv) {
     case CommandLine::Action::kRun:
       break;
   }
-  if (command_line.batch()) {
+  // The copy check is typed on the screen, with a speed given or not.
+  if (command_line.batch() && !command_line.copy) {
     return morsemid::RunBatch(command_line, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
   }
   return RunOnTerminal(command_line);

@@ -1,7 +1,10 @@
 #include "app/program_driver.h"
 
+#include <cstdlib>
 #include <new>
 
+#include "app/copy/copy_check.h"
+#include "app/copy/key_in_real_time.h"
 #include "app/left_out_line.h"
 #include "app/output_options.h"
 #include "app/screen_echo.h"
@@ -31,6 +34,19 @@ int WpmOf(const SpeedChoice& choice) {
   return choice.unit == SpeedUnit::kWpm ? choice.value : WpmFromCpm(choice.value);
 }
 
+// The copy check of the request's text, at its speed; a history that
+// could not be written is said once the terminal is restored.
+[[noreturn]] void CheckCopy(Console& console, const ConversionRequest& request,
+                            RunOutcome& outcome) {
+  CopyCheckSetup setup;
+  // The silent stand-in keys the text in real time until the sound
+  // server's player takes its place here.
+  setup.play = KeyInRealTime;
+  setup.history_path = HistoryPath([](const char* name) { return std::getenv(name); });
+  if (auto warning = RunCopyCheck(console, request, setup)) outcome.message = "warning: " + *warning;
+  throw ProgramEnd{kExitNormal};
+}
+
 // The conversion as the user sees it: the cleared screen, the speed dialog,
 // the file with its echo, the completion notice and a last key. The spacing
 // options of the command line apply at the speed chosen. The line of what
@@ -41,6 +57,7 @@ int WpmOf(const SpeedChoice& choice) {
   screen.Clear();
   request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
   ApplySpacingOptions(command_line, request);
+  if (command_line.copy) CheckCopy(console, request, outcome);
   ScreenEcho echo(screen, [&console] { console.Show(); });
   // Ctrl+C and Esc stop the conversion at once: the temporary file is
   // removed and an earlier output stays as it was. Other keys wait for the
@@ -80,6 +97,32 @@ int WpmOf(const SpeedChoice& choice) {
           RequestFrom(command_line, names.input,
                       NamesFromCommandLine(TypedName(command_line.names)).input),
           outcome);
+}
+
+// --copy with a speed or with --text: the copy check at once, the speed
+// box asking only when no speed is given.
+[[noreturn]] void RunCopyPath(Console& console, const CommandLine& command_line,
+                              RunOutcome& outcome) {
+  ConversionRequest request;
+  if (command_line.text) {
+    request = RequestFrom(command_line, "--text", "--text");
+    request.origin = TextOrigin::kWords;
+    request.words = *command_line.text;
+  } else {
+    const FileNames names = NamesFromCommandLine(CommandLineName(command_line.names));
+    if (!names.accepted) {
+      outcome.message = names.input + ": not checked, the name of a text file must end in .TXT";
+      throw ProgramEnd{kExitUsage};
+    }
+    request = RequestFrom(command_line, names.input,
+                          NamesFromCommandLine(TypedName(command_line.names)).input);
+  }
+  if (!command_line.batch()) {
+    console.screen().Clear();
+    request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
+    ApplySpacingOptions(command_line, request);
+  }
+  CheckCopy(console, request, outcome);
 }
 
 [[noreturn]] void EndWithNoFilesNotice(Console& console) {
@@ -123,6 +166,9 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
   try {
     try {
       console.screen().Clear();
+      if (command_line.copy && (command_line.batch() || command_line.text)) {
+        RunCopyPath(console, command_line, outcome);
+      }
       if (CommandLineName(command_line.names).empty()) RunMenuPath(console, command_line, outcome);
       RunCommandLinePath(console, command_line, outcome);
     } catch (const std::bad_alloc&) {

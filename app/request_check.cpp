@@ -72,6 +72,39 @@ std::optional<OptionProblem> SpacingProblem(const CommandLine& line) {
   return std::nullopt;
 }
 
+// --copy: the copy is typed on the terminal's screen, and the text is
+// played, not written. --weak weights the groups a text source generates.
+std::optional<OptionProblem> CopyProblem(const CommandLine& line) {
+  // No text source generates groups yet: every text is one of the user's
+  // own, which --weak cannot change.
+  if (line.weak) {
+    return Problem("--weak", "--weak weights generated groups to the signs last missed; this text "
+                             "is not generated");
+  }
+  if (!line.copy) return std::nullopt;
+  if (line.print || line.output || line.format) {
+    return Problem("--copy", "--copy plays the text and writes no file: it takes neither -o, "
+                             "--format nor --print");
+  }
+  if (line.reads_standard_input()) {
+    return Problem("-", "- (the standard input): the copy check takes the keyboard; give NAME or "
+                        "--text WORDS");
+  }
+  if (line.batch() && !line.text && line.names.empty()) {
+    return Problem("--copy", "--copy with --wpm or --cpm needs the name of a text file, or "
+                             "--text WORDS");
+  }
+  return std::nullopt;
+}
+
+// Once the rest of the line is right: the copy is typed on the terminal.
+std::optional<OptionProblem> CopyTerminalProblem(const CommandLine& line) {
+  if (line.copy && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
+    return Problem("--copy", "--copy needs a terminal: the copy is typed on its screen");
+  }
+  return std::nullopt;
+}
+
 // --text and `-` give a text without a name: nothing to derive an output's
 // name from, and the screens need the keyboard the standard input may be.
 std::optional<OptionProblem> TextProblem(const CommandLine& line) {
@@ -86,6 +119,8 @@ std::optional<OptionProblem> TextProblem(const CommandLine& line) {
   if (line.text && !line.names.empty()) {
     return Problem(option, "--text keys the words given: it takes no NAME");
   }
+  // The copy check plays the words, on the screens or with a speed given.
+  if (line.copy) return std::nullopt;
   if (!line.batch()) {
     return Problem(option, what + " is for runs without a screen: give --wpm N (or --cpm N) "
                                   "with -o PATH, or --print");
@@ -187,8 +222,10 @@ std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
   if (auto problem = SpeedProblem(line)) return problem;
   if (auto problem = SpacingProblem(line)) return problem;
   if (auto problem = DestinationProblem(line)) return problem;
+  if (auto problem = CopyProblem(line)) return problem;
   if (auto problem = TextProblem(line)) return problem;
   if (auto problem = SettingsProblem(line)) return problem;
+  if (auto problem = CopyTerminalProblem(line)) return problem;
   return StreamProblem(line);
 }
 

@@ -20,8 +20,11 @@ namespace morsemid {
 ///   when --format does; each setting given is one the output takes, and
 ///   within its row's range, and the output's own check agrees; `-o -`
 ///   only for an output that streams, and not into a terminal;
+/// - the copy check: --weak only for generated groups; --copy with no
+///   file (neither -o, --format nor --print), not from the standard
+///   input, with a text named or given with a speed, and on a terminal;
 /// - the text: --text and `-` only without a screen, with -o or --print,
-///   and `-` not from a terminal.
+///   and `-` not from a terminal (--text with --copy on the screens too).
 /// A value in a message is written as it was typed.
 std::optional<OptionProblem> CheckCommandLine(const CommandLine& line);
 

@@ -47,6 +47,9 @@ struct ConversionRequest {
   OutputSettings settings;
   /// How the text is read: its alphabet, its encoding, --long.
   TextReading reading;
+  /// The Koch lesson a generated text practises, or none: a copy check of
+  /// it that passes suggests the next lesson.
+  std::optional<int> koch_lesson;
 
   KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units}; }
 };

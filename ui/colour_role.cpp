@@ -8,6 +8,7 @@ PcColours ColoursOf(ColourRole role) {
       return {7, 0};
     case ColourRole::kHighlight:
     case ColourRole::kNoticeBar:
+    case ColourRole::kCopyTitle:
       return {0, 7};
     case ColourRole::kMenuFrame:
     case ColourRole::kRangeHint:
@@ -27,6 +28,12 @@ PcColours ColoursOf(ColourRole role) {
       return {2, 0};
     case ColourRole::kUnitName:
       return {15, 0};
+    case ColourRole::kCopyConfused:
+      return {12, 0};
+    case ColourRole::kCopyMissed:
+      return {4, 7};
+    case ColourRole::kCopyExtra:
+      return {13, 0};
   }
   return {7, 0};
 }

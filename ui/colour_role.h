@@ -21,6 +21,10 @@ enum class ColourRole {
   kNoticeBar,      ///< the completion notice's bar
   kNoticeText,     ///< the completion notice's text
   kNoticeMessage,  ///< the no-files notice's text
+  kCopyTitle,      ///< the title bar of the copy check's screens
+  kCopyConfused,   ///< a sign copied as another
+  kCopyMissed,     ///< a sign of the text not copied
+  kCopyExtra,      ///< a sign copied that the text does not have
 };
 
 /// A PC text colour pair: foreground 0 to 31 (16 to 31 blink) on

@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace morsemid {
 namespace {
@@ -335,6 +337,65 @@ TEST(TextWithoutNameTest, NeedsABatchRunWithAnOutputOrPrint) {
     }
   }
   EXPECT_EQ(ParseCommandLine({"--print", "--text", " CQ  DE "}).text, " CQ  DE ");
+}
+
+}  // namespace
+}  // namespace morsemid
+
+namespace morsemid {
+namespace {
+
+// The standard input made /dev/null for one test: no terminal there.
+class NoTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = dup(STDIN_FILENO);
+    const int null = open("/dev/null", O_RDONLY);
+    ASSERT_GE(null, 0);
+    ASSERT_EQ(dup2(null, STDIN_FILENO), STDIN_FILENO);
+    close(null);
+  }
+  void TearDown() override {
+    dup2(saved_, STDIN_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+};
+
+// --copy plays and writes nothing, from a text named or given, on a
+// terminal; --weak only for generated groups, which no text here is.
+TEST_F(NoTerminalTest, CopyCheckOptions) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--copy", "-o", "x.mid", "NOTES"}, "--copy plays the text and writes no file"},
+      {{"--copy", "--print", "NOTES"}, "--copy plays the text and writes no file"},
+      {{"--copy", "--format", "wav", "NOTES"}, "--copy plays the text and writes no file"},
+      {{"--copy", "--wpm", "20", "-"}, "- (the standard input): the copy check takes the keyboard"},
+      {{"--copy", "--wpm", "20"}, "--copy with --wpm or --cpm needs the name of a text file"},
+      {{"--copy", "--text", "SOS", "NOTES"}, "--text keys the words given: it takes no NAME"},
+      // Otherwise right, but the copy is typed on a terminal.
+      {{"--copy", "NOTES"}, "--copy needs a terminal"},
+      {{"--copy", "--wpm", "20", "--text", "CQ"}, "--copy needs a terminal"},
+      {{"--copy"}, "--copy needs a terminal"},
+      {{"--weak", "--copy", "NOTES"}, "--weak weights generated groups"},
+      {{"--weak", "--wpm", "20", "-o", "x.mid", "NOTES"}, "--weak weights generated groups"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    const CommandLine line = ParseCommandLine(arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::kUsageError) << error;
+    EXPECT_EQ(line.error.find(error), 0u) << line.error;
+  }
+}
+
+TEST(CopyOptionsTest, CopyAndWeakAreRead) {
+  // The check refuses them here (no terminal, no generated text); what was
+  // read stays in the line.
+  const CommandLine line = ParseCommandLine({"--copy", "--weak", "NOTES"});
+  EXPECT_TRUE(line.copy);
+  EXPECT_TRUE(line.weak);
+  EXPECT_FALSE(ParseCommandLine({"NOTES"}).copy);
+  EXPECT_EQ(ParseCommandLine({"--copy=1"}).error, "--copy takes no value");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "app/copy/copy_check.h"
+#include "app/copy/copy_history.h"
 #include "convert/extra_word_space.h"
 #include "convert/outputs/output_table.h"
 #include "convert/speed_table.h"
@@ -109,6 +111,10 @@ TEST(UsageDocumentationTest, ManPageStatesTheRangesAndDefaultsOfTheTable) {
       }
     }
   }
+  // The copy check's figures.
+  states("with " + std::to_string(kLessonPassPercent) + "\\ % or more suggests the next lesson");
+  states("Up to " + std::to_string(kLongestScoredText) + " characters of the text are scored");
+  states("in the last " + std::to_string(kWeakChecks) + " copy checks");
 }
 
 }  // namespace

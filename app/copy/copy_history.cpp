@@ -1,0 +1,197 @@
+#include "app/copy/copy_history.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <deque>
+#include <fstream>
+
+namespace morsemid {
+namespace {
+
+constexpr const char* kProgramFolder = "morsemid";
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t', at);
+    fields.push_back(line.substr(at, tab == std::string_view::npos ? line.npos : tab - at));
+    if (tab == std::string_view::npos) return fields;
+    at = tab + 1;
+  }
+}
+
+std::optional<int> WholeNumber(std::string_view text) {
+  int value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || stop != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+std::string ErrorsField(const std::vector<std::pair<std::string, int>>& errors) {
+  std::string field;
+  for (const auto& [sign, count] : errors) {
+    if (!field.empty()) field += ' ';
+    field += sign + ":" + std::to_string(count);
+  }
+  return field;
+}
+
+// "B:2 O:1": a sign never holds a blank, and its count follows its last
+// colon (":" is a sign too).
+std::optional<std::vector<std::pair<std::string, int>>> ParseErrors(std::string_view field) {
+  std::vector<std::pair<std::string, int>> errors;
+  std::size_t at = 0;
+  while (at < field.size()) {
+    const std::size_t end = std::min(field.find(' ', at), field.size());
+    const std::string_view item = field.substr(at, end - at);
+    const std::size_t colon = item.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    const auto count = WholeNumber(item.substr(colon + 1));
+    if (!count) return std::nullopt;
+    errors.emplace_back(std::string(item.substr(0, colon)), *count);
+    at = end + 1;
+  }
+  return errors;
+}
+
+// Creates each missing folder of `folder` with mode 0700; one that exists
+// is left as it is.
+std::optional<std::string> MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      return "cannot create " + part + ": " + std::strerror(errno);
+    }
+    if (slash == std::string::npos) return std::nullopt;
+  }
+}
+
+std::optional<std::string> WriteAll(int fd, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::string(std::strerror(errno));
+    written += static_cast<std::size_t>(n);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> HistoryPath(
+    const std::function<const char*(const char*)>& variable) {
+  const char* data_home = variable("XDG_DATA_HOME");
+  std::string base;
+  if (data_home != nullptr && data_home[0] == '/') {
+    base = data_home;
+  } else {
+    const char* home = variable("HOME");
+    if (home == nullptr || home[0] != '/') return std::nullopt;
+    base = std::string(home) + "/.local/share";
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base + "/" + kProgramFolder + "/" + kHistoryFileName;
+}
+
+std::string EscapedField(std::string_view field) {
+  std::string escaped;
+  for (const char c : field) {
+    switch (c) {
+      case '\t': escaped += "\\t"; break;
+      case '\n': escaped += "\\n"; break;
+      case '\r': escaped += "\\r"; break;
+      case '\\': escaped += "\\\\"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string UnescapedField(std::string_view field) {
+  std::string plain;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\' || i + 1 == field.size()) {
+      plain += field[i];
+      continue;
+    }
+    switch (field[++i]) {
+      case 't': plain += '\t'; break;
+      case 'n': plain += '\n'; break;
+      case 'r': plain += '\r'; break;
+      case '\\': plain += '\\'; break;
+      default: plain += '\\'; plain += field[i];
+    }
+  }
+  return plain;
+}
+
+std::string HistoryDate(std::time_t when) {
+  std::tm utc{};
+  gmtime_r(&when, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+std::string HistoryLine(const CopyRecord& record) {
+  return EscapedField(record.date) + '\t' + EscapedField(record.source) + '\t' +
+         EscapedField(record.speed) + '\t' + std::to_string(record.percent) + '\t' +
+         EscapedField(ErrorsField(record.errors)) + '\n';
+}
+
+std::optional<CopyRecord> ParseHistoryLine(std::string_view line) {
+  const std::vector<std::string_view> fields = Fields(line);
+  if (fields.size() != 5) return std::nullopt;
+  const auto percent = WholeNumber(fields[3]);
+  auto errors = ParseErrors(UnescapedField(fields[4]));
+  if (!percent || !errors) return std::nullopt;  // the header among them
+  return CopyRecord{UnescapedField(fields[0]), UnescapedField(fields[1]),
+                    UnescapedField(fields[2]), *percent, std::move(*errors)};
+}
+
+std::optional<std::string> AppendToHistory(const std::string& path, const CopyRecord& record) {
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    if (auto problem = MakeFolders(path.substr(0, slash))) return problem;
+  }
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
+  struct stat status {};
+  std::string bytes = HistoryLine(record);
+  if (fstat(fd, &status) == 0 && status.st_size == 0) bytes = kHistoryHeader + ("\n" + bytes);
+  // One write appends the whole line: two checks at once do not mix.
+  std::optional<std::string> problem = WriteAll(fd, bytes);
+  if (close(fd) != 0 && !problem) problem = std::strerror(errno);
+  if (problem) return "cannot write " + path + ": " + *problem;
+  return std::nullopt;
+}
+
+std::vector<CopyRecord> LastRecords(const std::string& path, int count) {
+  std::deque<CopyRecord> last;
+  std::ifstream file(path);
+  std::string line;
+  while (count > 0 && std::getline(file, line)) {
+    auto record = ParseHistoryLine(line);
+    if (!record) continue;
+    last.push_back(std::move(*record));
+    if (static_cast<int>(last.size()) > count) last.pop_front();
+  }
+  return {last.begin(), last.end()};
+}
+
+std::map<std::string, int> WeakSigns(const std::vector<CopyRecord>& records) {
+  std::map<std::string, int> weights;
+  for (const CopyRecord& record : records) {
+    for (const auto& [sign, count] : record.errors) weights[sign] += count;
+  }
+  return weights;
+}
+
+}  // namespace morsemid

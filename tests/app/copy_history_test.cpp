@@ -1,0 +1,125 @@
+#include "app/copy/copy_history.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace morsemid {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Environment = std::map<std::string, std::string>;
+
+std::optional<std::string> PathIn(const Environment& environment) {
+  return HistoryPath([&environment](const char* name) -> const char* {
+    const auto found = environment.find(name);
+    return found == environment.end() ? nullptr : found->second.c_str();
+  });
+}
+
+TEST(CopyHistoryTest, PathInTheXdgDataDirectory) {
+  const struct {
+    Environment environment;
+    std::optional<std::string> path;
+  } cases[] = {
+      {{{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/ann"}}, "/data/morsemid/history.tsv"},
+      {{{"XDG_DATA_HOME", "/data/"}}, "/data/morsemid/history.tsv"},
+      {{{"HOME", "/home/ann"}}, "/home/ann/.local/share/morsemid/history.tsv"},
+      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/ann"}}, "/home/ann/.local/share/morsemid/history.tsv"},
+      // A relative data directory is not one: the default takes its place.
+      {{{"XDG_DATA_HOME", "data"}, {"HOME", "/home/ann"}}, "/home/ann/.local/share/morsemid/history.tsv"},
+      {{{"XDG_DATA_HOME", "data"}}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PathIn(c.environment), c.path) << c.path.value_or("none");
+  }
+}
+
+TEST(CopyHistoryTest, FieldsEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"NOTES.TXT", "NOTES.TXT"},
+      {"A\tB.TXT", "A\\tB.TXT"},
+      {"two\nlines\r.TXT", "two\\nlines\\r.TXT"},
+      {"back\\slash\\t", "back\\\\slash\\\\t"},
+  };
+  for (const auto& [plain, escaped] : cases) {
+    EXPECT_EQ(EscapedField(plain), escaped);
+    EXPECT_EQ(UnescapedField(escaped), plain);
+  }
+}
+
+TEST(CopyHistoryTest, LineAndBack) {
+  const CopyRecord record{"2026-12-25T01:30:00Z", "my\tnotes\n.TXT", "25 WPM, Farnsworth 15", 75,
+                          {{"B", 2}, {":", 1}, {"<AR>", 1}}};
+  const std::string line = HistoryLine(record);
+  EXPECT_EQ(line,
+            "2026-12-25T01:30:00Z\tmy\\tnotes\\n.TXT\t25 WPM, Farnsworth 15\t75\tB:2 ::1 <AR>:1\n");
+  EXPECT_EQ(ParseHistoryLine(line.substr(0, line.size() - 1)), record);
+  EXPECT_EQ(ParseHistoryLine(kHistoryHeader), std::nullopt);
+  EXPECT_EQ(ParseHistoryLine("2026\tX\t20 WPM\tmany\t"), std::nullopt);
+  EXPECT_EQ(ParseHistoryLine("2026\tX\t20 WPM\t90\tB"), std::nullopt);
+}
+
+TEST(CopyHistoryTest, DateIsIsoUtc) {
+  EXPECT_EQ(HistoryDate(0), "1970-01-01T00:00:00Z");
+  EXPECT_EQ(HistoryDate(1798162200), "2026-12-25T01:30:00Z");
+}
+
+using CopyHistoryFileTest = testing::TempDirTest;
+
+TEST_F(CopyHistoryFileTest, CreatedWithItsFoldersPrivateAndAppended) {
+  const std::string path = (dir() / "data/morsemid/history.tsv").string();
+  const CopyRecord first{"2026-12-25T01:30:00Z", "A.TXT", "20 WPM", 90, {{"Q", 1}}};
+  const CopyRecord second{"2026-12-25T01:31:00Z", "--text", "20 WPM", 100, {}};
+  EXPECT_EQ(AppendToHistory(path, first), std::nullopt);
+  EXPECT_EQ(AppendToHistory(path, second), std::nullopt);
+  EXPECT_EQ(ReadFile("data/morsemid/history.tsv"),
+            std::string(kHistoryHeader) + "\n" + HistoryLine(first) + HistoryLine(second));
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  for (const char* folder : {"data", "data/morsemid"}) {
+    ASSERT_EQ(stat((dir() / folder).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u) << folder;
+  }
+  EXPECT_EQ(LastRecords(path, 10), (std::vector<CopyRecord>{first, second}));
+  EXPECT_EQ(LastRecords(path, 1), (std::vector<CopyRecord>{second}));
+}
+
+TEST_F(CopyHistoryFileTest, UnwritableHistoryIsAProblemToWarnOf) {
+  // A file where the folder should be: refused even to root.
+  WriteFile("data", "not a folder");
+  const auto problem =
+      AppendToHistory((dir() / "data/morsemid/history.tsv").string(), CopyRecord{});
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->find("data/morsemid"), std::string::npos) << *problem;
+  EXPECT_NE(problem->find("Not a directory"), std::string::npos) << *problem;
+}
+
+TEST_F(CopyHistoryFileTest, MissingHistoryHasNoRecords) {
+  EXPECT_TRUE(LastRecords((dir() / "none.tsv").string(), 10).empty());
+}
+
+TEST_F(CopyHistoryFileTest, WeakSignsOfTheLastChecks) {
+  const std::string path = (dir() / "history.tsv").string();
+  for (int i = 0; i < 12; ++i) {
+    // The two oldest checks missed only X: they are past the last ten.
+    const auto errors = i < 2 ? std::vector<std::pair<std::string, int>>{{"X", 5}}
+                              : std::vector<std::pair<std::string, int>>{{"B", 1}, {"Q", i % 2}};
+    ASSERT_EQ(AppendToHistory(path, {"2026-12-25T01:30:00Z", "A.TXT", "20 WPM", 80, errors}),
+              std::nullopt);
+  }
+  WriteFile("history.tsv", ReadFile("history.tsv") + "a line of another program\n");
+  EXPECT_EQ(WeakSigns(LastRecords(path, kWeakChecks)),
+            (std::map<std::string, int>{{"B", 10}, {"Q", 5}}));
+}
+
+}  // namespace
+}  // namespace morsemid

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The copy check: the text played without its echo, the copy typed, the
+# result aligned word by word with its accuracy, and a line in the history
+# of the XDG data directory; refused without a terminal; a history that
+# cannot be written is a warning, the score still shown.
+source "$(dirname "$0")/lib.sh" "$@"
+
+text='THE QUICK BROWN FOX'
+now() { date +%s.%N; }
+
+# How long the text sounds at 60 WPM, from an audio file's summary line
+# ("... 0:04.260 of audio ...").
+new_dir
+summary=$(cd "$DIR" && "$MORSEMID" --wpm 60 --text "$text" --format wav -o fox.wav)
+playing=$(sed -E 's/.* ([0-9]+):([0-9.]+) of audio.*/\1 \2/' <<<"$summary" | awk '{ print $1 * 60 + $2 }')
+
+# A copy that misses a sign and has a word for another, with a speed given:
+# no speed box. Keys typed while the text plays are no part of the copy.
+start_program --env XDG_DATA_HOME="$DIR/data" --copy --wpm 60 --text "$text"
+started=$(now)
+wait_for "Ascolta: il testo suona" || true
+send z z
+screen_text | grep -qF "THE" && fail "the text was echoed while it played"
+wait_for "Scrivi ciò che hai sentito" 20 || true
+waited=$(awk -v a="$started" -v b="$(now)" 'BEGIN { print b - a }')
+awk -v w="$waited" -v p="$playing" 'BEGIN { exit !(w >= p - 0.1) }' ||
+  fail "the copy was asked for after ${waited} s, before the text's ${playing} s had passed"
+screen_text | grep -qF "ZZ" && fail "keys typed while the text played are in the copy"
+send -l "the quick"
+send BSpace BSpace BSpace
+send -l "ck green fox"
+wait_for "THE QUCK GREEN FOX" || true
+send Enter
+wait_for "Precisione: 75 % (12 segni giusti su 16)" || true
+shown=$(screen_text)
+grep -qF " Testo  THE QUICK BROWN FOX" <<<"$shown" || fail "the text's row: $shown"
+grep -qF " Copia  THE QU_CK GREEN FOX" <<<"$shown" || fail "the copy's row: $shown"
+grep -qE "Segni sbagliati più spesso: +I 1  B 1  O 1  W 1" <<<"$shown" || fail "the signs most often wrong: $shown"
+# The signs copied as others in their colour (light red), the rest plain.
+screen_escapes | grep -q $'\e\\[91mG' || fail "the confused G is not coloured: $(screen_escapes | sed -n 6p | cat -v)"
+send Space
+expect_exit 0
+expect_screen_restored
+history="$DIR/data/morsemid/history.tsv"
+[ "$(sed -n 1p "$history")" = $'date\tsource\tspeed\taccuracy\terrors' ] || fail "history header: $(cat "$history")"
+sed -n 2p "$history" | grep -qE $'^20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-9]{2}:[0-9]{2}:[0-9]{2}Z\t--text\t60 WPM\t75\tI:1 B:1 O:1 W:1$' ||
+  fail "history line: $(cat -A "$history")"
+[ "$(stat -c %a "$history") $(stat -c %a "$DIR/data/morsemid")" = "600 700" ] ||
+  fail "history modes: $(stat -c '%a %n' "$history" "$DIR/data/morsemid")"
+[ -s "$WORK/stderr" ] && fail "a standard error after a written history: $(cat "$WORK/stderr")"
+
+# On the screens: the speed box, then the check; the
+# history is appended to.
+cp "$SAMPLES/PARIS.TXT" "$DIR/"
+start_program --env XDG_DATA_HOME="$DIR/data" --copy paris
+wait_for "Caratteri p.m." || true
+send Enter
+wait_for "( 10÷100 )" || true
+send 1 0 0 Enter
+wait_for "Scrivi ciò che hai sentito" 20 || true
+send -l "paris paris"
+send Enter
+wait_for "Precisione: 100 % (10 segni giusti su 10)" || true
+send Space
+expect_exit 0
+sed -n 3p "$history" | grep -qE $'\tPARIS.TXT\t20 WPM\t100\t$' || fail "second history line: $(cat -A "$history")"
+
+# Esc while the text plays ends the program, and records nothing.
+start_program --env XDG_DATA_HOME="$DIR/data" --copy --wpm 5 --text "$text"
+wait_for "Ascolta" || true
+send Escape
+expect_exit 0
+[ "$(wc -l <"$history")" = 3 ] || fail "a check left with Esc was recorded: $(cat "$history")"
+
+# A history that cannot be written: the score all the same, and a warning
+# once the terminal is restored.
+printf 'not a folder' >"$DIR/file"
+start_program --env XDG_DATA_HOME="$DIR/file" --copy --wpm 60 --text SOS
+wait_for "Scrivi ciò che hai sentito" 20 || true
+send -l "sos"
+send Enter
+wait_for "Precisione: 100 % (3 segni giusti su 3)" || true
+screen_text | grep -qF "Lo storico non è stato scritto" || fail "no notice of the unwritten history"
+send Space
+expect_exit 0
+grep -qF "morsemid: warning: the history of copy checks was not written: cannot create $DIR/file/morsemid: Not a directory" "$WORK/stderr" ||
+  fail "history warning: $(cat "$WORK/stderr")"
+
+# In English under an English locale, where one is installed (under CI it
+# must be).
+if locale -a 2>/dev/null | grep -qiE '^en_US\.utf-?8$'; then
+  start_program --env LC_ALL= --env LANGUAGE= --env LANG=en_US.UTF-8 --env XDG_DATA_HOME="$DIR/data" \
+    --copy --wpm 60 --text 'CQ DE'
+  wait_for "Type what you heard, as on paper:" 20 || true
+  screen_text | grep -qF "COPY CHECK" || fail "the English typing screen: $(screen_text)"
+  send -l "cq"
+  send Enter
+  wait_for "Accuracy: 50 % (2 of 4 signs right)" || true
+  shown=$(screen_text)
+  grep -qF " Text   CQ DE" <<<"$shown" || fail "the English text row: $shown"
+  grep -qF " Copy   CQ __" <<<"$shown" || fail "the English copy row: $shown"
+  send Space
+  expect_exit 0
+elif [ "${CI:-}" = true ]; then
+  fail "the locale en_US.UTF-8 is not installed"
+fi
+
+# Without a terminal, a usage error.
+set +e
+(cd "$DIR" && "$MORSEMID" --copy --wpm 20 --text SOS </dev/null >out 2>err); status=$?
+set -e
+[ "$status" = 2 ] || fail "--copy without a terminal gave $status"
+grep -qF "morsemid: --copy needs a terminal" "$DIR/err" || fail "no-terminal message: $(cat "$DIR/err")"
+
+finish

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "console/key.h"
+#include "console/screen.h"
+
+namespace morsemid {
+
+/// What a key did to the copy.
+enum class CopyEntryOutcome {
+  kHandled,    ///< a sign, a blank or Backspace changed the copy
+  kIgnored,    ///< a key that is not part of a copy
+  kDone,       ///< Enter: the copy is complete
+  kCancelled,  ///< Esc
+};
+
+/// The longest copy taken, in characters: more than three screens full,
+/// and short enough for its alignment with the text to stay small.
+inline constexpr std::size_t kLongestCopy = 4000;
+
+/// The copy as the learner types it, as on paper: signs (letters in
+/// capitals), blanks between words, Backspace to take the last character
+/// back, Enter at the end. Takes one key at a time; draws onto the grid.
+class CopyEntry {
+ public:
+  CopyEntryOutcome Take(Key key);
+  /// The copy so far, UTF-8.
+  const std::string& copy() const { return copy_; }
+
+  /// The typing screen: the title, what to do, the copy so far in rows 5
+  /// to 21 (its last rows, when it is longer) with the cursor after it, and
+  /// the keys on row 23.
+  void Draw(Screen& screen) const;
+
+ private:
+  std::string copy_;
+  /// The length of each character of the copy in bytes, for Backspace.
+  std::basic_string<unsigned char> lengths_;
+};
+
+/// The screen while the text sounds: the title, "listen", and Esc on row
+/// 23. The cursor is hidden.
+void DrawCopyListening(Screen& screen);
+
+}  // namespace morsemid
