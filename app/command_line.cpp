@@ -131,8 +131,8 @@ constexpr std::array kOptions = {
               [](CommandLine& line, const std::string& value) {
                 TakeDecimal(line, "--rise", value, &CommandLine::rise_ms);
               },
-              "rise and fall of each tone, 0 to 20 ms (default 5), at most\n"
-              "                   half a dot"},
+              "rise and fall of each tone, 0 to 20 ms (default 5), centred\n"
+              "                   on the keying instants, at most a dot"},
     OptionRow{"--bitrate", "", "KBPS",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--bitrate", value, &CommandLine::bitrate_kbps);

@@ -78,7 +78,7 @@ std::string AudioSummaryText(const OutputFormat& format, const KeyingSpeed& spee
                      std::to_string(audio.bytes) + " bytes";
   if (audio.rise_shortened) {
     char rise[64];
-    std::snprintf(rise, sizeof rise, ", rise cut to %.3g ms (half a dot)", audio.rise_ms);
+    std::snprintf(rise, sizeof rise, ", rise cut to %.3g ms (a dot)", audio.rise_ms);
     text += rise;
   }
   return text;

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cmath>
 
+#include "convert/sndfile_library.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
-#include "convert/sndfile_library.h"
 
 namespace morsemid {
 namespace {
@@ -41,10 +41,14 @@ const SndfileLibrary& LoadedSndfile(const std::string& shown_name) {
 }  // namespace
 
 EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms) {
-  const double dot_samples = timing.SecondsOf(Stretch::kDot) * sample_rate;
-  // The shortest a dot can come out once its ends are rounded to samples.
-  const auto shortest_dot = static_cast<std::int64_t>(std::floor(dot_samples));
-  const auto most = static_cast<int>(shortest_dot / 2);
+  // Each edge lies across its keying instant, half in the tone and half in
+  // the gap, so it may be as long as the shortest tone (a dot) and the
+  // shortest gap (between the elements of a sign) once their ends are
+  // rounded to samples: then a fall and the next rise meet at most.
+  const double unit_samples =
+      std::min(timing.SecondsOf(Stretch::kDot), timing.SecondsOf(Stretch::kElementGap)) *
+      sample_rate;
+  const auto most = static_cast<int>(std::floor(unit_samples));
   const auto wanted = static_cast<int>(std::lround(rise_ms * sample_rate / 1000.0));
   if (wanted > most) return {most, true};
   return {std::max(wanted, 0), false};
@@ -93,8 +97,8 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
   file_ = sf_.open_virtual(SoundFileIo::Callbacks(), SFM_WRITE, &info, &io_);
   if (file_ == nullptr) {
     if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), "while creating " + shown_name_);
-    throw IllegalFunctionCall("while creating " + shown_name_ + " (libsndfile: " +
-                              sf_.strerror(nullptr) + ")");
+    throw IllegalFunctionCall("while creating " + shown_name_ +
+                              " (libsndfile: " + sf_.strerror(nullptr) + ")");
   }
   try {
     Configure();
@@ -150,22 +154,34 @@ void AudioWriter::Write(std::span<const Stretch> stretches) {
   EndIfSignalled();
   for (const Stretch stretch : stretches) {
     const std::int64_t start = clock_.now();
-    Lay(stretch, clock_.Advance(stretch) - start);
+    const std::int64_t end = clock_.Advance(stretch);
+    // A gap is laid when the next tone (or the end) shows how much of it
+    // the edges leave silent.
+    if (IsTone(stretch)) LayTone(start, end);
   }
 }
 
-void AudioWriter::Lay(Stretch stretch, std::int64_t length) {
-  if (IsTone(stretch)) {
-    std::span<const std::int16_t> tone = shape_.Tone(length);
-    while (!tone.empty()) {
-      const std::size_t room = kBlockSamples - block_.size();
-      const std::size_t count = std::min(room, tone.size());
-      block_.insert(block_.end(), tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(count));
-      tone = tone.subspan(count);
-      if (block_.size() == kBlockSamples) WriteBlock();
-    }
-    return;
+void AudioWriter::LayTone(std::int64_t start, std::int64_t end) {
+  std::span<const std::int16_t> tone = shape_.Tone(end - start);
+  const std::int64_t from = start - shape_.lead();
+  LaySilence(from - laid_);
+  // A rise reaching back past what is laid (no opening gap) loses its
+  // first samples rather than shifting the tone.
+  if (from < laid_)
+    tone = tone.subspan(static_cast<std::size_t>(
+        std::min<std::int64_t>(laid_ - from, static_cast<std::int64_t>(tone.size()))));
+  laid_ = std::max(laid_, end + shape_.lead());
+  while (!tone.empty()) {
+    const std::size_t room = kBlockSamples - block_.size();
+    const std::size_t count = std::min(room, tone.size());
+    block_.insert(block_.end(), tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(count));
+    tone = tone.subspan(count);
+    if (block_.size() == kBlockSamples) WriteBlock();
   }
+}
+
+void AudioWriter::LaySilence(std::int64_t length) {
+  laid_ += std::max<std::int64_t>(length, 0);
   auto left = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
   while (left > 0) {
     const std::size_t count = std::min(kBlockSamples - block_.size(), left);
@@ -192,6 +208,8 @@ void AudioWriter::Check(bool succeeded, const char* what) {
 
 AudioSummary AudioWriter::Finish() {
   if (file_ == nullptr) throw IllegalFunctionCall(Where() + " (the file is closed)");
+  // The closing gap: the last fall, then silence to the end of the time.
+  LaySilence(clock_.now() - laid_);
   WriteBlock();
   EndIfSignalled();
   SNDFILE* const file = file_;

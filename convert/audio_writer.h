@@ -49,15 +49,16 @@ struct AudioSummary {
   double seconds = 0;
   /// The length of the file.
   std::int64_t bytes = 0;
-  /// The rise and fall used, in ms: the one asked for, or half a dot when
+  /// The rise and fall used, in ms: the one asked for, or one unit when
   /// that was shorter.
   double rise_ms = 0;
   bool rise_shortened = false;
 };
 
 /// The edge length in samples for `rise_ms` at `timing` and `sample_rate`,
-/// never more than half the shortest tone (a dot); and whether it had to be
-/// shortened to fit.
+/// never more than the shortest tone (a dot) or gap (between elements),
+/// so that every edge, centred on its keying instant, stays within its
+/// tone and its gaps; and whether it had to be shortened to fit.
 struct EdgeLength {
   int samples = 0;
   bool shortened = false;
@@ -80,8 +81,7 @@ class AudioWriter : public TimelineWriter {
 
   /// Opens the encoder on `fd` (from its offset 0) and writes the header
   /// and the tags. `settings` must have passed CheckAudioSettings.
-  AudioWriter(const Timing& timing, const AudioSettings& settings, int fd,
-              std::string shown_name);
+  AudioWriter(const Timing& timing, const AudioSettings& settings, int fd, std::string shown_name);
   ~AudioWriter() override;
   AudioWriter(const AudioWriter&) = delete;
   AudioWriter& operator=(const AudioWriter&) = delete;
@@ -98,7 +98,10 @@ class AudioWriter : public TimelineWriter {
 
  private:
   void Configure();
-  void Lay(Stretch stretch, std::int64_t length);
+  // Lays the tone keyed from sample `start` to `end`, with the silence
+  // before its rise.
+  void LayTone(std::int64_t start, std::int64_t end);
+  void LaySilence(std::int64_t length);
   void WriteBlock();
   void Check(bool succeeded, const char* what);
   std::string Where() const { return "while writing " + shown_name_; }
@@ -111,6 +114,8 @@ class AudioWriter : public TimelineWriter {
   SoundFileIo io_;
   SNDFILE* file_ = nullptr;
   SampleClock clock_;
+  // Samples rendered so far: up to the end of the last tone's fall.
+  std::int64_t laid_ = 0;
   std::vector<std::int16_t> block_;
 };
 

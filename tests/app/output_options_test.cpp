@@ -124,8 +124,7 @@ TEST(OutputOptionsTest, TheSummaryStatesTheAudioAndAShortenedRise) {
   summary.rise_ms = 14.9375;
   summary.rise_shortened = true;
   EXPECT_EQ(AudioSummaryText(*FormatByName("ogg"), {40, {}, 0}, summary),
-            "Ogg Vorbis, 40 WPM, 33:48.540 of audio, 8114672 bytes, rise cut to 14.9 ms (half a "
-            "dot)");
+            "Ogg Vorbis, 40 WPM, 33:48.540 of audio, 8114672 bytes, rise cut to 14.9 ms (a dot)");
 }
 
 TEST(OutputOptionsTest, HelpListsEachOptionWithItsRangeAndDefault) {
