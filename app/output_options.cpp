@@ -81,6 +81,10 @@ std::string AudioSummaryText(const OutputFormat& format, const KeyingSpeed& spee
     std::snprintf(rise, sizeof rise, ", rise cut to %.3g ms (a dot)", audio.rise_ms);
     text += rise;
   }
+  if (audio.bitrate_raised) {
+    text += ", bitrate raised to " + std::to_string(audio.bitrate_kbps) +
+            " kbit/s for the gapless tag";
+  }
   return text;
 }
 

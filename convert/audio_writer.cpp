@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include "convert/lame_library.h"
 #include "convert/sndfile_library.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
@@ -37,6 +38,18 @@ const SndfileLibrary& LoadedSndfile(const std::string& shown_name) {
   }
   return *library;
 }
+
+// libmp3lame, or the error stop that says it cannot be loaded.
+const LameLibrary& LoadedLame(const std::string& shown_name) {
+  std::string why;
+  const LameLibrary* library = Lame(&why);
+  if (library == nullptr) {
+    throw IllegalFunctionCall("while creating " + shown_name + " (libmp3lame: " + why + ")");
+  }
+  return *library;
+}
+
+bool IsMp3(const OutputFormat& format) { return format.name == "mp3"; }
 
 }  // namespace
 
@@ -77,37 +90,84 @@ std::optional<std::string> CheckAudioSettings(const AudioSettings& settings) {
              std::to_string(range.max_kbps) + " kbit/s";
     }
   }
+  if (IsMp3(*format)) return Mp3UnwritableReason();
   return UnwritableReason(*format, settings.sample_rate);
 }
 
 AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, int fd,
                          std::string shown_name)
-    : sf_(LoadedSndfile(shown_name)),
-      settings_(settings),
+    : settings_(settings),
       shown_name_(std::move(shown_name)),
       edge_(EdgeFor(timing, settings.sample_rate, settings.rise_ms)),
       shape_(settings.tone_hz, settings.sample_rate, edge_.samples),
       io_(fd),
+      sink_(io_, shown_name_),
       clock_(timing, settings.sample_rate) {
   block_.reserve(kBlockSamples);
+  if (IsMp3(*settings.format)) {
+    OpenMp3(timing);
+  } else {
+    OpenSndfile();
+  }
+  open_ = true;
+}
+
+void AudioWriter::OpenMp3(const Timing& timing) {
+  const LameLibrary& lame = LoadedLame(shown_name_);
+  // The silence before the first tone's rise, which the encoder's delay
+  // may be taken out of.
+  SampleClock opening(timing, settings_.sample_rate);
+  const std::int64_t leading = opening.Advance(Stretch::kLetterGap) - shape_.lead();
+  mp3_plan_ = PlanMp3(lame, settings_.sample_rate, settings_.bitrate_kbps, leading);
+  try {
+    mp3_ = std::make_unique<Mp3Encoder>(lame, settings_.sample_rate, mp3_plan_, settings_.title,
+                                        sink_, Where());
+  } catch (...) {
+    io_.Discard();
+    throw;
+  }
+}
+
+void AudioWriter::OpenSndfile() {
+  sf_ = &LoadedSndfile(shown_name_);
+  const AudioSettings& settings = settings_;
   SF_INFO info{};
   info.samplerate = settings.sample_rate;
   info.channels = 1;
   info.format = settings.format->sndfile_format;
-  file_ = sf_.open_virtual(SoundFileIo::Callbacks(), SFM_WRITE, &info, &io_);
+  file_ = sf_->open_virtual(SoundFileIo::Callbacks(), SFM_WRITE, &info, &io_);
   if (file_ == nullptr) {
     if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), "while creating " + shown_name_);
     throw IllegalFunctionCall("while creating " + shown_name_ +
-                              " (libsndfile: " + sf_.strerror(nullptr) + ")");
+                              " (libsndfile: " + sf_->strerror(nullptr) + ")");
   }
   try {
     Configure();
   } catch (...) {
     io_.Discard();
-    sf_.close(file_);
+    sf_->close(file_);
     file_ = nullptr;
     throw;
   }
+}
+
+void AudioWriter::IoSink::Check() const {
+  if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), "while writing " + shown_name_);
+}
+
+void AudioWriter::IoSink::Append(std::span<const unsigned char> bytes) {
+  Check();
+  io_.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  Check();
+}
+
+void AudioWriter::IoSink::WriteAt(std::int64_t offset, std::span<const unsigned char> bytes) {
+  Check();
+  const std::int64_t end = io_.Tell();
+  io_.Seek(offset, SEEK_SET);
+  io_.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  io_.Seek(end, SEEK_SET);
+  Check();
 }
 
 void AudioWriter::Configure() {
@@ -118,39 +178,31 @@ void AudioWriter::Configure() {
     // Written as RF64, so that a recording past 4 GiB stays one valid
     // file; a smaller one is turned back into a plain RIFF WAV file when
     // it is closed.
-    Check(sf_.command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE) == SF_TRUE,
+    Check(sf_->command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE) == SF_TRUE,
           "RF64 downgrade");
   }
   const double kbps = settings.bitrate_kbps;
-  if (major == SF_FORMAT_MPEG) {
-    int mode = SF_BITRATE_MODE_CONSTANT;
-    sf_.command(file_, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
-    const BitrateRange range = BitratesAt(*settings.format, settings.sample_rate);
-    double level = CompressionLevelFor(kbps, range.min_kbps, range.max_kbps, 1);
-    Check(sf_.command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
-          "bitrate");
-  }
   if (subtype == SF_FORMAT_OPUS) {
     // libsndfile's Opus range: 6 to 256 kbit/s, in bit/s.
     double level = CompressionLevelFor(kbps * 1000, 6000, 256000, 1);
-    Check(sf_.command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
+    Check(sf_->command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
           "bitrate");
   }
   if (!settings.title.empty()) {
-    Check(sf_.set_string(file_, SF_STR_TITLE, settings.title.c_str()) == 0, "title");
+    Check(sf_->set_string(file_, SF_STR_TITLE, settings.title.c_str()) == 0, "title");
   }
-  Check(sf_.set_string(file_, SF_STR_SOFTWARE, "morsemid") == 0, "software tag");
+  Check(sf_->set_string(file_, SF_STR_SOFTWARE, "morsemid") == 0, "software tag");
 }
 
 AudioWriter::~AudioWriter() {
-  if (file_ == nullptr) return;
+  if (!open_) return;
   // Unwinding: the file is about to be removed, so nothing more reaches it.
   io_.Discard();
-  sf_.close(file_);
+  if (file_ != nullptr) sf_->close(file_);
 }
 
 void AudioWriter::Write(std::span<const Stretch> stretches) {
-  if (file_ == nullptr) throw IllegalFunctionCall(Where() + " (the file is closed)");
+  if (!open_) throw IllegalFunctionCall(Where() + " (the file is closed)");
   EndIfSignalled();
   for (const Stretch stretch : stretches) {
     const std::int64_t start = clock_.now();
@@ -193,8 +245,13 @@ void AudioWriter::LaySilence(std::int64_t length) {
 
 void AudioWriter::WriteBlock() {
   if (block_.empty()) return;
+  if (mp3_ != nullptr) {
+    mp3_->Encode(block_);
+    block_.clear();
+    return;
+  }
   const auto count = static_cast<sf_count_t>(block_.size());
-  const sf_count_t written = sf_.write_short(file_, block_.data(), count);
+  const sf_count_t written = sf_->write_short(file_, block_.data(), count);
   Check(written == count, "samples");
   block_.clear();
 }
@@ -202,22 +259,26 @@ void AudioWriter::WriteBlock() {
 void AudioWriter::Check(bool succeeded, const char* what) {
   if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
   if (!succeeded) {
-    throw ErrorStop("Device I/O error", Where() + " (" + what + ": " + sf_.strerror(file_) + ")");
+    throw ErrorStop("Device I/O error", Where() + " (" + what + ": " + sf_->strerror(file_) + ")");
   }
 }
 
 AudioSummary AudioWriter::Finish() {
-  if (file_ == nullptr) throw IllegalFunctionCall(Where() + " (the file is closed)");
+  if (!open_) throw IllegalFunctionCall(Where() + " (the file is closed)");
   // The closing gap: the last fall, then silence to the end of the time.
   LaySilence(clock_.now() - laid_);
   WriteBlock();
   EndIfSignalled();
-  SNDFILE* const file = file_;
-  file_ = nullptr;
-  const int closed = sf_.close(file);
-  if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
-  if (closed != 0) {
-    throw ErrorStop("Device I/O error", Where() + " (" + sf_.error_number(closed) + ")");
+  open_ = false;
+  if (mp3_ != nullptr) {
+    try {
+      mp3_->Finish();
+    } catch (...) {
+      io_.Discard();
+      throw;
+    }
+  } else {
+    CloseSndfile();
   }
   if (!io_.Flush()) throw ErrorStopFromErrno(io_.error(), Where());
   AudioSummary summary;
@@ -226,7 +287,19 @@ AudioSummary AudioWriter::Finish() {
   summary.bytes = io_.length();
   summary.rise_ms = edge_.samples * 1000.0 / settings_.sample_rate;
   summary.rise_shortened = edge_.shortened;
+  summary.bitrate_kbps = mp3_ != nullptr ? mp3_plan_.bitrate_kbps : settings_.bitrate_kbps;
+  summary.bitrate_raised = mp3_plan_.raised;
   return summary;
+}
+
+void AudioWriter::CloseSndfile() {
+  SNDFILE* const file = file_;
+  file_ = nullptr;
+  const int closed = sf_->close(file);
+  if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
+  if (closed != 0) {
+    throw ErrorStop("Device I/O error", Where() + " (" + sf_->error_number(closed) + ")");
+  }
 }
 
 }  // namespace morsemid

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/encoded_sink.h"
+#include "convert/mp3_encoder.h"
 #include "convert/output_format.h"
 #include "convert/sample_clock.h"
 #include "convert/sound_file_io.h"
@@ -53,6 +55,11 @@ struct AudioSummary {
   /// that was shorter.
   double rise_ms = 0;
   bool rise_shortened = false;
+  /// An MP3 file's bitrate, raised above the one asked for (to the lowest
+  /// at which the gapless tag fits) where the opening silence was too short
+  /// to take the encoder's delay out of.
+  int bitrate_kbps = 0;
+  bool bitrate_raised = false;
 };
 
 /// The edge length in samples for `rise_ms` at `timing` and `sample_rate`,
@@ -65,8 +72,9 @@ struct EdgeLength {
 };
 EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms);
 
-/// The timeline as audio, written through libsndfile into an open file
-/// (the output's temporary file). Every stretch starts at the sample the
+/// The timeline as audio, written into an open file (the output's
+/// temporary file): MP3 through libmp3lame (Mp3Encoder), the other formats
+/// through libsndfile. Every stretch starts at the sample the
 /// SampleClock gives, so that rounding never adds up over a long text.
 /// Samples are rendered into a fixed block from the precomputed tones and
 /// passed on as the block fills: the recording is never held in memory,
@@ -103,16 +111,36 @@ class AudioWriter : public TimelineWriter {
   void LayTone(std::int64_t start, std::int64_t end);
   void LaySilence(std::int64_t length);
   void WriteBlock();
+  void OpenSndfile();
+  void CloseSndfile();
+  void OpenMp3(const Timing& timing);
   void Check(bool succeeded, const char* what);
   std::string Where() const { return "while writing " + shown_name_; }
 
-  const SndfileLibrary& sf_;
+  // Bytes an encoder hands over, into io_.
+  class IoSink : public EncodedSink {
+   public:
+    IoSink(SoundFileIo& io, const std::string& shown_name) : io_(io), shown_name_(shown_name) {}
+    void Append(std::span<const unsigned char> bytes) override;
+    void WriteAt(std::int64_t offset, std::span<const unsigned char> bytes) override;
+
+   private:
+    void Check() const;
+    SoundFileIo& io_;
+    const std::string& shown_name_;
+  };
+
+  const SndfileLibrary* sf_ = nullptr;  // every format but MP3
   AudioSettings settings_;
   std::string shown_name_;
   EdgeLength edge_;
   ToneShape shape_;
   SoundFileIo io_;
   SNDFILE* file_ = nullptr;
+  IoSink sink_;
+  Mp3Plan mp3_plan_;
+  std::unique_ptr<Mp3Encoder> mp3_;
+  bool open_ = false;
   SampleClock clock_;
   // Samples rendered so far: up to the end of the last tone's fall.
   std::int64_t laid_ = 0;

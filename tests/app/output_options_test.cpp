@@ -125,6 +125,12 @@ TEST(OutputOptionsTest, TheSummaryStatesTheAudioAndAShortenedRise) {
   summary.rise_shortened = true;
   EXPECT_EQ(AudioSummaryText(*FormatByName("ogg"), {40, {}, 0}, summary),
             "Ogg Vorbis, 40 WPM, 33:48.540 of audio, 8114672 bytes, rise cut to 14.9 ms (a dot)");
+  summary.rise_shortened = false;
+  summary.bitrate_kbps = 24;
+  summary.bitrate_raised = true;
+  EXPECT_EQ(AudioSummaryText(*FormatByName("mp3"), {60, {}, 0}, summary),
+            "MP3, 60 WPM, 33:48.540 of audio, 8114672 bytes, bitrate raised to 24 kbit/s for the "
+            "gapless tag");
 }
 
 TEST(OutputOptionsTest, HelpListsEachOptionWithItsRangeAndDefault) {
