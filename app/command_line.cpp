@@ -138,6 +138,12 @@ constexpr std::array kOptions = {
                 TakeNumber(line, "--bitrate", value, &CommandLine::bitrate_kbps);
               },
               "bitrate of an MP3 or Opus file (default 32)"},
+    OptionRow{"--jobs", "", "N",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--jobs", value, &CommandLine::jobs);
+              },
+              "threads that encode a long audio file at once, 1 to 256\n"
+              "                   (default: one on every core; the file is the same)"},
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },
               "key the extended signs too: : ( ) \" + @ ! & ; $ _, the\n"

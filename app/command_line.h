@@ -30,6 +30,7 @@ struct CommandLine {
   std::optional<int> sample_rate;
   std::optional<double> rise_ms;
   std::optional<int> bitrate_kbps;
+  std::optional<int> jobs;
   /// How the text is read: --extended, --encoding NAME, --long.
   TextReading reading;
   /// The arguments that are not options, in order.

@@ -22,6 +22,7 @@ AudioSettings SettingsOf(const CommandLine& command_line, const OutputFormat& fo
   settings.sample_rate = command_line.sample_rate.value_or(kDefaultSampleRate);
   settings.rise_ms = command_line.rise_ms.value_or(kDefaultRiseMs);
   settings.bitrate_kbps = command_line.bitrate_kbps.value_or(kDefaultBitrateKbps);
+  settings.jobs = command_line.jobs.value_or(0);
   return settings;
 }
 
@@ -38,6 +39,10 @@ const OutputFormat& ChosenFormat(const CommandLine& command_line) {
 }
 
 std::optional<std::string> OutputOptionsProblem(const CommandLine& command_line) {
+  if (command_line.jobs && !(*command_line.jobs >= 1 && *command_line.jobs <= kMaxJobs)) {
+    return "--jobs " + std::to_string(*command_line.jobs) + ": the jobs must be from 1 to " +
+           std::to_string(kMaxJobs);
+  }
   if (command_line.format && FormatByName(*command_line.format) == nullptr) {
     return "--format " + *command_line.format + ": the format must be one of " + FormatNames();
   }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <thread>
 
 #include "convert/lame_library.h"
+#include "convert/mp3_pieces.h"
 #include "convert/sndfile_library.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
@@ -90,6 +92,10 @@ std::optional<std::string> CheckAudioSettings(const AudioSettings& settings) {
              std::to_string(range.max_kbps) + " kbit/s";
     }
   }
+  if (!(settings.jobs >= 0 && settings.jobs <= kMaxJobs)) {
+    return "--jobs " + std::to_string(settings.jobs) + ": the jobs must be from 1 to " +
+           std::to_string(kMaxJobs);
+  }
   if (IsMp3(*format)) return Mp3UnwritableReason();
   return UnwritableReason(*format, settings.sample_rate);
 }
@@ -120,12 +126,35 @@ void AudioWriter::OpenMp3(const Timing& timing) {
   const std::int64_t leading = opening.Advance(Stretch::kLetterGap) - shape_.lead();
   mp3_plan_ = PlanMp3(lame, settings_.sample_rate, settings_.bitrate_kbps, leading);
   try {
-    mp3_ = std::make_unique<Mp3Encoder>(lame, settings_.sample_rate, mp3_plan_, settings_.title,
-                                        sink_, Where());
+    const int jobs = JobsFor(settings_.jobs);
+    if (jobs > 1 && CutsCleanly(lame, timing)) {
+      mp3_ = std::make_unique<Mp3PieceEncoder>(lame, settings_.sample_rate, mp3_plan_,
+                                               settings_.title, sink_, Where(), jobs);
+    } else {
+      mp3_ = std::make_unique<Mp3Encoder>(lame, settings_.sample_rate, mp3_plan_, settings_.title,
+                                          sink_, Where());
+    }
   } catch (...) {
     io_.Discard();
     throw;
   }
+}
+
+bool AudioWriter::CutsCleanly(const LameLibrary& lame, const Timing& timing) const {
+  // Pieces join only with the encoder's delay left out of the silence
+  // before each (no gapless tag), and they are cut in the silence between
+  // signs, which must hold the join: then every piece ends within a sign's
+  // length of its target, and memory stays bounded.
+  if (mp3_plan_.tagged || mp3_plan_.dropped == 0) return false;
+  const double gap = std::min(timing.SecondsOf(Stretch::kLetterGap), timing.SecondsOf(Stretch::kWordGap)) *
+                     settings_.sample_rate;
+  const double silent = std::floor(gap) - 2 * shape_.lead() - 2;
+  return silent >= Mp3CutSilence(lame, settings_.sample_rate, mp3_plan_.bitrate_kbps);
+}
+
+int JobsFor(int asked) {
+  if (asked > 0) return asked;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 void AudioWriter::OpenSndfile() {

@@ -11,6 +11,7 @@
 
 #include "convert/encoded_sink.h"
 #include "convert/mp3_encoder.h"
+#include "convert/pcm_encoder.h"
 #include "convert/output_format.h"
 #include "convert/sample_clock.h"
 #include "convert/sound_file_io.h"
@@ -21,6 +22,7 @@
 namespace morsemid {
 
 struct SndfileLibrary;
+struct LameLibrary;
 
 /// The defaults and limits of the tone.
 inline constexpr double kDefaultToneHz = 740;  // the pitch of the MIDI file's key 78
@@ -43,7 +45,14 @@ struct AudioSettings {
   int bitrate_kbps = kDefaultBitrateKbps;
   /// The title tag: the input's name and the speed.
   std::string title;
+  /// How many threads may encode at once: 0 for one on every core, 1 for
+  /// the encoder on the converting thread alone. Every count gives the
+  /// same samples.
+  int jobs = 0;
 };
+
+/// The most --jobs takes.
+inline constexpr int kMaxJobs = 256;
 
 /// What a finished audio file holds, for the summary line.
 struct AudioSummary {
@@ -114,6 +123,7 @@ class AudioWriter : public TimelineWriter {
   void OpenSndfile();
   void CloseSndfile();
   void OpenMp3(const Timing& timing);
+  bool CutsCleanly(const LameLibrary& lame, const Timing& timing) const;
   void Check(bool succeeded, const char* what);
   std::string Where() const { return "while writing " + shown_name_; }
 
@@ -139,13 +149,16 @@ class AudioWriter : public TimelineWriter {
   SNDFILE* file_ = nullptr;
   IoSink sink_;
   Mp3Plan mp3_plan_;
-  std::unique_ptr<Mp3Encoder> mp3_;
+  std::unique_ptr<PcmEncoder> mp3_;
   bool open_ = false;
   SampleClock clock_;
   // Samples rendered so far: up to the end of the last tone's fall.
   std::int64_t laid_ = 0;
   std::vector<std::int16_t> block_;
 };
+
+/// The threads `asked` for (AudioSettings::jobs): every core for 0.
+int JobsFor(int asked);
 
 /// Why these audio settings cannot be used (the message for the user), or
 /// nothing: the tone from 200 to 2000 Hz, the rate from 8000 to 48000 and

@@ -9,17 +9,11 @@
 namespace morsemid {
 namespace {
 
-// libmp3lame pads the end with at least one granule (576 samples) before
-// rounding up to whole frames.
-constexpr int kLameEndPadding = 576;
-
 // Every bitrate of the three MPEG versions; the encoder takes those of
 // its version at the rate.
 constexpr std::array kBitrates{8,  16,  24,  32,  40,  48,  56,  64,  80,
                                96, 112, 128, 144, 160, 192, 224, 256, 320};
 
-// An encoder for constant-bitrate mono at `kbps`, set up but given no
-// samples, or nullptr when libmp3lame refuses the settings.
 lame_global_flags* OpenEncoder(const LameLibrary& lame, int rate, int kbps) {
   lame_global_flags* encoder = lame.init();
   if (encoder == nullptr) return nullptr;
@@ -68,6 +62,12 @@ int ActualBitrate(const LameLibrary& lame, int rate, int kbps) {
 
 }  // namespace
 
+lame_global_flags* OpenMp3Encoder(const LameLibrary& lame, int rate, int kbps, bool tagged) {
+  lame_global_flags* encoder = OpenEncoder(lame, rate, kbps);
+  if (encoder != nullptr) lame.set_write_vbr_tag(encoder, tagged ? 1 : 0);
+  return encoder;
+}
+
 Mp3Plan PlanMp3(const LameLibrary& lame, int rate, int kbps, std::int64_t leading_silence) {
   Mp3Plan plan;
   plan.bitrate_kbps = ActualBitrate(lame, rate, kbps);
@@ -112,9 +112,8 @@ std::optional<std::string> Mp3UnwritableReason() {
 Mp3Encoder::Mp3Encoder(const LameLibrary& lame, int rate, const Mp3Plan& plan,
                        const std::string& title, EncodedSink& sink, std::string where)
     : lame_(lame), plan_(plan), sink_(sink), where_(std::move(where)), to_drop_(plan.dropped) {
-  encoder_ = OpenEncoder(lame, rate, plan.bitrate_kbps);
+  encoder_ = OpenMp3Encoder(lame, rate, plan.bitrate_kbps, plan.tagged);
   if (encoder_ == nullptr) throw ErrorStop("Out of memory", where_ + " (libmp3lame)");
-  lame.set_write_vbr_tag(encoder_, plan.tagged ? 1 : 0);
   // The title in an ID3v1 tag at the end, as players have always found
   // it; libmp3lame adds an ID3v2 tag at the start only for a title too
   // long for that.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/encoded_sink.h"
+#include "convert/pcm_encoder.h"
 
 namespace morsemid {
 
@@ -41,6 +42,16 @@ inline constexpr int kMp3DecoderDelay = 529;
 /// long enough; else the lowest bitrate at which the tag fits.
 Mp3Plan PlanMp3(const LameLibrary& lame, int rate, int kbps, std::int64_t leading_silence);
 
+/// An encoder set up for constant-bitrate mono MP3 at `kbps` and `rate`
+/// Hz, with the gapless tag when `tagged`, not yet given its parameters
+/// (so that tags can still be set), or nullptr.
+lame_global_flags* OpenMp3Encoder(const LameLibrary& lame, int rate, int kbps, bool tagged);
+
+/// libmp3lame pads the end with at least one granule (576 samples) before
+/// rounding up to whole frames: the samples after the last one given, up
+/// to a whole frame, are that many or more.
+inline constexpr int kLameEndPadding = 576;
+
 /// Why MP3 files cannot be written (libmp3lame cannot be loaded), or
 /// nothing.
 std::optional<std::string> Mp3UnwritableReason();
@@ -55,19 +66,19 @@ std::optional<std::string> Mp3UnwritableReason();
 ///
 /// Failures of the encoder are ErrorStops "Device I/O error"; the sink
 /// throws its own.
-class Mp3Encoder {
+class Mp3Encoder : public PcmEncoder {
  public:
   Mp3Encoder(const LameLibrary& lame, int rate, const Mp3Plan& plan, const std::string& title,
              EncodedSink& sink, std::string where);
-  ~Mp3Encoder();
+  ~Mp3Encoder() override;
   Mp3Encoder(const Mp3Encoder&) = delete;
   Mp3Encoder& operator=(const Mp3Encoder&) = delete;
 
   /// Encodes the next samples of the recording.
-  void Encode(std::span<const std::int16_t> pcm);
+  void Encode(std::span<const std::int16_t> pcm) override;
   /// Encodes the last frames and writes the tags. Nothing more can be
   /// encoded after it.
-  void Finish();
+  void Finish() override;
 
  private:
   void Feed(std::span<const std::int16_t> pcm);

@@ -200,5 +200,72 @@ TEST(Mp3PlanTest, TagWhereItFitsElseTheDelayOutOfTheSilenceElseAHigherBitrate) {
   EXPECT_EQ(low.bitrate_kbps, 24);
 }
 
+class Mp3PiecesTest : public testing::TempDirTest {
+ protected:
+  AudioSummary Write(const std::string& name, int jobs, int rate, int kbps) {
+    AudioSettings settings;
+    settings.format = FormatByName("mp3");
+    settings.sample_rate = rate;
+    settings.bitrate_kbps = kbps;
+    settings.jobs = jobs;
+    settings.title = "LONG.TXT at 20 WPM";
+    // Four minutes: a first piece of a minute, then pieces of a quarter.
+    std::vector<std::string_view> signs;
+    for (int i = 0; i < 80; ++i) {
+      signs.insert(signs.end(), kText.begin(), kText.end());
+      signs.push_back(" ");
+    }
+    const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0);
+    AudioWriter writer(TimingAt(20), settings, fd, name);
+    writer.Write(Keyed(signs));
+    const AudioSummary summary = writer.Finish();
+    close(fd);
+    return summary;
+  }
+};
+
+// A recording encoded in pieces on several threads decodes to the same
+// tones as one encoder's, each on the same sample, and the same length;
+// the seams are as silent as the gaps they lie in.
+TEST_F(Mp3PiecesTest, PiecesOnSeveralThreadsDecodeToTheSameTonesAsOneEncoder) {
+  for (const auto& [rate, kbps] :
+       {std::pair{16000, 32}, std::pair{8000, 16}, std::pair{22050, 48}}) {
+    SCOPED_TRACE(rate);
+    const AudioSummary one = Write("ONE.MP3", 1, rate, kbps);
+    const AudioSummary many = Write("MANY.MP3", 4, rate, kbps);
+    // The same frames: the same size where frames are whole bytes (at
+    // 22050 Hz each encoder pads its own frames to the byte).
+    if (rate % 8000 == 0) {
+      EXPECT_EQ(one.bytes, many.bytes);
+    }
+    EXPECT_EQ(ReadFile("ONE.MP3").substr(0, 4), ReadFile("MANY.MP3").substr(0, 4));
+    const std::string many_bytes = ReadFile("MANY.MP3");
+    EXPECT_EQ(many_bytes.substr(many_bytes.size() - 128, 3), "TAG");
+    for (const char* decoder : {"ffmpeg", "mpg123"}) {
+      SCOPED_TRACE(decoder);
+      const std::vector<std::int16_t> a = Decoded(decoder, "ONE.MP3");
+      const std::vector<std::int16_t> b = Decoded(decoder, "MANY.MP3");
+      ASSERT_EQ(a.size(), b.size());
+      const std::vector<Mark> marks_a = DetectMarks(a, kDefaultToneHz, rate);
+      const std::vector<Mark> marks_b = DetectMarks(b, kDefaultToneHz, rate);
+      ASSERT_EQ(marks_a.size(), marks_b.size());
+      ASSERT_GT(marks_a.size(), 1000u);
+      for (std::size_t i = 0; i < marks_a.size(); ++i) {
+        ASSERT_NEAR(marks_a[i].start, marks_b[i].start, 0.5) << "tone " << i;
+        ASSERT_NEAR(marks_a[i].end, marks_b[i].end, 0.5) << "tone " << i;
+      }
+      // Between the tones both are silent to within the codec's noise.
+      for (std::size_t i = 0; i + 1 < marks_b.size(); ++i) {
+        const auto from = static_cast<std::size_t>(marks_b[i].end) + rate / 100;
+        const auto to = static_cast<std::size_t>(marks_b[i + 1].start) - rate / 100;
+        for (std::size_t s = from; s < to; ++s) {
+          ASSERT_LT(std::abs(b[s] - a[s]), 200) << "sample " << s;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morsemid
