@@ -141,11 +141,11 @@ void AudioWriter::OpenMp3(const Timing& timing) {
 }
 
 bool AudioWriter::CutsCleanly(const LameLibrary& lame, const Timing& timing) const {
-  // Pieces join only with the encoder's delay left out of the silence
-  // before each (no gapless tag), and they are cut in the silence between
+  // Pieces join only with the gapless tag or with the encoder's delay left
+  // out of the opening silence, and they are cut in the silence between
   // signs, which must hold the join: then every piece ends within a sign's
   // length of its target, and memory stays bounded.
-  if (mp3_plan_.tagged || mp3_plan_.dropped == 0) return false;
+  if (!mp3_plan_.tagged && mp3_plan_.dropped == 0) return false;
   const double gap = std::min(timing.SecondsOf(Stretch::kLetterGap), timing.SecondsOf(Stretch::kWordGap)) *
                      settings_.sample_rate;
   const double silent = std::floor(gap) - 2 * shape_.lead() - 2;

@@ -36,6 +36,25 @@ std::int64_t RoundUp(std::int64_t value, std::int64_t step) {
   return (value + step - 1) / step * step;
 }
 
+// The checksum of the gapless tag (CRC-16, polynomial 0x8005, reflected).
+std::uint16_t Crc16(std::uint16_t crc, std::span<const unsigned char> bytes) {
+  for (const unsigned char byte : bytes) {
+    crc = static_cast<std::uint16_t>(crc ^ byte);
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = static_cast<std::uint16_t>((crc & 1) != 0 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+    }
+  }
+  return crc;
+}
+
+void PutBigEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uint64_t value,
+                  int count) {
+  for (int i = 0; i < count; ++i) {
+    bytes.at(at + static_cast<std::size_t>(i)) =
+        static_cast<unsigned char>(value >> (8 * (count - 1 - i)));
+  }
+}
+
 }  // namespace
 
 int Mp3CutSilence(const LameLibrary& lame, int rate, int kbps) {
@@ -52,7 +71,7 @@ Mp3PieceEncoder::Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Pla
   frame_ = figures.frame;
   need_ = Mp3CutSilence(lame, rate, plan.bitrate_kbps);
   if (frame_ <= 0) throw ErrorStop("Device I/O error", where_ + " (libmp3lame: settings)");
-  start_ = plan.dropped;
+  start_ = plan.tagged ? 0 : plan.dropped;
   target_ = kFirstPieceSeconds * rate;
   most_in_flight_ = static_cast<std::size_t>(jobs) + 2;
 
@@ -66,7 +85,10 @@ Mp3PieceEncoder::Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Pla
   }
   const std::size_t size = lame.get_id3v2_tag(tags_, nullptr, 0);
   std::vector<unsigned char> tag(size);
-  if (size > 0 && lame.get_id3v2_tag(tags_, tag.data(), tag.size()) == size) sink_.Append(tag);
+  if (size > 0 && lame.get_id3v2_tag(tags_, tag.data(), tag.size()) == size) {
+    sink_.Append(tag);
+    tag_offset_ = static_cast<std::int64_t>(size);
+  }
 
   // The workers take no signals: they reach the main thread, which acts on
   // them between blocks.
@@ -138,15 +160,19 @@ void Mp3PieceEncoder::Cut(std::int64_t end) {
   // The frames of this piece: its delay, its samples and at least the end
   // padding, in whole frames. The next piece's first sample must decode
   // right after them, its own delay (encoder and decoder) later.
-  const std::int64_t frames_length =
-      RoundUp(encoder_delay_ + static_cast<std::int64_t>(samples.size()) + kLameEndPadding, frame_);
+  const std::int64_t frames_length = FramesOf(static_cast<std::int64_t>(samples.size())) * frame_;
   start_ += frames_length;
   target_ = kPieceSeconds * rate_;
   piece_ = {};
   Submit(std::move(samples));
 }
 
+std::int64_t Mp3PieceEncoder::FramesOf(std::int64_t samples) const {
+  return RoundUp(encoder_delay_ + samples + kLameEndPadding, frame_) / frame_;
+}
+
 void Mp3PieceEncoder::Submit(std::vector<std::int16_t> samples) {
+  audio_frames_ += FramesOf(static_cast<std::int64_t>(samples.size()));
   {
     std::unique_lock lock(mutex_);
     queue_.push_back({handed_out_++, std::move(samples)});
@@ -163,7 +189,7 @@ void Mp3PieceEncoder::Submit(std::vector<std::int16_t> samples) {
 
 void Mp3PieceEncoder::WriteFinished(bool all) {
   while (written_ < handed_out_) {
-    std::vector<unsigned char> bytes;
+    Encoded encoded;
     {
       std::unique_lock lock(mutex_);
       if (all) {
@@ -172,10 +198,11 @@ void Mp3PieceEncoder::WriteFinished(bool all) {
       if (!failure_.empty()) throw ErrorStop("Device I/O error", where_ + " (" + failure_ + ")");
       const auto found = done_.find(written_);
       if (found == done_.end()) return;
-      bytes = std::move(found->second);
+      encoded = std::move(found->second);
       done_.erase(found);
     }
-    sink_.Append(bytes);
+    Account(encoded);
+    sink_.Append(encoded.frames);
     ++written_;
   }
 }
@@ -190,10 +217,10 @@ void Mp3PieceEncoder::Work() {
       piece = std::move(queue_.front());
       queue_.pop_front();
     }
-    std::vector<unsigned char> bytes;
+    Encoded encoded;
     std::string failure;
     try {
-      bytes = EncodePiece(piece.samples);
+      encoded = EncodePiece(piece.samples, piece.index == 0);
     } catch (const std::exception& error) {
       failure = error.what();
     }
@@ -203,18 +230,21 @@ void Mp3PieceEncoder::Work() {
       if (!failure.empty()) {
         if (failure_.empty()) failure_ = failure;
       } else {
-        done_[piece.index] = std::move(bytes);
+        done_[piece.index] = std::move(encoded);
       }
     }
     piece_done_.notify_all();
   }
 }
 
-std::vector<unsigned char> Mp3PieceEncoder::EncodePiece(
-    std::span<const std::int16_t> samples) const {
-  lame_global_flags* encoder = OpenMp3Encoder(lame_, rate_, plan_.bitrate_kbps, false);
+Mp3PieceEncoder::Encoded Mp3PieceEncoder::EncodePiece(std::span<const std::int16_t> samples,
+                                                      bool first) const {
+  const bool tagged = plan_.tagged && first;
+  lame_global_flags* encoder = OpenMp3Encoder(lame_, rate_, plan_.bitrate_kbps, tagged);
   if (encoder == nullptr) throw std::runtime_error("libmp3lame: out of memory");
-  std::vector<unsigned char> bytes(samples.size() + samples.size() / 4 + 16 * 1024);
+  Encoded encoded;
+  std::vector<unsigned char>& bytes = encoded.frames;
+  bytes.resize(samples.size() + samples.size() / 4 + 16 * 1024);
   int got = lame_.init_params(encoder);
   std::size_t length = 0;
   constexpr std::size_t kChunk = 64 * 1024;
@@ -229,23 +259,72 @@ std::vector<unsigned char> Mp3PieceEncoder::EncodePiece(
         lame_.encode_flush(encoder, bytes.data() + length, static_cast<int>(bytes.size() - length));
     if (got > 0) length += static_cast<std::size_t>(got);
   }
+  if (got >= 0 && tagged) {
+    encoded.tag.resize(8 * 1024);
+    encoded.tag.resize(lame_.get_lametag_frame(encoder, encoded.tag.data(), encoded.tag.size()));
+  }
   lame_.close(encoder);
   if (got < 0) throw std::runtime_error("libmp3lame: error " + std::to_string(got));
   bytes.resize(length);
-  return bytes;
+  return encoded;
+}
+
+void Mp3PieceEncoder::Account(const Encoded& encoded) {
+  std::span<const unsigned char> music(encoded.frames);
+  if (!encoded.tag.empty()) {
+    // The first frame is the tag's place, not music.
+    tag_ = encoded.tag;
+    music = music.subspan(std::min(tag_.size(), music.size()));
+  }
+  music_crc_ = Crc16(music_crc_, music);
+  stream_bytes_ += static_cast<std::int64_t>(encoded.frames.size());
+}
+
+// The gapless tag of the whole file, from the first piece's: the Info
+// header (frames after the tag, bytes, seek table) and the LAME header
+// (encoder delay and padding, length, checksum of the music, checksum of
+// the tag), after the frame header and the side information.
+void Mp3PieceEncoder::WriteTag() {
+  if (tag_.size() < 4) return;
+  const std::size_t side = (tag_[1] & 0x08) != 0 ? 17 : 9;  // MPEG-1 or MPEG-2/2.5, mono
+  const std::size_t info = 4 + side;
+  const std::size_t lame = info + 120;
+  if (tag_.size() < lame + 36) return;
+  const auto frames = static_cast<std::uint64_t>(audio_frames_);
+  const auto bytes = static_cast<std::uint64_t>(stream_bytes_);
+  PutBigEndian(tag_, info + 8, frames, 4);
+  PutBigEndian(tag_, info + 12, bytes, 4);
+  // The seek table: where each hundredth of the frames starts, in 256ths
+  // of the file (constant bitrate: evenly).
+  const double frame_bytes = static_cast<double>(bytes) / static_cast<double>(frames + 1);
+  for (std::size_t i = 1; i < 100; ++i) {
+    const double at = static_cast<double>(i * frames / 100 + 1) * frame_bytes;
+    tag_[info + 16 + i] =
+        static_cast<unsigned char>(std::min(255.0, 256.0 * at / static_cast<double>(bytes)));
+  }
+  tag_[info + 16] = 0;
+  const std::int64_t padding = audio_frames_ * frame_ - encoder_delay_ - position_;
+  const auto delay_padding = (static_cast<std::uint64_t>(encoder_delay_) << 12) |
+                             static_cast<std::uint64_t>(std::clamp<std::int64_t>(padding, 0, 4095));
+  PutBigEndian(tag_, lame + 21, delay_padding, 3);
+  PutBigEndian(tag_, lame + 28, bytes, 4);
+  PutBigEndian(tag_, lame + 32, music_crc_, 2);
+  PutBigEndian(tag_, lame + 34, Crc16(0, std::span<const unsigned char>(tag_).first(lame + 34)), 2);
+  sink_.WriteAt(tag_offset_, tag_);
 }
 
 void Mp3PieceEncoder::Finish() {
   if (tags_ == nullptr) throw IllegalFunctionCall(where_ + " (the encoder is closed)");
   // The last piece leaves out the closing silence its end padding would
   // push past a whole frame (as one encoder does).
-  const std::int64_t held = kLameEndPadding - kMp3DecoderDelay;
+  const std::int64_t held = plan_.tagged ? 0 : kLameEndPadding - kMp3DecoderDelay;
   const std::int64_t keep = std::max<std::int64_t>(position_ - start_ - held, 0);
   piece_.resize(static_cast<std::size_t>(
       std::min<std::int64_t>(keep, static_cast<std::int64_t>(piece_.size()))));
   Submit(std::move(piece_));
   piece_ = {};
   WriteFinished(true);
+  if (plan_.tagged) WriteTag();
   std::vector<unsigned char> tag(128);
   const std::size_t size = lame_.get_id3v1_tag(tags_, tag.data(), tag.size());
   if (size > 0 && size <= tag.size()) sink_.Append(std::span<const unsigned char>(tag).first(size));

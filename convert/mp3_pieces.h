@@ -23,9 +23,8 @@ struct LameLibrary;
 /// and end padding and up to one frame.
 int Mp3CutSilence(const LameLibrary& lame, int rate, int kbps);
 
-/// An MP3 file without the gapless tag (see Mp3Plan) encoded in pieces on
-/// `jobs` threads, joined into exactly the file one encoder gives: every
-/// tone on the same sample, the same length, one set of tags.
+/// An MP3 file encoded in pieces on `jobs` threads, joined into exactly the file one encoder gives:
+/// every tone on the same sample, the same length, one set of tags.
 ///
 /// The recording is cut in silence once a piece is long enough (the first
 /// a minute, so that a minute of audio or less is one piece, the others a
@@ -36,11 +35,13 @@ int Mp3CutSilence(const LameLibrary& lame, int rate, int kbps);
 /// fresh bit reservoir, so its frames follow the ones before as they are.
 /// Pieces are handed out in order and their frames written in order as
 /// they come back; no more pieces are held at once than keep the memory
-/// bounded, whatever the length.
+/// bounded, whatever the length. Where the file has the gapless tag, the
+/// first piece's tag is rewritten for the whole file at the end (its
+/// frames, bytes, seek table, delay and padding, length and checksums).
 class Mp3PieceEncoder : public PcmEncoder {
  public:
-  /// `plan` must be untagged with the full delay dropped; `jobs` of 2 or
-  /// more.
+  /// `plan` must be tagged, or untagged with the full delay dropped;
+  /// `jobs` of 2 or more.
   Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Plan& plan, const std::string& title,
                   EncodedSink& sink, std::string where, int jobs);
   ~Mp3PieceEncoder() override;
@@ -55,6 +56,12 @@ class Mp3PieceEncoder : public PcmEncoder {
     std::int64_t index = 0;
     std::vector<std::int16_t> samples;
   };
+  struct Encoded {
+    std::vector<unsigned char> frames;
+    // The first piece's gapless tag, where the file has one: the pattern
+    // of the whole file's.
+    std::vector<unsigned char> tag;
+  };
 
   // Ends the workers and closes the tag encoder.
   void Stop();
@@ -64,7 +71,10 @@ class Mp3PieceEncoder : public PcmEncoder {
   // one handed out.
   void WriteFinished(bool all);
   void Work();
-  std::vector<unsigned char> EncodePiece(std::span<const std::int16_t> samples) const;
+  Encoded EncodePiece(std::span<const std::int16_t> samples, bool first) const;
+  void Account(const Encoded& encoded);
+  void WriteTag();
+  std::int64_t FramesOf(std::int64_t samples) const;
 
   const LameLibrary& lame_;
   int rate_;
@@ -83,6 +93,14 @@ class Mp3PieceEncoder : public PcmEncoder {
   std::int64_t zeros_ = 0;  // silent samples at the end of piece_
   std::vector<std::int16_t> piece_;
 
+  // The whole file's gapless tag, where it has one: written over the
+  // first piece's at the end.
+  std::int64_t tag_offset_ = 0;
+  std::vector<unsigned char> tag_;
+  std::int64_t audio_frames_ = 0;  // the frames after the tag
+  std::int64_t stream_bytes_ = 0;  // the tag and the frames
+  std::uint16_t music_crc_ = 0;    // over the frames after the tag
+
   std::size_t most_in_flight_ = 0;
   std::int64_t handed_out_ = 0;
   std::int64_t written_ = 0;
@@ -90,7 +108,7 @@ class Mp3PieceEncoder : public PcmEncoder {
   std::condition_variable work_ready_;
   std::condition_variable piece_done_;
   std::deque<Piece> queue_;
-  std::map<std::int64_t, std::vector<unsigned char>> done_;
+  std::map<std::int64_t, Encoded> done_;
   std::string failure_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;

@@ -229,9 +229,11 @@ class Mp3PiecesTest : public testing::TempDirTest {
 // tones as one encoder's, each on the same sample, and the same length;
 // the seams are as silent as the gaps they lie in.
 TEST_F(Mp3PiecesTest, PiecesOnSeveralThreadsDecodeToTheSameTonesAsOneEncoder) {
-  for (const auto& [rate, kbps] :
-       {std::pair{16000, 32}, std::pair{8000, 16}, std::pair{22050, 48}}) {
-    SCOPED_TRACE(rate);
+  // Without the gapless tag (the delay out of the opening silence), and
+  // with it, rewritten for the whole file.
+  for (const auto& [rate, kbps] : {std::pair{16000, 32}, std::pair{8000, 16}, std::pair{22050, 48},
+                                   std::pair{16000, 64}, std::pair{44100, 128}}) {
+    SCOPED_TRACE(std::to_string(rate) + " Hz at " + std::to_string(kbps) + " kbit/s");
     const AudioSummary one = Write("ONE.MP3", 1, rate, kbps);
     const AudioSummary many = Write("MANY.MP3", 4, rate, kbps);
     // The same frames: the same size where frames are whole bytes (at
@@ -242,6 +244,10 @@ TEST_F(Mp3PiecesTest, PiecesOnSeveralThreadsDecodeToTheSameTonesAsOneEncoder) {
     EXPECT_EQ(ReadFile("ONE.MP3").substr(0, 4), ReadFile("MANY.MP3").substr(0, 4));
     const std::string many_bytes = ReadFile("MANY.MP3");
     EXPECT_EQ(many_bytes.substr(many_bytes.size() - 128, 3), "TAG");
+    if (Installed("mp3val")) {
+      EXPECT_EQ(std::system("mp3val MANY.MP3 | grep -q -e WARNING -e PROBLEM"), 256)
+          << "mp3val finds fault with the joined file";
+    }
     for (const char* decoder : {"ffmpeg", "mpg123"}) {
       SCOPED_TRACE(decoder);
       const std::vector<std::int16_t> a = Decoded(decoder, "ONE.MP3");
