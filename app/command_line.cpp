@@ -142,7 +142,7 @@ constexpr std::array kOptions = {
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--jobs", value, &CommandLine::jobs);
               },
-              "threads that encode a long audio file at once, 1 to 256\n"
+              "threads that encode a long audio file at once, 1 to 24\n"
               "                   (default: one on every core; the file is the same)"},
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },

@@ -154,7 +154,8 @@ bool AudioWriter::CutsCleanly(const LameLibrary& lame, const Timing& timing) con
 
 int JobsFor(int asked) {
   if (asked > 0) return asked;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const auto cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::min(cores, kMaxJobs);
 }
 
 void AudioWriter::OpenSndfile() {

@@ -45,14 +45,16 @@ struct AudioSettings {
   int bitrate_kbps = kDefaultBitrateKbps;
   /// The title tag: the input's name and the speed.
   std::string title;
-  /// How many threads may encode at once: 0 for one on every core, 1 for
+  /// How many threads may encode at once: 0 for one on every core (at most
+  /// kMaxJobs), 1 for
   /// the encoder on the converting thread alone. Every count gives the
   /// same samples.
   int jobs = 0;
 };
 
-/// The most --jobs takes.
-inline constexpr int kMaxJobs = 256;
+/// The most --jobs takes: each encoding thread holds about 2 MB, so that a
+/// conversion stays under 64 MB however many cores the machine has.
+inline constexpr int kMaxJobs = 24;
 
 /// What a finished audio file holds, for the summary line.
 struct AudioSummary {

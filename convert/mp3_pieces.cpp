@@ -11,9 +11,10 @@ namespace morsemid {
 namespace {
 
 // The first piece a minute long, so that a minute of audio or less is
-// encoded on one core; the later ones a quarter of that.
+// encoded on one core; the later ones a fixed number of samples (16 s at 16 kHz, 5 s at
+// 48 kHz), so that the pieces out at once stay a few megabytes at any rate.
 constexpr std::int64_t kFirstPieceSeconds = 60;
-constexpr std::int64_t kPieceSeconds = 15;
+constexpr std::int64_t kPieceSamples = 256 * 1024;
 
 struct EncoderFigures {
   int delay = 0;
@@ -162,7 +163,7 @@ void Mp3PieceEncoder::Cut(std::int64_t end) {
   // right after them, its own delay (encoder and decoder) later.
   const std::int64_t frames_length = FramesOf(static_cast<std::int64_t>(samples.size())) * frame_;
   start_ += frames_length;
-  target_ = kPieceSeconds * rate_;
+  target_ = kPieceSamples;
   piece_ = {};
   Submit(std::move(samples));
 }
@@ -244,12 +245,18 @@ Mp3PieceEncoder::Encoded Mp3PieceEncoder::EncodePiece(std::span<const std::int16
   if (encoder == nullptr) throw std::runtime_error("libmp3lame: out of memory");
   Encoded encoded;
   std::vector<unsigned char>& bytes = encoded.frames;
-  bytes.resize(samples.size() + samples.size() / 4 + 16 * 1024);
+  // Room for the frames at the bitrate, and for libmp3lame's worst case
+  // of one call (1.25 times its samples and 7200 bytes) beyond them.
+  constexpr std::size_t kChunk = 16 * 1024;
+  constexpr std::size_t kHeadroom = kChunk + kChunk / 4 + 7200 + 16 * 1024;
+  bytes.resize(samples.size() * static_cast<std::size_t>(plan_.bitrate_kbps) * 1000 / 8 /
+                   static_cast<std::size_t>(rate_) +
+               kHeadroom);
   int got = lame_.init_params(encoder);
   std::size_t length = 0;
-  constexpr std::size_t kChunk = 64 * 1024;
   for (std::size_t at = 0; got >= 0 && at < samples.size(); at += kChunk) {
     const std::size_t count = std::min(kChunk, samples.size() - at);
+    if (bytes.size() - length < kHeadroom) bytes.resize(length + 2 * kHeadroom);
     got = lame_.encode_buffer(encoder, samples.data() + at, nullptr, static_cast<int>(count),
                               bytes.data() + length, static_cast<int>(bytes.size() - length));
     if (got > 0) length += static_cast<std::size_t>(got);
