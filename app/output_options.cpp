@@ -40,7 +40,7 @@ const OutputFormat& ChosenFormat(const CommandLine& command_line) {
 
 std::optional<std::string> OutputOptionsProblem(const CommandLine& command_line) {
   if (command_line.jobs && !(*command_line.jobs >= 1 && *command_line.jobs <= kMaxJobs)) {
-    return "--jobs " + std::to_string(*command_line.jobs) + ": the jobs must be from 1 to " +
+    return "--jobs " + std::to_string(*command_line.jobs) + ": the threads must be from 1 to " +
            std::to_string(kMaxJobs);
   }
   if (command_line.format && FormatByName(*command_line.format) == nullptr) {

@@ -93,7 +93,7 @@ std::optional<std::string> CheckAudioSettings(const AudioSettings& settings) {
     }
   }
   if (!(settings.jobs >= 0 && settings.jobs <= kMaxJobs)) {
-    return "--jobs " + std::to_string(settings.jobs) + ": the jobs must be from 1 to " +
+    return "--jobs " + std::to_string(settings.jobs) + ": the threads must be from 1 to " +
            std::to_string(kMaxJobs);
   }
   if (IsMp3(*format)) return Mp3UnwritableReason();
