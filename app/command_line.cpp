@@ -12,6 +12,7 @@
 #include "app/request_check.h"
 #include "convert/extra_word_space.h"
 #include "convert/file_names.h"
+#include "convert/outputs/output_settings.h"
 #include "convert/outputs/output_table.h"
 #include "convert/outputs/print/print_output.h"
 #include "convert/speed_table.h"
@@ -178,6 +179,15 @@ constexpr std::array kOptions = {
                 TakeNumber(line, "--bitrate", value, &CommandLine::bitrate_kbps);
               },
               BitrateHelp},
+    OptionRow{"--jobs", "", "N",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--jobs", value, &CommandLine::jobs);
+              },
+              [] {
+                return "threads that encode a long audio file at once, 1 to " +
+                       std::to_string(kMaxJobs) +
+                       " (default: one on every core; the file is the same)";
+              }},
     OptionRow{"--text", "", "WORDS",
               [](CommandLine& line, const std::string& value) { line.text = value; },
               [] {

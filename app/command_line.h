@@ -32,6 +32,7 @@ struct CommandLine {
   std::optional<int> sample_rate;
   std::optional<double> rise_ms;
   std::optional<int> bitrate_kbps;
+  std::optional<int> jobs;
   /// How the text is read: --extended, --encoding NAME, --long.
   TextReading reading;
   /// `--text WORDS`: the words to key, instead of a text file.

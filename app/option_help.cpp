@@ -110,7 +110,7 @@ std::string RateHelp() {
 std::string RiseHelp() {
   const SettingRow& rise = FirstRowOf(Setting::kRise);
   return "rise and fall of each tone, " + ValuesText(rise) + " ms (default " +
-         NumberText(rise.range.fallback) + "), at most half a dot";
+         NumberText(rise.range.fallback) + "), centred on the keying instants, at most a dot";
 }
 
 std::string BitrateHelp() {

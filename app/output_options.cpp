@@ -27,6 +27,7 @@ OutputSettings SettingsFrom(const CommandLine& command_line, const OutputHandler
   if (command_line.sample_rate) settings.sample_rate = *command_line.sample_rate;
   if (command_line.rise_ms) settings.rise_ms = *command_line.rise_ms;
   if (command_line.bitrate_kbps) settings.bitrate_kbps = *command_line.bitrate_kbps;
+  if (command_line.jobs) settings.jobs = *command_line.jobs;
   return settings;
 }
 
@@ -37,8 +38,12 @@ std::string AudioSummaryText(const OutputHandler& format, const KeyingSpeed& spe
                      std::to_string(audio.bytes) + " bytes";
   if (audio.rise_shortened) {
     char rise[64];
-    std::snprintf(rise, sizeof rise, ", rise cut to %.3g ms (half a dot)", audio.rise_ms);
+    std::snprintf(rise, sizeof rise, ", rise cut to %.3g ms (a dot)", audio.rise_ms);
     text += rise;
+  }
+  if (audio.bitrate_raised) {
+    text += ", bitrate raised to " + std::to_string(audio.bitrate_kbps) +
+            " kbit/s for the gapless tag";
   }
   return text;
 }

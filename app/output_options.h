@@ -34,7 +34,8 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
 /// What an audio file holds, for batch's summary line:
 /// "MP3, 20 WPM, 41:02.350 of audio, 9848012 bytes" (with the spacing when
 /// it is not the standard one: "MP3, 25 WPM, Farnsworth 15, ..."), and the
-/// rise when it had to be cut to half a dot.
+/// rise when it had to be cut to a dot, and an MP3 file's bitrate when it
+/// had to be raised for the gapless tag.
 std::string AudioSummaryText(const OutputHandler& format, const KeyingSpeed& speed,
                              const AudioSummary& audio);
 

@@ -6,6 +6,7 @@
 
 #include "app/output_options.h"
 #include "convert/extra_word_space.h"
+#include "convert/outputs/output_settings.h"
 #include "convert/outputs/output_table.h"
 #include "convert/speed_table.h"
 
@@ -198,6 +199,10 @@ OptionProblem AsTyped(OptionProblem problem, const CommandLine& line) {
 }
 
 std::optional<OptionProblem> SettingsProblem(const CommandLine& line) {
+  if (line.jobs && !(*line.jobs >= 1 && *line.jobs <= kMaxJobs)) {
+    return Problem("--jobs", "--jobs " + line.Typed("--jobs") + ": the threads must be from 1 to " +
+                                 std::to_string(kMaxJobs));
+  }
   const OutputHandler& handler = ChosenFormat(line);
   for (const GivenSetting& given :
        {GivenSetting{Setting::kTone, line.tone_hz.has_value()},

@@ -6,7 +6,10 @@
 #     (32 767 bytes): it must not grow with the text;
 #  3. the MP3 file at 32 kbit/s against the peer tool ebook2cw writing the
 #     same text at the same settings (Debian's package, installed here if
-#     missing; it is never needed by the build or the tests).
+#     missing; it is never needed by the build or the tests);
+#  4. the MP3 file of that text and of a long one (BIG_BYTES, 1 MiB unless
+#     said) at --jobs 1 and on every core, against ebook2cw, with the peak
+#     memory of the run on every core.
 # Usage: bench/audio.sh [path/to/morsemid]   (default build/morsemid)
 set -euo pipefail
 binary=$(readlink -f "${1:-build/morsemid}")
@@ -75,3 +78,32 @@ echo "MP3 of ENGLISH.TXT: $(stat -c %s ENGLISH.MP3) bytes; ebook2cw's: $(cat pee
 awk -v o="$ours_us" -v p="$peer_us" -v n="$rounds" 'BEGIN {
   printf "MP3 / ebook2cw time ratio over %d rounds: %.2f (morsemid %.0f ms, ebook2cw %.0f ms a round)\n",
          n, o / p, o / n / 1e3, p / n / 1e3 }'
+
+# 4. One core and every core, against ebook2cw, for the 4 000-byte text
+# and a long one (one round each for the long one: it runs for minutes).
+big_bytes=${BIG_BYTES:-1048576}
+big=""
+while [ "${#big}" -lt "$big_bytes" ]; do big+=$text; done
+printf '%s' "${big:0:$big_bytes}" > BIG.TXT
+cp BIG.TXT peer/
+cores=$(nproc)
+for name in english big; do
+  n=$rounds
+  [ "$name" = big ] && n=${BIG_ROUNDS:-1}
+  one_us=0 all_us=0 peer_us=0
+  for ((i = 0; i < n; i++)); do
+    rm -f ONE.MP3 ALL.MP3 peer/*.mp3
+    t0=$(now); "$binary" --long --wpm 20 --jobs 1 -o ONE.MP3 "$name" >/dev/null; t1=$(now)
+    "$binary" --long --wpm 20 -o ALL.MP3 "$name" >/dev/null; t2=$(now)
+    (cd peer && ebook2cw -w 20 -f 740 -s 16000 -b 32 "${name^^}.TXT" >/dev/null 2>&1); t3=$(now)
+    one_us=$((one_us + t1 - t0)) all_us=$((all_us + t2 - t1)) peer_us=$((peer_us + t3 - t2))
+  done
+  awk -v a="$one_us" -v b="$all_us" -v p="$peer_us" -v n="$n" -v c="$cores" -v t="${name^^}.TXT" \
+    -v s="$(stat -c %s "${name^^}.TXT")" 'BEGIN {
+    printf "MP3 of %s (%d bytes), %d round(s): --jobs 1 %.2f s (%.2f x ebook2cw), %d cores %.2f s (%.2f x ebook2cw, %.1f x faster), ebook2cw %.2f s\n",
+           t, s, n, a / n / 1e6, a / p, c, b / n / 1e6, b / p, a / b, p / n / 1e6 }'
+  if [ -x /usr/bin/time ]; then
+    peak=$(/usr/bin/time -f %M "$binary" --long --wpm 20 -o ALL.MP3 "$name" 2>&1 >/dev/null | tail -1)
+    echo "peak memory, mp3 on $cores cores, ${name^^}.TXT: $((peak / 1024)) MiB ($peak KiB)"
+  fi
+done

@@ -14,29 +14,51 @@ inline constexpr double kTonePeak = 32767.0 * 0.501187233627272;  // 10^(-6/20)
 /// The gain of a raised-cosine edge `samples` long at its `index`-th
 /// sample (0 to samples - 1), rising from near 0 to near 1. Each sample is
 /// taken at its middle, so a rise and the fall that mirrors it add up to 1
-/// sample for sample, and a tone keyed for N samples sounds for N samples'
-/// worth of energy, whatever the edge.
+/// sample for sample.
 double RaisedCosineGain(int index, int samples);
 
-/// The samples of a keyed tone: a sine of `frequency` Hz starting at phase
-/// 0 at the tone's first sample, at kTonePeak, shaped by a raised-cosine
-/// rise over its first `edge_samples` samples and the mirrored fall over
-/// its last ones. A tone shorter than two edges has its edges shortened to
-/// half its length. Tones are computed once for each length and then only
-/// copied: a text keys only a handful of lengths (a dot and a dash, each a
-/// sample longer or shorter where their start and end round apart).
+/// The samples of a keyed tone: a sine of `frequency` Hz at kTonePeak
+/// (a hard-edged one tuned to whole half cycles, see FrequencyFor),
+/// shaped by a raised-cosine rise and the mirrored fall, each
+/// `edge_samples` long from 0 to 100 %.
+///
+/// Each edge lies across its keying instant: half of the rise before the
+/// tone's first keyed sample and half after, the fall the same about its
+/// end, so that the envelope passes half amplitude exactly at the ideal
+/// times and a tone keyed for N samples measures N samples at its 50 %
+/// points, whatever the edge. The rendered tone therefore starts lead()
+/// samples before the keyed start and ends lead() samples after the keyed
+/// end, in the gaps around it (the edge is never longer than a gap).
+///
+/// The sine is odd about the tone's centre and the envelope even, so every
+/// tone's samples sum to zero: no tone leaves a DC offset, even with hard
+/// edges and a length that is no whole number of cycles.
+///
+/// Tones are computed once for each length and then only copied: a text
+/// keys only a handful of lengths (a dot and a dash, each a sample longer
+/// or shorter where their start and end round apart).
 class ToneShape {
  public:
   ToneShape(double frequency, int sample_rate, int edge_samples);
 
-  /// The 16-bit samples of a tone `length` samples long.
+  /// The 16-bit samples of a tone keyed for `length` samples: length +
+  /// 2 * lead() of them.
   std::span<const std::int16_t> Tone(std::int64_t length);
 
   int edge_samples() const { return edge_samples_; }
+  /// How many samples of the rise fall before the keyed start (and of the
+  /// fall after the keyed end).
+  int lead() const { return edge_samples_ / 2; }
 
-  /// The value of sample `index` of a tone `length` samples long, computed
-  /// directly: what Tone holds, for checking it.
+  /// The value of sample `index` (0 to length + 2 * lead() - 1) of the
+  /// rendered tone keyed for `length` samples, computed directly: what Tone
+  /// holds, for checking it.
   double SampleValue(std::int64_t index, std::int64_t length) const;
+
+  /// The pitch of a tone keyed for `length` samples: the frequency asked
+  /// for, except that a hard-edged tone (no edge) is tuned to the nearest
+  /// whole number of half cycles, so that its jumps shift neither end.
+  double FrequencyFor(std::int64_t length) const;
 
  private:
   double frequency_;

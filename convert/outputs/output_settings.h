@@ -35,6 +35,10 @@ inline constexpr int kDefaultSampleRate = static_cast<int>(kRateRange.fallback);
 inline constexpr double kDefaultRiseMs = kRiseRange.fallback;
 inline constexpr double kMaxRiseMs = kRiseRange.highest;
 
+/// The most --jobs takes: each encoding thread holds about 2 MB, so that a
+/// conversion stays under 64 MB however many cores the machine has.
+inline constexpr int kMaxJobs = 24;
+
 /// One setting an output takes: its range and default, and where only
 /// some values within the range will do (the rates a codec works at),
 /// those values.
@@ -57,6 +61,9 @@ struct OutputSettings {
   std::string title;
   /// The speed as a MIDI file's header names it (its text event).
   std::string speed_label;
+  /// How many threads may encode a long file at once (--jobs): 0 for one
+  /// on every core; every count gives the same samples.
+  int jobs = 0;
 };
 
 }  // namespace morsemid

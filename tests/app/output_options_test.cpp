@@ -110,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "--rise does not apply to the code as text: give --format wav, flac, ogg, "
                     "opus or mp3"},
         RefusalCase{{"--format", "wav", "--rate", "16k"}, "--rate needs a whole number, not '16k'"},
+        RefusalCase{{"--format", "mp3", "--jobs", "0"}, "--jobs 0: the threads must be from 1 to 24"},
+        RefusalCase{{"--jobs", "25", "X"}, "--jobs 25: the threads must be from 1 to 24"},
+        RefusalCase{{"--jobs", "all", "X"}, "--jobs needs a whole number, not 'all'"},
         RefusalCase{{"--format", "flac", "--rate", "96000"},
                     "--rate 96000: FLAC takes a sample rate of 8000 to 48000 Hz"},
         RefusalCase{{"--format", "opus", "--rate", "22050"},
@@ -157,8 +160,13 @@ TEST(OutputOptionsTest, TheSummaryStatesTheAudioAndAShortenedRise) {
   summary.rise_ms = 14.9375;
   summary.rise_shortened = true;
   EXPECT_EQ(AudioSummaryText(*HandlerNamed("ogg"), {40, {}, 0}, summary),
-            "Ogg Vorbis, 40 WPM, 33:48.540 of audio, 8114672 bytes, rise cut to 14.9 ms (half a "
-            "dot)");
+            "Ogg Vorbis, 40 WPM, 33:48.540 of audio, 8114672 bytes, rise cut to 14.9 ms (a dot)");
+  summary.rise_shortened = false;
+  summary.bitrate_kbps = 24;
+  summary.bitrate_raised = true;
+  EXPECT_EQ(AudioSummaryText(*HandlerNamed("mp3"), {60, {}, 0}, summary),
+            "MP3, 60 WPM, 33:48.540 of audio, 8114672 bytes, bitrate raised to 24 kbit/s for the "
+            "gapless tag");
 }
 
 TEST(OutputOptionsTest, HelpListsEachOptionWithItsRangeAndDefault) {

@@ -21,8 +21,10 @@
 #include "convert/outputs/audio/wav_output.h"
 #include "core/error_stop.h"
 #include "support/audio_file.h"
+#include "support/mark_detector.h"
 #include "support/stop_from.h"
 #include "support/temp_dir.h"
+#include "support/writer_settings.h"
 
 namespace morsemid {
 namespace {
@@ -53,23 +55,8 @@ std::vector<std::string_view> Words(const std::vector<std::string_view>& word, i
   return signs;
 }
 
-const SndfileCodec& CodecOf(std::string_view format) {
-  for (const auto& [name, codec] :
-       {std::pair{"wav", &WavCodec()}, std::pair{"flac", &FlacCodec()},
-        std::pair{"ogg", &VorbisCodec()}, std::pair{"opus", &OpusCodec()},
-        std::pair{"mp3", &Mp3Codec()}}) {
-    if (name == format) return *codec;
-  }
-  throw std::invalid_argument("no such codec");
-}
-
-// The writer's settings as the format's handler makes them, at `rate`.
 AudioSettings SettingsFor(const char* format, int rate = 16000) {
-  const OutputHandler& handler = *HandlerNamed(format);
-  OutputSettings settings = DefaultSettings(handler);
-  settings.sample_rate = rate;
-  settings.title = "PARIS.TXT at 20 WPM";
-  return SndfileAudioSettings(CodecOf(format), handler, settings);
+  return testing::WriterSettingsFor(format, rate);
 }
 
 class AudioWriterTest : public testing::TempDirTest {
@@ -116,14 +103,37 @@ std::vector<Placed> Place(const Timing& timing, int rate, const std::vector<Stre
   return placed;
 }
 
-// The sample a tone should have, to within 16-bit rounding.
-double ExpectedSample(double frequency, int rate, int edge, std::int64_t sample, std::int64_t tone) {
-  const auto index = static_cast<double>(sample);
-  const auto length = static_cast<double>(tone);
-  double gain = 1;
-  if (index < edge) gain = 0.5 - 0.5 * std::cos(kPi * (index + 0.5) / edge);
-  if (index >= length - edge) gain = 0.5 - 0.5 * std::cos(kPi * (length - index - 0.5) / edge);
-  return 32767.0 * std::pow(10.0, -6.0 / 20.0) * gain * std::sin(2 * kPi * frequency * index / rate);
+// The samples the timeline should give, to within 16-bit rounding: each
+// tone a sine at -6 dBFS, odd about the tone's middle, under raised-cosine
+// edges `edge` samples long centred on the tone's keyed start and end
+// (sample i taken at time i + 1/2); silence elsewhere.
+std::vector<double> ExpectedSamples(double frequency, int rate, int edge,
+                                    const std::vector<Placed>& placed, std::int64_t total) {
+  std::vector<double> expected(static_cast<std::size_t>(total), 0.0);
+  auto rise = [&](double distance) {
+    if (edge == 0) return distance > 0 ? 1.0 : 0.0;
+    const double position = std::clamp(distance / edge + 0.5, 0.0, 1.0);
+    return 0.5 - 0.5 * std::cos(kPi * position);
+  };
+  for (const Placed& p : placed) {
+    if (!IsTone(p.stretch)) continue;
+    const auto start = static_cast<double>(p.start);
+    const auto end = static_cast<double>(p.end);
+    // A hard-edged tone holds the nearest whole number of half cycles.
+    const double pitch =
+        edge > 0 ? frequency
+                 : std::max(1.0, std::round(2 * frequency * (end - start) / rate)) * rate /
+                       (2 * (end - start));
+    for (std::int64_t i = p.start - edge; i < p.end + edge; ++i) {
+      const double time = static_cast<double>(i) + 0.5;
+      const double gain = std::min(rise(time - start), rise(end - time));
+      if (gain == 0) continue;
+      expected.at(static_cast<std::size_t>(i)) =
+          32767.0 * std::pow(10.0, -6.0 / 20.0) * gain *
+          std::sin(2 * kPi * pitch * (time - (start + end) / 2) / rate);
+    }
+  }
+  return expected;
 }
 
 struct PcmCase {
@@ -139,8 +149,9 @@ struct PcmCase {
 
 class AudioPcmTest : public AudioWriterTest, public ::testing::WithParamInterface<PcmCase> {};
 
-// Every tone starts and ends on the sample the timeline puts it at, with
-// its raised-cosine edges, its pitch and level; every gap is silent; the
+// Every tone passes half amplitude on the sample the timeline puts it at,
+// with its raised-cosine edges, its pitch and level; the gaps are silent
+// beyond the edges; the
 // file lasts exactly as long as the MIDI file plays.
 TEST_P(AudioPcmTest, TonesLieWhereTheTimelinePutsThemToTheSample) {
   const PcmCase& c = GetParam();
@@ -166,17 +177,11 @@ TEST_P(AudioPcmTest, TonesLieWhereTheTimelinePutsThemToTheSample) {
   EXPECT_EQ(audio.channels, 1);
   EXPECT_EQ(audio.title, "PARIS.TXT at 20 WPM");
 
-  for (const Placed& p : placed) {
-    for (std::int64_t i = p.start; i < p.end; ++i) {
-      const double got = audio.samples[static_cast<std::size_t>(i)];
-      if (IsTone(p.stretch)) {
-        ASSERT_NEAR(got, ExpectedSample(c.tone_hz, c.rate, c.edge, i - p.start, p.end - p.start),
-                    0.5 + 1e-9)
-            << "sample " << i - p.start << " of the tone at " << p.start;
-      } else {
-        ASSERT_EQ(got, 0) << "sample " << i << " in the gap at " << p.start;
-      }
-    }
+  const std::vector<double> expected = ExpectedSamples(c.tone_hz, c.rate, c.edge, placed, total);
+  for (std::int64_t i = 0; i < total; ++i) {
+    ASSERT_NEAR(audio.samples[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)],
+                0.5 + 1e-9)
+        << "sample " << i;
   }
 }
 
@@ -189,14 +194,16 @@ INSTANTIATE_TEST_SUITE_P(
         PcmCase{"OddUnitAt44k", "wav", TimingAt(13), 44100, 600, 5, 221, 4},
         PcmCase{"HardEdges", "wav", TimingAt(5), 8000, 1000, 0, 0, 1},
         PcmCase{"LongEdges", "flac", TimingAt(17), 22050, 2000, 20, 441, 2},
-        // A dot of 30 ms at 40 WPM: a 20 ms rise is cut to half a dot.
-        PcmCase{"RiseCutToHalfADot", "wav", TimingAt(40), 16000, 740, 20, 240, 3},
+        // A dot of 20 ms at 60 WPM: a 20 ms rise is the most it may have.
+        PcmCase{"RiseOfADot", "wav", TimingAt(60), 16000, 740, 20, 320, 3},
+        // A dot of 19.35 ms at 62 WPM: a 20 ms rise is cut to a dot.
+        PcmCase{"RiseCutToADot", "wav", TimingAt(62), 16000, 740, 20, 309, 3},
         // Wider gaps between signs and words, in fractions of a unit.
         PcmCase{"FractionalGaps", "wav", TimingAt(18, {1, 3, 1, 4.4, 9.65}), 48000, 200, 5, 240,
                 3}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST(EdgeForTest, TheRiseIsHalfADotAtMost) {
+TEST(EdgeForTest, TheRiseIsADotAtMost) {
   struct Case {
     Timing timing;
     int rate;
@@ -209,16 +216,20 @@ TEST(EdgeForTest, TheRiseIsHalfADotAtMost) {
                         Case{TimingAt(20), 16000, 0, 0, false},
                         Case{TimingAt(2), 48000, 20, 960, false},
                         Case{TimingAt(20), 44100, 2.5, 110, false},  // 110.25 samples
-                        Case{TimingAt(40), 16000, 20, 240, true},
-                        Case{TimingAt(40), 16000, 15, 240, false},
-                        // A dot of 1 323.04 samples: at most 661 for each edge.
-                        Case{TimingAt(20), 22050, 20, 441, false}}) {
+                        Case{TimingAt(40), 16000, 20, 320, false},
+                        Case{TimingAt(60), 16000, 20, 320, false},
+                        // A dot of 309.68 samples: at most 309 for each edge.
+                        Case{TimingAt(62), 16000, 20, 309, true},
+                        Case{TimingAt(80), 16000, 15, 240, false},
+                        Case{TimingAt(20), 22050, 20, 441, false},
+                        // Wider gaps leave the limit at the shortest: a dot.
+                        Case{TimingAt(80, {1, 3, 1, 5, 9}), 16000, 20, 240, true}}) {
     const EdgeLength edge = EdgeFor(c.timing, c.rate, c.rise_ms);
     EXPECT_EQ(edge.samples, c.samples) << c.timing.wpm << " WPM, " << c.rise_ms << " ms";
     EXPECT_EQ(edge.shortened, c.shortened) << c.timing.wpm << " WPM, " << c.rise_ms << " ms";
   }
   Timing odd = TimingAt(20);
-  odd.unit_microseconds = 30'001;
+  odd.unit_microseconds = 15'001;  // 661.54 samples
   EXPECT_EQ(EdgeFor(odd, 44100, 20).samples, 661);
   EXPECT_TRUE(EdgeFor(odd, 44100, 20).shortened);
 }
@@ -226,7 +237,7 @@ TEST(EdgeForTest, TheRiseIsHalfADotAtMost) {
 TEST_F(AudioWriterTest, TheSummaryStatesAShortenedRise) {
   AudioSettings settings = SettingsFor("wav");
   settings.rise_ms = 20;
-  const AudioSummary summary = WriteAudio("OUT.WAV", TimingAt(40), settings, Keyed(kParis));
+  const AudioSummary summary = WriteAudio("OUT.WAV", TimingAt(80), settings, Keyed(kParis));
   EXPECT_TRUE(summary.rise_shortened);
   EXPECT_DOUBLE_EQ(summary.rise_ms, 15.0);
 }
@@ -271,24 +282,12 @@ TEST_P(AudioCodecTest, EveryFormatReadsBackAsTheSameMorse) {
   EXPECT_GE(decoded, summary.samples);
   EXPECT_LE(decoded, summary.samples + c.padding);
 
-  // The codec may delay the sound (MP3 by its encoder's and decoder's
-  // delay): the first tone's onset, where it first reaches a quarter of
-  // its level, gives the shift, which must lie within the padding.
+  // The codec may delay the sound: the first tone's start at half
+  // amplitude gives the shift, which must lie within the padding.
   const std::vector<Placed> placed = Place(timing, c.rate, timeline);
-  auto onset = [](const std::vector<std::int16_t>& samples) {
-    const auto loud = std::find_if(samples.begin(), samples.end(),
-                                   [](std::int16_t s) { return std::abs(s) > 4000; });
-    return static_cast<std::int64_t>(loud - samples.begin());
-  };
-  std::vector<std::int16_t> keyed;
-  {
-    ToneShape shape(740, c.rate, EdgeFor(timing, c.rate, 5).samples);
-    keyed.assign(static_cast<std::size_t>(placed[1].start), 0);
-    const auto tone = shape.Tone(placed[1].end - placed[1].start);
-    keyed.insert(keyed.end(), tone.begin(), tone.end());
-  }
-  // A lossy waveform may cross the threshold a sample or two off.
-  const std::int64_t shift = onset(audio.samples) - onset(keyed);
+  const std::vector<testing::Mark> marks = testing::DetectMarks(audio.samples, 740, c.rate);
+  ASSERT_FALSE(marks.empty());
+  const std::int64_t shift = std::llround(marks[0].start - static_cast<double>(placed[1].start));
   EXPECT_GE(shift, -2);
   EXPECT_LE(shift, c.padding + 2);
 

@@ -4,6 +4,9 @@
 
 #include <array>
 
+#include "convert/outputs/mp3/mp3_encoder.h"
+#include "convert/outputs/sndfile/sndfile_output.h"
+
 namespace morsemid {
 namespace {
 
@@ -25,12 +28,16 @@ SettingRange BitratesAt(int rate) {
   return {8, 64, kDefaultBitrateKbps};
 }
 
-std::optional<OptionProblem> Check(const OutputSettings& settings) {
-  return SndfileCannotWrite(kCodec, settings.sample_rate);
+// MP3 files are written by libmp3lame itself, whose frames the writer
+// needs in hand: for a gapless file at every setting, and for encoding on
+// every core.
+std::optional<OptionProblem> Check(const OutputSettings&) {
+  if (const auto why = Mp3UnwritableReason()) return OptionProblem{"--format", *why};
+  return std::nullopt;
 }
 
 std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {
-  return MakeSndfileWriter(kCodec, Mp3Output(), inputs);
+  return MakeSndfileWriter(kCodec, Mp3Output(), inputs, AudioEncoder::kLame);
 }
 
 constexpr OutputHandler kHandler{

@@ -11,7 +11,7 @@
 #include "convert/sample_clock.h"
 #include "convert/timeline.h"
 #include "convert/timing.h"
-#include "convert/tone_shape.h"
+#include "convert/tone_renderer.h"
 
 namespace morsemid {
 
@@ -36,7 +36,6 @@ std::string WavTags(std::string_view title);
 /// sample the SampleClock gives, each tone from the same ToneShape.
 class WavWriter : public TimelineWriter {
  public:
-  static constexpr std::size_t kBlockSamples = 32 * 1024;
 
   /// Writes the header. `settings` must have passed CheckAudioSettings.
   WavWriter(ByteSink& sink, const Timing& timing, const AudioSettings& settings,
@@ -49,21 +48,17 @@ class WavWriter : public TimelineWriter {
   /// "Illegal function call": the header would not match the samples.
   AudioSummary Finish();
 
-  std::int64_t samples() const { return clock_.now(); }
+  std::int64_t samples() const { return renderer_.samples(); }
 
  private:
-  void Lay(Stretch stretch, std::int64_t length);
-  void WriteBlock();
+  void WriteBlock(std::span<const std::int16_t> block);
 
   ByteSink& sink_;
   int sample_rate_;
   std::int64_t total_samples_;
   std::string tags_;
   std::uint64_t bytes_ = 0;
-  EdgeLength edge_;
-  ToneShape shape_;
-  SampleClock clock_;
-  std::vector<std::int16_t> block_;
+  ToneRenderer renderer_;
   std::string block_bytes_;
 };
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <thread>
 
 #include "core/error_stop.h"
 #include "core/interrupt.h"
+#include "convert/outputs/mp3/lame_library.h"
+#include "convert/outputs/mp3/mp3_pieces.h"
 #include "convert/outputs/sndfile/sndfile_library.h"
 
 namespace morsemid {
@@ -31,6 +34,16 @@ const SndfileLibrary& LoadedSndfile(const std::string& shown_name) {
   return *library;
 }
 
+// libmp3lame, or the error stop that says it cannot be loaded.
+const LameLibrary& LoadedLame(const std::string& shown_name) {
+  std::string why;
+  const LameLibrary* library = Lame(&why);
+  if (library == nullptr) {
+    throw IllegalFunctionCall("while creating " + shown_name + " (libmp3lame: " + why + ")");
+  }
+  return *library;
+}
+
 constexpr const char* kOutOfMemory = "Out of memory";
 
 // Whether a failure of libsndfile came from a lack of memory: its own
@@ -43,37 +56,81 @@ bool LackOfMemory(int error, std::string_view why) {
 
 }  // namespace
 
-EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms) {
-  const double dot_samples = timing.SecondsOf(Stretch::kDot) * sample_rate;
-  // The shortest a dot can come out once its ends are rounded to samples.
-  const auto shortest_dot = static_cast<std::int64_t>(std::floor(dot_samples));
-  const auto most = static_cast<int>(shortest_dot / 2);
-  const auto wanted = static_cast<int>(std::lround(rise_ms * sample_rate / 1000.0));
-  if (wanted > most) return {most, true};
-  return {std::max(wanted, 0), false};
-}
-
 AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, int fd,
                          std::string shown_name, ByteSink* stream)
-    : sf_(LoadedSndfile(shown_name)),
-      settings_(settings),
+    : settings_(settings),
       shown_name_(std::move(shown_name)),
-      edge_(EdgeFor(timing, settings.sample_rate, settings.rise_ms)),
-      shape_(settings.tone_hz, settings.sample_rate, edge_.samples),
+      renderer_(timing, settings.tone_hz, settings.sample_rate, settings.rise_ms,
+                [this](std::span<const std::int16_t> block) { WriteBlock(block); }),
       io_(fd, stream),
-      clock_(timing, settings.sample_rate) {
-  block_.reserve(kBlockSamples);
+      sink_(io_, shown_name_) {
+  if (settings.encoder == AudioEncoder::kLame) {
+    OpenMp3(timing);
+  } else {
+    OpenSndfile();
+  }
+  open_ = true;
+}
+
+void AudioWriter::OpenMp3(const Timing& timing) {
+  const LameLibrary& lame = LoadedLame(shown_name_);
+  // The silence before the first tone's rise, which the encoder's delay
+  // may be taken out of.
+  const std::int64_t leading = renderer_.LeadingSilence(timing);
+  mp3_plan_ = PlanMp3(lame, settings_.sample_rate, settings_.bitrate_kbps, leading);
+  try {
+    const int jobs = JobsFor(settings_.jobs);
+    if (jobs > 1 && CutsCleanly(lame, timing)) {
+      try {
+        mp3_ = std::make_unique<Mp3PieceEncoder>(lame, settings_.sample_rate, mp3_plan_,
+                                                 settings_.title, sink_, Where(), jobs);
+      } catch (const Mp3PieceEncoder::NoThreads&) {
+        // No room for another thread: the same file, on this one.
+      }
+    }
+    if (mp3_ == nullptr) {
+      mp3_ = std::make_unique<Mp3Encoder>(lame, settings_.sample_rate, mp3_plan_, settings_.title,
+                                          sink_, Where());
+    }
+  } catch (...) {
+    io_.Discard();
+    throw;
+  }
+}
+
+bool AudioWriter::CutsCleanly(const LameLibrary& lame, const Timing& timing) const {
+  // Pieces join only with the gapless tag or with the encoder's delay left
+  // out of the opening silence, and they are cut in the silence between
+  // signs, which must hold the join: then every piece ends within a sign's
+  // length of its target, and memory stays bounded.
+  if (!mp3_plan_.tagged && mp3_plan_.dropped == 0) return false;
+  const double gap =
+      std::min(timing.SecondsOf(Stretch::kLetterGap), timing.SecondsOf(Stretch::kWordGap)) *
+      settings_.sample_rate;
+  const double silent = std::floor(gap) - 2 * renderer_.lead() - 2;
+  return silent >= Mp3CutSilence(lame, settings_.sample_rate, mp3_plan_.bitrate_kbps);
+}
+
+int JobsFor(int asked) {
+  if (asked > 0) return asked;
+  const auto cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::min(cores, kMaxJobs);
+}
+
+void AudioWriter::OpenSndfile() {
+  sf_ = &LoadedSndfile(shown_name_);
+  const AudioSettings& settings = settings_;
   SF_INFO info{};
   info.samplerate = settings.sample_rate;
   info.channels = 1;
   info.format = settings.sndfile_format;
   errno = 0;
-  file_ = sf_.open_virtual(SoundFileIo::Callbacks(), SFM_WRITE, &info, &io_);
+  file_ = sf_->open_virtual(SoundFileIo::Callbacks(), SFM_WRITE, &info, &io_);
   if (file_ == nullptr) {
     const int error = errno;
     io_.RethrowFailure();
     if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), "while creating " + shown_name_);
-    const std::string why = sf_.strerror(nullptr);
+    const std::string why = sf_->strerror(nullptr);
     if (LackOfMemory(error, why)) throw ErrorStop(kOutOfMemory, "while creating " + shown_name_);
     throw IllegalFunctionCall("while creating " + shown_name_ + " (libsndfile: " + why + ")");
   }
@@ -81,10 +138,30 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
     Configure();
   } catch (...) {
     io_.Discard();
-    sf_.close(file_);
+    sf_->close(file_);
     file_ = nullptr;
     throw;
   }
+}
+
+void AudioWriter::IoSink::Check() const {
+  io_.RethrowFailure();
+  if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), "while writing " + shown_name_);
+}
+
+void AudioWriter::IoSink::Append(std::span<const unsigned char> bytes) {
+  Check();
+  io_.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  Check();
+}
+
+void AudioWriter::IoSink::WriteAt(std::int64_t offset, std::span<const unsigned char> bytes) {
+  Check();
+  const std::int64_t end = io_.Tell();
+  io_.Seek(offset, SEEK_SET);
+  io_.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  io_.Seek(end, SEEK_SET);
+  Check();
 }
 
 void AudioWriter::Configure() {
@@ -96,75 +173,45 @@ void AudioWriter::Configure() {
     // Written as RF64, so that a recording past 4 GiB stays one valid
     // file; a smaller one is turned back into a plain RIFF WAV file when
     // it is closed.
-    Check(sf_.command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE) == SF_TRUE,
+    Check(sf_->command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE) == SF_TRUE,
           "RF64 downgrade");
   }
   const double kbps = settings.bitrate_kbps;
-  if (major == SF_FORMAT_MPEG) {
-    int mode = SF_BITRATE_MODE_CONSTANT;
-    sf_.command(file_, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
-    const BitrateRange range = settings.bitrates;
-    double level = CompressionLevelFor(kbps, range.min_kbps, range.max_kbps, 1);
-    Check(sf_.command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
-          "bitrate");
-  }
   if (subtype == SF_FORMAT_OPUS) {
     // libsndfile's Opus level spans its bitrates in bit/s.
     double level = CompressionLevelFor(kbps * 1000, settings.bitrates.min_kbps * 1000.0,
                                        settings.bitrates.max_kbps * 1000.0, 1);
-    Check(sf_.command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
+    Check(sf_->command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
           "bitrate");
   }
   if (!settings.title.empty()) {
-    Check(sf_.set_string(file_, SF_STR_TITLE, settings.title.c_str()) == 0, "title");
+    Check(sf_->set_string(file_, SF_STR_TITLE, settings.title.c_str()) == 0, "title");
   }
-  Check(sf_.set_string(file_, SF_STR_SOFTWARE, "morsemid") == 0, "software tag");
+  Check(sf_->set_string(file_, SF_STR_SOFTWARE, "morsemid") == 0, "software tag");
 }
 
 AudioWriter::~AudioWriter() {
-  if (file_ == nullptr) return;
+  if (!open_) return;
   // Unwinding: the file is about to be removed, so nothing more reaches it.
   io_.Discard();
-  sf_.close(file_);
+  if (file_ != nullptr) sf_->close(file_);
 }
 
 void AudioWriter::Write(std::span<const Stretch> stretches) {
-  if (file_ == nullptr) throw IllegalFunctionCall(Where() + " (the file is closed)");
+  if (!open_) throw IllegalFunctionCall(Where() + " (the file is closed)");
   EndIfSignalled();
-  for (const Stretch stretch : stretches) {
-    const std::int64_t start = clock_.now();
-    Lay(stretch, clock_.Advance(stretch) - start);
-  }
+  renderer_.Write(stretches);
 }
 
-void AudioWriter::Lay(Stretch stretch, std::int64_t length) {
-  if (IsTone(stretch)) {
-    std::span<const std::int16_t> tone = shape_.Tone(length);
-    while (!tone.empty()) {
-      const std::size_t room = kBlockSamples - block_.size();
-      const std::size_t count = std::min(room, tone.size());
-      block_.insert(block_.end(), tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(count));
-      tone = tone.subspan(count);
-      if (block_.size() == kBlockSamples) WriteBlock();
-    }
+void AudioWriter::WriteBlock(std::span<const std::int16_t> block) {
+  if (mp3_ != nullptr) {
+    mp3_->Encode(block);
     return;
   }
-  auto left = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
-  while (left > 0) {
-    const std::size_t count = std::min(kBlockSamples - block_.size(), left);
-    block_.resize(block_.size() + count, 0);
-    left -= count;
-    if (block_.size() == kBlockSamples) WriteBlock();
-  }
-}
-
-void AudioWriter::WriteBlock() {
-  if (block_.empty()) return;
-  const auto count = static_cast<sf_count_t>(block_.size());
+  const auto count = static_cast<sf_count_t>(block.size());
   errno = 0;
-  const sf_count_t written = sf_.write_short(file_, block_.data(), count);
+  const sf_count_t written = sf_->write_short(file_, block.data(), count);
   Check(written == count, "samples");
-  block_.clear();
 }
 
 void AudioWriter::Check(bool succeeded, const char* what) {
@@ -172,36 +219,54 @@ void AudioWriter::Check(bool succeeded, const char* what) {
   io_.RethrowFailure();
   if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
   if (!succeeded) {
-    const std::string why = sf_.strerror(file_);
+    const std::string why = sf_->strerror(file_);
     if (LackOfMemory(error, why)) throw ErrorStop(kOutOfMemory, Where());
     throw ErrorStop("Device I/O error", Where() + " (" + what + ": " + why + ")");
   }
 }
 
 AudioSummary AudioWriter::Finish() {
-  if (file_ == nullptr) throw IllegalFunctionCall(Where() + " (the file is closed)");
-  WriteBlock();
+  if (!open_) throw IllegalFunctionCall(Where() + " (the file is closed)");
+  renderer_.Finish();
   EndIfSignalled();
-  SNDFILE* const file = file_;
-  file_ = nullptr;
-  errno = 0;
-  const int closed = sf_.close(file);
-  const int error = errno;
-  io_.RethrowFailure();
-  if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
-  if (closed != 0 && LackOfMemory(error, sf_.error_number(closed))) throw ErrorStop(kOutOfMemory, Where());
-  if (closed != 0) {
-    throw ErrorStop("Device I/O error", Where() + " (" + sf_.error_number(closed) + ")");
+  open_ = false;
+  if (mp3_ != nullptr) {
+    try {
+      mp3_->Finish();
+    } catch (...) {
+      io_.Discard();
+      throw;
+    }
+  } else {
+    CloseSndfile();
   }
   if (!io_.Flush()) io_.RethrowFailure();
   if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
   AudioSummary summary;
-  summary.samples = clock_.now();
-  summary.seconds = static_cast<double>(clock_.now()) / settings_.sample_rate;
+  summary.samples = renderer_.samples();
+  summary.seconds = static_cast<double>(renderer_.samples()) / settings_.sample_rate;
   summary.bytes = io_.length();
-  summary.rise_ms = edge_.samples * 1000.0 / settings_.sample_rate;
-  summary.rise_shortened = edge_.shortened;
+  summary.rise_ms = renderer_.edge().samples * 1000.0 / settings_.sample_rate;
+  summary.rise_shortened = renderer_.edge().shortened;
+  summary.bitrate_kbps = mp3_ != nullptr ? mp3_plan_.bitrate_kbps : settings_.bitrate_kbps;
+  summary.bitrate_raised = mp3_plan_.raised;
   return summary;
+}
+
+void AudioWriter::CloseSndfile() {
+  SNDFILE* const file = file_;
+  file_ = nullptr;
+  errno = 0;
+  const int closed = sf_->close(file);
+  const int error = errno;
+  io_.RethrowFailure();
+  if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
+  if (closed != 0 && LackOfMemory(error, sf_->error_number(closed))) {
+    throw ErrorStop(kOutOfMemory, Where());
+  }
+  if (closed != 0) {
+    throw ErrorStop("Device I/O error", Where() + " (" + sf_->error_number(closed) + ")");
+  }
 }
 
 }  // namespace morsemid

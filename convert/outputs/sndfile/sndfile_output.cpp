@@ -40,6 +40,7 @@ AudioSettings SndfileAudioSettings(const SndfileCodec& codec, const OutputHandle
   audio.rise_ms = settings.rise_ms;
   audio.bitrate_kbps = settings.bitrate_kbps;
   audio.title = settings.title;
+  audio.jobs = settings.jobs;
   if (const SettingRow* row = handler.Takes(Setting::kBitrate)) {
     const SettingRange range =
         handler.bitrates_at != nullptr ? handler.bitrates_at(settings.sample_rate) : row->range;
@@ -69,9 +70,11 @@ std::optional<OptionProblem> SndfileCannotWrite(const SndfileCodec& codec, int r
 
 std::unique_ptr<OutputWriter> MakeSndfileWriter(const SndfileCodec& codec,
                                                 const OutputHandler& handler,
-                                                const WriterInputs& inputs) {
-  return std::make_unique<SndfileOutput>(
-      inputs.timing, SndfileAudioSettings(codec, handler, inputs.settings), inputs.target);
+                                                const WriterInputs& inputs,
+                                                AudioEncoder encoder) {
+  AudioSettings settings = SndfileAudioSettings(codec, handler, inputs.settings);
+  settings.encoder = encoder;
+  return std::make_unique<SndfileOutput>(inputs.timing, settings, inputs.target);
 }
 
 }  // namespace morsemid

@@ -31,6 +31,7 @@ std::optional<OptionProblem> SndfileCannotWrite(const SndfileCodec& codec, int r
 /// The audio writer for `codec`, writing through the target's descriptor.
 std::unique_ptr<OutputWriter> MakeSndfileWriter(const SndfileCodec& codec,
                                                 const OutputHandler& handler,
-                                                const WriterInputs& inputs);
+                                                const WriterInputs& inputs,
+                                                AudioEncoder encoder = AudioEncoder::kSndfile);
 
 }  // namespace morsemid

@@ -1,0 +1,209 @@
+#include "convert/outputs/mp3/mp3_encoder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <array>
+
+#include "convert/outputs/mp3/lame_library.h"
+#include "core/error_stop.h"
+
+namespace morsemid {
+namespace {
+
+// Every bitrate of the three MPEG versions; the encoder takes those of
+// its version at the rate.
+constexpr std::array kBitrates{8,  16,  24,  32,  40,  48,  56,  64,  80,
+                               96, 112, 128, 144, 160, 192, 224, 256, 320};
+
+// libmp3lame's own reports would reach the terminal beside the program's:
+// its failures come back as results, and the program says them once.
+void SayNothing(const char*, va_list) {}
+
+lame_global_flags* OpenEncoder(const LameLibrary& lame, int rate, int kbps) {
+  lame_global_flags* encoder = lame.init();
+  if (encoder == nullptr) return nullptr;
+  lame.set_errorf(encoder, SayNothing);
+  lame.set_debugf(encoder, SayNothing);
+  lame.set_msgf(encoder, SayNothing);
+  lame.set_in_samplerate(encoder, rate);
+  lame.set_out_samplerate(encoder, rate);
+  lame.set_num_channels(encoder, 1);
+  lame.set_mode(encoder, MONO);
+  lame.set_vbr(encoder, vbr_off);
+  lame.set_brate(encoder, kbps);
+  lame.set_write_vbr_tag(encoder, 1);
+  // The tags are the program's to place: the gapless tag goes over the
+  // first frame, after the ID3v2 tag.
+  lame.set_write_id3tag_automatic(encoder, 0);
+  return encoder;
+}
+
+// Whether the gapless tag fits in a frame at `kbps`: libmp3lame leaves it
+// out where the frame is too small, which shows once a frame is encoded.
+bool TagFits(const LameLibrary& lame, int rate, int kbps) {
+  lame_global_flags* encoder = OpenEncoder(lame, rate, kbps);
+  if (encoder == nullptr) return false;
+  bool fits = false;
+  if (lame.init_params(encoder) >= 0 && lame.get_brate(encoder) == kbps) {
+    std::vector<std::int16_t> silence(static_cast<std::size_t>(lame.get_framesize(encoder)), 0);
+    std::vector<unsigned char> out(16 * 1024);
+    const int size = static_cast<int>(out.size());
+    const int got = lame.encode_buffer(encoder, silence.data(), nullptr,
+                                       static_cast<int>(silence.size()), out.data(), size);
+    if (got >= 0 && lame.encode_flush(encoder, out.data(), size) >= 0) {
+      fits = lame.get_lametag_frame(encoder, out.data(), out.size()) > 0;
+    }
+  }
+  lame.close(encoder);
+  return fits;
+}
+
+// The bitrate libmp3lame gives for `kbps` at `rate` (the nearest of its
+// version's), or 0.
+int ActualBitrate(const LameLibrary& lame, int rate, int kbps) {
+  lame_global_flags* encoder = OpenEncoder(lame, rate, kbps);
+  if (encoder == nullptr) return 0;
+  const int actual = lame.init_params(encoder) >= 0 ? lame.get_brate(encoder) : 0;
+  lame.close(encoder);
+  return actual;
+}
+
+}  // namespace
+
+lame_global_flags* OpenMp3Encoder(const LameLibrary& lame, int rate, int kbps, bool tagged) {
+  lame_global_flags* encoder = OpenEncoder(lame, rate, kbps);
+  if (encoder != nullptr) lame.set_write_vbr_tag(encoder, tagged ? 1 : 0);
+  return encoder;
+}
+
+Mp3Plan PlanMp3(const LameLibrary& lame, int rate, int kbps, std::int64_t leading_silence) {
+  Mp3Plan plan;
+  plan.bitrate_kbps = ActualBitrate(lame, rate, kbps);
+  if (plan.bitrate_kbps == 0) plan.bitrate_kbps = kbps;
+  if (TagFits(lame, rate, plan.bitrate_kbps)) {
+    plan.tagged = true;
+    return plan;
+  }
+  // The encoder's delay is the same at every bitrate: take it from an
+  // encoder at this one.
+  int delay = 0;
+  if (lame_global_flags* encoder = OpenEncoder(lame, rate, plan.bitrate_kbps)) {
+    if (lame.init_params(encoder) >= 0) delay = lame.get_encoder_delay(encoder);
+    lame.close(encoder);
+  }
+  const int dropped = delay + kMp3DecoderDelay;
+  if (leading_silence >= dropped) {
+    plan.dropped = dropped;
+    return plan;
+  }
+  for (const int higher : kBitrates) {
+    if (higher <= plan.bitrate_kbps || ActualBitrate(lame, rate, higher) != higher) continue;
+    if (TagFits(lame, rate, higher)) {
+      plan.bitrate_kbps = higher;
+      plan.tagged = true;
+      plan.raised = true;
+      return plan;
+    }
+  }
+  // No bitrate has room for the tag: leave out what silence there is.
+  plan.dropped = static_cast<int>(std::max<std::int64_t>(leading_silence, 0));
+  return plan;
+}
+
+std::optional<std::string> Mp3UnwritableReason() {
+  std::string why;
+  if (Lame(&why) != nullptr) return std::nullopt;
+  return "MP3 files are written by libmp3lame, which cannot be loaded (" + why +
+         "); install it (Debian: libmp3lame0)";
+}
+
+Mp3Encoder::Mp3Encoder(const LameLibrary& lame, int rate, const Mp3Plan& plan,
+                       const std::string& title, EncodedSink& sink, std::string where)
+    : lame_(lame), plan_(plan), sink_(sink), where_(std::move(where)), to_drop_(plan.dropped) {
+  encoder_ = OpenMp3Encoder(lame, rate, plan.bitrate_kbps, plan.tagged);
+  if (encoder_ == nullptr) throw ErrorStop("Out of memory", where_ + " (libmp3lame)");
+  // The title in an ID3v1 tag at the end, as players have always found
+  // it; libmp3lame adds an ID3v2 tag at the start only for a title too
+  // long for that.
+  lame.tag_init(encoder_);
+  if (!title.empty()) lame.tag_set_title(encoder_, title.c_str());
+  try {
+    errno = 0;
+    const int set = lame.init_params(encoder_);
+    // libmp3lame tells no cause; a failed allocation leaves ENOMEM.
+    if (set < 0 && errno == ENOMEM) throw ErrorStop("Out of memory", where_ + " (libmp3lame)");
+    Check(set, "settings");
+    // Without the tag, the decoded file would run on past the recording by
+    // the end padding less the decoder's delay: those last samples of the
+    // closing silence are left out.
+    if (!plan.tagged) hold_ = static_cast<std::size_t>(kLameEndPadding - kMp3DecoderDelay);
+    const std::size_t size = lame.get_id3v2_tag(encoder_, nullptr, 0);
+    std::vector<unsigned char> tag(size);
+    if (size > 0 && lame.get_id3v2_tag(encoder_, tag.data(), tag.size()) == size) {
+      sink_.Append(tag);
+      tag_offset_ = static_cast<std::int64_t>(size);
+    }
+  } catch (...) {
+    lame.close(encoder_);
+    throw;
+  }
+}
+
+Mp3Encoder::~Mp3Encoder() {
+  if (encoder_ != nullptr) lame_.close(encoder_);
+}
+
+void Mp3Encoder::Check(int result, const char* what) const {
+  // -2: libmp3lame could not allocate its buffers.
+  if (result == -2) throw ErrorStop("Out of memory", where_ + " (libmp3lame)");
+  if (result < 0) {
+    throw ErrorStop("Device I/O error",
+                    where_ + " (libmp3lame: " + what + ", error " + std::to_string(result) + ")");
+  }
+}
+
+void Mp3Encoder::Encode(std::span<const std::int16_t> pcm) {
+  if (encoder_ == nullptr) throw IllegalFunctionCall(where_ + " (the encoder is closed)");
+  const auto skip = static_cast<std::size_t>(
+      std::min<std::int64_t>(to_drop_, static_cast<std::int64_t>(pcm.size())));
+  to_drop_ -= static_cast<std::int64_t>(skip);
+  pcm = pcm.subspan(skip);
+  if (hold_ == 0) return Feed(pcm);
+  // The newest `hold_` samples stay back until more arrive.
+  held_.insert(held_.end(), pcm.begin(), pcm.end());
+  if (held_.size() <= hold_) return;
+  const std::size_t ready = held_.size() - hold_;
+  Feed(std::span<const std::int16_t>(held_).first(ready));
+  held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(ready));
+}
+
+void Mp3Encoder::Feed(std::span<const std::int16_t> pcm) {
+  if (pcm.empty()) return;
+  // libmp3lame's worst case: 1.25 times the samples and 7200 bytes.
+  encoded_.resize(pcm.size() + pcm.size() / 4 + 7200);
+  const int got = lame_.encode_buffer(encoder_, pcm.data(), nullptr, static_cast<int>(pcm.size()),
+                                      encoded_.data(), static_cast<int>(encoded_.size()));
+  Check(got, "samples");
+  sink_.Append(std::span<const unsigned char>(encoded_).first(static_cast<std::size_t>(got)));
+}
+
+void Mp3Encoder::Finish() {
+  if (encoder_ == nullptr) throw IllegalFunctionCall(where_ + " (the encoder is closed)");
+  encoded_.resize(16 * 1024);
+  const int got = lame_.encode_flush(encoder_, encoded_.data(), static_cast<int>(encoded_.size()));
+  Check(got, "last frames");
+  sink_.Append(std::span<const unsigned char>(encoded_).first(static_cast<std::size_t>(got)));
+  if (plan_.tagged) {
+    const std::size_t size = lame_.get_lametag_frame(encoder_, encoded_.data(), encoded_.size());
+    if (size > 0) sink_.WriteAt(tag_offset_, std::span<const unsigned char>(encoded_).first(size));
+  }
+  const std::size_t size = lame_.get_id3v1_tag(encoder_, encoded_.data(), encoded_.size());
+  if (size > 0 && size <= encoded_.size()) {
+    sink_.Append(std::span<const unsigned char>(encoded_).first(size));
+  }
+  lame_.close(encoder_);
+  encoder_ = nullptr;
+}
+
+}  // namespace morsemid

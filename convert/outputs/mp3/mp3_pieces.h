@@ -1,0 +1,123 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "convert/outputs/mp3/encoded_sink.h"
+#include "convert/outputs/mp3/mp3_encoder.h"
+#include "convert/outputs/mp3/pcm_encoder.h"
+
+namespace morsemid {
+
+struct LameLibrary;
+
+/// The shortest silence, in samples, at which an MP3 recording at `rate`
+/// Hz can be cut into pieces that join without a seam: the encoder's delay
+/// and end padding and up to one frame.
+int Mp3CutSilence(const LameLibrary& lame, int rate, int kbps);
+
+/// An MP3 file encoded in pieces on `jobs` threads, joined into exactly the file one encoder gives:
+/// every tone on the same sample, the same length, one set of tags.
+///
+/// The recording is cut in silence once a piece is long enough (the first
+/// a minute, so that a minute of audio or less is one piece, the others a
+/// quarter of that): the piece ends where the silence starts, and the next
+/// one starts as much later as makes its frames decode from the sample it
+/// starts at, given the frames before it (each piece's own encoder delay,
+/// end padding and rounding up to whole frames). Each piece starts with a
+/// fresh bit reservoir, so its frames follow the ones before as they are.
+/// Pieces are handed out in order and their frames written in order as
+/// they come back; no more pieces are held at once than keep the memory
+/// bounded, whatever the length. Where the file has the gapless tag, the
+/// first piece's tag is rewritten for the whole file at the end (its
+/// frames, bytes, seek table, delay and padding, length and checksums).
+class Mp3PieceEncoder : public PcmEncoder {
+ public:
+  /// Not even one thread could be started: nothing has been written, and
+  /// the file can be encoded on the caller's thread instead.
+  struct NoThreads {};
+
+ public:
+  /// `plan` must be tagged, or untagged with the full delay dropped;
+  /// `jobs` of 2 or more.
+  Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Plan& plan, const std::string& title,
+                  EncodedSink& sink, std::string where, int jobs);
+  ~Mp3PieceEncoder() override;
+  Mp3PieceEncoder(const Mp3PieceEncoder&) = delete;
+  Mp3PieceEncoder& operator=(const Mp3PieceEncoder&) = delete;
+
+  void Encode(std::span<const std::int16_t> pcm) override;
+  void Finish() override;
+
+ private:
+  struct Piece {
+    std::int64_t index = 0;
+    std::vector<std::int16_t> samples;
+  };
+  struct Encoded {
+    std::vector<unsigned char> frames;
+    // The first piece's gapless tag, where the file has one: the pattern
+    // of the whole file's.
+    std::vector<unsigned char> tag;
+  };
+
+  // Ends the workers and closes the tag encoder.
+  void StartWorkers(int jobs);
+  void Stop();
+  void Cut(std::int64_t end);
+  void Submit(std::vector<std::int16_t> samples);
+  // Writes the pieces that are back, in order; with `all`, waits for every
+  // one handed out.
+  void WriteFinished(bool all);
+  void Work();
+  Encoded EncodePiece(std::span<const std::int16_t> samples, bool first) const;
+  void Account(const Encoded& encoded);
+  void WriteTag();
+  std::int64_t FramesOf(std::int64_t samples) const;
+
+  const LameLibrary& lame_;
+  int rate_;
+  Mp3Plan plan_;
+  EncodedSink& sink_;
+  std::string where_;
+  lame_global_flags* tags_ = nullptr;  // only for the ID3 tags
+  int encoder_delay_ = 0;
+  int frame_ = 0;
+  int need_ = 0;
+
+  // The piece being gathered: from sample start_ of the recording.
+  std::int64_t position_ = 0;  // the next sample to arrive
+  std::int64_t start_ = 0;
+  std::int64_t target_ = 0;
+  std::int64_t zeros_ = 0;  // silent samples at the end of piece_
+  std::vector<std::int16_t> piece_;
+
+  // The whole file's gapless tag, where it has one: written over the
+  // first piece's at the end.
+  std::int64_t tag_offset_ = 0;
+  std::vector<unsigned char> tag_;
+  std::int64_t audio_frames_ = 0;  // the frames after the tag
+  std::int64_t stream_bytes_ = 0;  // the tag and the frames
+  std::uint16_t music_crc_ = 0;    // over the frames after the tag
+
+  std::size_t most_in_flight_ = 0;
+  std::int64_t handed_out_ = 0;
+  std::int64_t written_ = 0;
+  std::mutex mutex_;
+  std::condition_variable work_ready_;
+  std::condition_variable piece_done_;
+  std::deque<Piece> queue_;
+  std::map<std::int64_t, Encoded> done_;
+  std::string failure_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace morsemid
