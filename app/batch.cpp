@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/left_out_line.h"
+#include "app/lesson_run.h"
 #include "app/output_options.h"
 #include "app/progress_line.h"
 #include "core/error_stop.h"
@@ -61,6 +62,81 @@ int Print(const ConversionRequest& request, std::ostream& out, std::ostream& err
   return kExitNormal;
 }
 
+
+// The answer of a lesson, where it goes: a file (put in place once the
+// Morse is), or standard error before the Morse. Nothing without a lesson.
+void StartKey(const LessonRun* lesson, std::ostream& err) {
+  if (lesson != nullptr && !lesson->key_path) err << lesson->lesson.Key() << std::flush;
+}
+
+// The printing of a request, a text file's or a lesson's.
+int PrintRequest(const ConversionRequest& request, const LessonRun* lesson, std::ostream& out,
+                 std::ostream& err) {
+  KeyFile key(lesson);
+  StartKey(lesson, err);
+  ConversionListener nobody_watches;
+  const int status = Print(request, out, err, nobody_watches);
+  key.Commit();
+  if (lesson != nullptr && !LessonSummary(*lesson).empty()) {
+    WriteLine(err, "morsemid: " + lesson->lesson.name + LessonSummary(*lesson).substr(1));
+  }
+  return status;
+}
+
+// The conversion of a request, and its summary line.
+int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, std::ostream& out,
+                   std::ostream& err, bool err_is_terminal) {
+  KeyFile key(lesson);
+  StartKey(lesson, err);
+  ConversionResult result;
+  {
+    ProgressLine progress(err, err_is_terminal);
+    result = ConvertFile(request, progress);
+  }
+  key.Commit();
+  std::string line = result.input_path + " -> " + result.output_path + ": ";
+  if (result.audio) {
+    line += AudioSummaryText(*request.format, request.speed(), *result.audio);
+  } else {
+    line += SpeedSummary(request.speed()) + ", " + std::to_string(result.length) + " bytes";
+  }
+  if (lesson != nullptr) line += LessonSummary(*lesson);
+  WriteLine(out, line);
+  // Already escaped: every character of the text that could act on the
+  // terminal is written as \x or \u and its number.
+  err << LeftOutLine(result.left_out);
+  return kExitNormal;
+}
+
+int Convert(const CommandLine& command_line, const ConversionRequest& request,
+            const LessonRun* lesson, std::ostream& out, std::ostream& err, bool err_is_terminal) {
+  try {
+    if (command_line.print) return PrintRequest(request, lesson, out, err);
+    return ConvertRequest(request, lesson, out, err, err_is_terminal);
+  } catch (const ErrorStop& stop) {
+    WriteLine(err, std::string("morsemid: ") + stop.what());
+    return kExitErrorStop;
+  } catch (const std::bad_alloc&) {
+    err << "morsemid: Out of memory\n";  // nothing to escape, nothing to allocate
+    return kExitErrorStop;
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+}
+
+// A generated lesson: made, keyed like any text, its answer beside it.
+int RunLesson(const CommandLine& command_line, std::optional<int> wpm, std::ostream& out,
+              std::ostream& err, bool err_is_terminal) {
+  ConversionRequest request;
+  request.wpm = wpm.value_or(kPrintedLessonWpm);
+  ApplySpacingOptions(command_line, request);
+  request.reading = command_line.reading;
+  const std::optional<LessonRun> lesson = StartLesson(command_line, request, err);
+  if (!lesson) return kExitUsage;
+  ApplyOutputOptions(command_line, request);
+  return Convert(command_line, request, &*lesson, out, err, err_is_terminal);
+}
+
 }  // namespace
 
 int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err,
@@ -74,6 +150,7 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   const bool speed_given = command_line.wpm || command_line.cpm;
   const std::optional<int> wpm = speed_given ? BatchWpm(command_line, err) : std::nullopt;
   if (speed_given && !wpm) return kExitUsage;
+  if (command_line.generated()) return RunLesson(command_line, wpm, out, err, err_is_terminal);
   const std::string name = CommandLineName(command_line.names);
   if (name.empty()) {
     WriteLine(err, command_line.print
@@ -94,36 +171,7 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   ApplyOutputOptions(command_line, request);
   ApplySpacingOptions(command_line, request);
   request.reading = command_line.reading;
-  try {
-    if (command_line.print) {
-      ConversionListener nobody_watches;
-      return Print(request, out, err, nobody_watches);
-    }
-    ConversionResult result;
-    {
-      ProgressLine progress(err, err_is_terminal);
-      result = ConvertFile(request, progress);
-    }
-    std::string line = result.input_path + " -> " + result.output_path + ": ";
-    if (result.audio) {
-      line += AudioSummaryText(*request.format, request.speed(), *result.audio);
-    } else {
-      line += SpeedSummary(request.speed()) + ", " + std::to_string(result.length) + " bytes";
-    }
-    WriteLine(out, line);
-    // Already escaped: every character of the text that could act on the
-    // terminal is written as \x or \u and its number.
-    err << LeftOutLine(result.left_out);
-    return kExitNormal;
-  } catch (const ErrorStop& stop) {
-    WriteLine(err, std::string("morsemid: ") + stop.what());
-    return kExitErrorStop;
-  } catch (const std::bad_alloc&) {
-    err << "morsemid: Out of memory\n";  // nothing to escape, nothing to allocate
-    return kExitErrorStop;
-  } catch (const ProgramEnd& end) {
-    return end.status;
-  }
+  return Convert(command_line, request, nullptr, out, err, err_is_terminal);
 }
 
 }  // namespace morsemid

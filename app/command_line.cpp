@@ -158,6 +158,48 @@ constexpr std::array kOptions = {
               [](CommandLine& line, const std::string&) { line.reading.long_text = true; },
               "a text of 1 byte to 1 GiB instead of 1 to 32767 bytes, read\n"
               "                   piece by piece as it is keyed (default: off)"},
+    OptionRow{"--koch", "", "N",
+              [](CommandLine& line, const std::string& value) { line.lesson.koch = value; },
+              "a Koch lesson instead of a text: random groups of the first\n"
+              "                   N + 1 characters of the Koch order (1 to 40), the\n"
+              "                   newest twice as often as each other"},
+    OptionRow{"--groups", "", "",
+              [](CommandLine& line, const std::string&) { line.lesson.groups = true; },
+              "random code groups instead of a text (of A to Z and 0 to 9\n"
+              "                   unless --chars says)"},
+    OptionRow{"--chars", "", "SET",
+              [](CommandLine& line, const std::string& value) { line.lesson.chars = value; },
+              "the characters of --groups (prosigns in <> with --extended)"},
+    OptionRow{"--group-size", "", "N|MIN-MAX",
+              [](CommandLine& line, const std::string& value) { line.lesson.group_size = value; },
+              "characters in a group, 1 to 20 (default 5)"},
+    OptionRow{"--weight", "", "SET",
+              [](CommandLine& line, const std::string& value) { line.lesson.weight = value; },
+              "make these characters of the lesson twice as likely"},
+    OptionRow{"--calls", "", "",
+              [](CommandLine& line, const std::string&) { line.lesson.calls = true; },
+              "random callsigns instead of a text"},
+    OptionRow{"--words", "", "",
+              [](CommandLine& line, const std::string&) { line.lesson.words = true; },
+              "random common English words instead of a text"},
+    OptionRow{"--word-list", "", "FILE",
+              [](CommandLine& line, const std::string& value) { line.lesson.word_list = value; },
+              "random words of FILE (one a line, or any text)"},
+    OptionRow{"--count", "", "N",
+              [](CommandLine& line, const std::string& value) { line.lesson.count = value; },
+              "a lesson of N groups, calls or words"},
+    OptionRow{"--minutes", "", "M",
+              [](CommandLine& line, const std::string& value) { line.lesson.minutes = value; },
+              "a lesson of M minutes of playing time at the chosen speed\n"
+              "                   and spacing (0.1 to 600; default 5)"},
+    OptionRow{"--seed", "", "N",
+              [](CommandLine& line, const std::string& value) { line.lesson.seed = value; },
+              "the same lesson again: N from 0 to 2^64 - 1 (default: a new\n"
+              "                   one, told in the summary)"},
+    OptionRow{"--key", "", "PATH",
+              [](CommandLine& line, const std::string& value) { line.lesson.key = value; },
+              "write the lesson's answer to PATH (default: beside -o's file\n"
+              "                   as NAME.key.txt; with --print on standard error)"},
     OptionRow{"--help", "-h", "",
               [](CommandLine& line, const std::string&) { line.action = Action::kHelp; },
               "show this text"},
@@ -254,6 +296,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!Ends(line)) {
     if (const auto problem = OutputOptionsProblem(line)) Refuse(line, *problem);
+  }
+  if (!Ends(line)) {
+    if (const auto problem = LessonOptionsProblem(line)) Refuse(line, *problem);
   }
   return line;
 }

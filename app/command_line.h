@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lesson_options.h"
 #include "convert/convert_file.h"
 #include "convert/text_source.h"
 
@@ -32,6 +33,9 @@ struct CommandLine {
   std::optional<int> bitrate_kbps;
   /// How the text is read: --extended, --encoding NAME, --long.
   TextReading reading;
+  /// A generated lesson instead of a text file: --koch, --groups, --calls,
+  /// --words and what shapes them.
+  LessonOptions lesson;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.
@@ -39,6 +43,8 @@ struct CommandLine {
 
   /// A run without a screen: a speed is given, or the text is printed.
   bool batch() const { return wpm.has_value() || cpm.has_value() || print; }
+  /// A lesson is generated instead of a text file read.
+  bool generated() const { return lesson.asked(); }
 };
 
 /// Reads the arguments (without the program's name). Options may stand

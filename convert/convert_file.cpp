@@ -99,6 +99,12 @@ void CheckMidiLength(const ConversionRequest& request, TextSource& text, const T
   }
 }
 
+// The text file at `input_path`, or the text the request holds.
+TextSource OpenText(const ConversionRequest& request, const std::string& input_path) {
+  if (request.text) return TextSource(request.reading, TextSource::InMemory{*request.text});
+  return TextSource(request.reading, input_path, request.input_name);
+}
+
 std::uint8_t MidiKeyOf(const ConversionRequest& request) {
   return MidiKeyForTone(request.audio.tone_hz);
 }
@@ -110,7 +116,7 @@ std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string&
   const KeyingSpeed speed = request.speed();
   const Timing timing = TimingFor(speed);
   const std::string header = MidiHeader(timing.unit_microseconds, SpeedLabel(speed));
-  TextSource text(request.reading, input_path, request.input_name);
+  TextSource text = OpenText(request, input_path);
   CheckMidiLength(request, text, timing, header, MidiKeyOf(request));
   MidiWriter writer(sink, timing, header, MidiKeyOf(request));
   KeyInput(request, text, writer, nullptr, listener, left_out);
@@ -122,7 +128,7 @@ std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string&
 AudioSummary WriteAudioFile(const ConversionRequest& request, const std::string& input_path,
                             const OutputFile& file, ConversionListener& listener,
                             LeftOutReport& left_out) {
-  TextSource text(request.reading, input_path, request.input_name);
+  TextSource text = OpenText(request, input_path);
   AudioSettings settings = request.audio;
   settings.format = request.format;
   settings.title = AudioTitle(input_path, request.speed());
@@ -140,6 +146,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 std::string InputPath(const ConversionRequest& request) {
+  if (request.text) return request.input_name;
   return ResolveName(request.input_name, request.input_as_typed);
 }
 
@@ -167,7 +174,7 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
   const std::string output_path = OutputPath(request);
   // An output named with -o may be the text itself: replacing it would
   // lose the text the moment the conversion succeeds.
-  if (SameFile(output_path, InputPath(request))) {
+  if (!request.text && SameFile(output_path, InputPath(request))) {
     throw ErrorStop("Path/File access error",
                     "while creating " + request.output_name + " (it is the text being read)");
   }
@@ -187,7 +194,7 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
 
 LeftOutReport PrintFile(const ConversionRequest& request, std::ostream& out,
                         ConversionListener& listener) {
-  TextSource text(request.reading, InputPath(request), request.input_name);
+  TextSource text = OpenText(request, InputPath(request));
   MorsePrintWriter writer(out);
   LeftOutReport left_out;
   KeyInput(request, text, writer, nullptr, listener, left_out);

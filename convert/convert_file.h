@@ -40,6 +40,9 @@ struct ConversionRequest {
   AudioSettings audio;
   /// How the text is read: its alphabet, its encoding, --long.
   TextReading reading;
+  /// A text held in memory (a generated lesson) that is keyed instead of
+  /// the file: `input_name` then names it ("KOCH 5"), no file is read.
+  std::optional<std::string> text;
 
   KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units}; }
 };

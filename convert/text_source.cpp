@@ -41,6 +41,11 @@ TextSource::TextSource(const TextReading& reading, const std::string& path, cons
   }
 }
 
+TextSource::TextSource(const TextReading& reading, InMemory text)
+    : reading_(reading), whole_(std::move(text.text)), encoding_(TextEncoding::kUtf8) {
+  reading_.long_text = false;
+}
+
 void TextSource::Key(Keyer& keyer, ConversionListener& listener, LeftOutReport& left_out) {
   TextPreparer preparer(PreparationRules{reading_.alphabet, encoding_}, left_out);
   std::string prepared;

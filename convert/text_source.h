@@ -31,6 +31,14 @@ class TextSource {
  public:
   TextSource(const TextReading& reading, const std::string& path, const std::string& name);
 
+  /// A text held in memory (a generated lesson) instead of a file, UTF-8,
+  /// read with `reading`'s alphabet; its encoding and length are not
+  /// `reading`'s to choose.
+  struct InMemory {
+    std::string text;
+  };
+  TextSource(const TextReading& reading, InMemory text);
+
   /// The text's size in bytes.
   std::uint64_t size() const { return stream_ ? stream_->size() : whole_.size(); }
   /// The encoding it is read in.
