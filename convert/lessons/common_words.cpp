@@ -10,12 +10,21 @@
 namespace morsemid {
 namespace {
 
+// The punctuation a word of running text carries at its ends ("said,"
+// "(often)"), which is not part of the word; a prosign's brackets are.
+bool Trimmed(char sign) {
+  return std::string_view(".,?!;:\"'()/=-+").find(sign) != std::string_view::npos;
+}
+
 std::vector<std::string> WordsOfPrepared(std::string_view prepared) {
   std::vector<std::string> words;
   while (!prepared.empty()) {
     const std::size_t blank = prepared.find(' ');
-    if (blank != 0) words.emplace_back(prepared.substr(0, blank));
+    std::string_view word = prepared.substr(0, blank);
     prepared.remove_prefix(blank == std::string_view::npos ? prepared.size() : blank + 1);
+    while (!word.empty() && Trimmed(word.front())) word.remove_prefix(1);
+    while (!word.empty() && Trimmed(word.back())) word.remove_suffix(1);
+    if (!word.empty()) words.emplace_back(word);
   }
   return words;
 }

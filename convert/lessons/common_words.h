@@ -17,7 +17,8 @@ std::span<const std::string> CommonWords();
 
 /// The words of a word list's text (one a line, or any text): read as
 /// `encoding` (without one, UTF-8 when valid, else code page 437) and
-/// prepared for `alphabet` as any text is, then parted at blanks. Empty
+/// prepared for `alphabet` as any text is, then parted at blanks, the
+/// punctuation at each word's ends dropped ("(often)," is OFTEN). Empty
 /// when it holds no keyable word.
 std::vector<std::string> WordsOf(std::string_view text, Alphabet alphabet,
                                  std::optional<TextEncoding> encoding);
