@@ -78,7 +78,7 @@ int PrintRequest(const ConversionRequest& request, const LessonRun* lesson, std:
   const int status = Print(request, out, err, nobody_watches);
   key.Commit();
   if (lesson != nullptr && !LessonSummary(*lesson).empty()) {
-    WriteLine(err, "morsemid: " + lesson->lesson.name + LessonSummary(*lesson).substr(1));
+    WriteLine(err, "morsemid: " + lesson->lesson.name + LessonSummary(*lesson));
   }
   return status;
 }

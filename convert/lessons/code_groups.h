@@ -27,15 +27,15 @@ struct SignPool {
 /// Morse code are left out. Empty when nothing in it is keyable.
 std::vector<std::string> SignsOf(std::string_view set, Alphabet alphabet);
 
+inline constexpr int kDefaultGroupSize = 5;
+inline constexpr int kLongestGroup = 20;
+
 /// How many signs a code group has: from `shortest` to `longest`, each
 /// length equally likely.
 struct GroupSize {
-  int shortest = 5;
-  int longest = 5;
+  int shortest = kDefaultGroupSize;
+  int longest = kDefaultGroupSize;
 };
-
-inline constexpr int kDefaultGroupSize = 5;
-inline constexpr int kLongestGroup = 20;
 
 /// The signs of --groups without --chars: A to Z and 0 to 9.
 inline constexpr std::string_view kDefaultGroupSigns = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
