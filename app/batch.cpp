@@ -100,6 +100,7 @@ int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, st
   } else {
     line += SpeedSummary(request.speed()) + ", " + std::to_string(result.length) + " bytes";
   }
+  if (!result.captions_path.empty()) line += ", captions " + result.captions_path;
   if (lesson != nullptr) line += LessonSummary(*lesson);
   WriteLine(out, line);
   // Already escaped: every character of the text that could act on the
@@ -134,6 +135,7 @@ int RunLesson(const CommandLine& command_line, std::optional<int> wpm, std::ostr
   const std::optional<LessonRun> lesson = StartLesson(command_line, request, err);
   if (!lesson) return kExitUsage;
   ApplyOutputOptions(command_line, request);
+  ApplyCaptionOptions(command_line, request);
   return Convert(command_line, request, &*lesson, out, err, err_is_terminal);
 }
 
@@ -170,6 +172,7 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
   if (wpm) request.wpm = *wpm;
   ApplyOutputOptions(command_line, request);
   ApplySpacingOptions(command_line, request);
+  ApplyCaptionOptions(command_line, request);
   request.reading = command_line.reading;
   return Convert(command_line, request, nullptr, out, err, err_is_terminal);
 }

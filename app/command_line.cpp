@@ -158,6 +158,12 @@ constexpr std::array kOptions = {
               [](CommandLine& line, const std::string&) { line.reading.long_text = true; },
               "a text of 1 byte to 1 GiB instead of 1 to 32767 bytes, read\n"
               "                   piece by piece as it is keyed (default: off)"},
+    OptionRow{"--captions", "", "FMT",
+              [](CommandLine& line, const std::string& value) { line.captions.format = value; },
+              "captions beside the audio file: lrc, srt or vtt"},
+    OptionRow{"--captions-delay", "", "S",
+              [](CommandLine& line, const std::string& value) { line.captions.delay = value; },
+              "show each caption S seconds after its word (0 to 60)"},
     OptionRow{"--koch", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.koch = value; },
               "key Koch lesson N (1 to 40) instead of a text"},
@@ -290,6 +296,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!Ends(line)) {
     if (const auto problem = OutputOptionsProblem(line)) Refuse(line, *problem);
+  }
+  if (!Ends(line)) {
+    if (const auto problem = CaptionOptionsProblem(line)) Refuse(line, *problem);
   }
   if (!Ends(line)) {
     if (const auto problem = LessonOptionsProblem(line)) Refuse(line, *problem);

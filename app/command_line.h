@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/caption_options.h"
 #include "app/lesson_options.h"
 #include "convert/convert_file.h"
 #include "convert/text_source.h"
@@ -36,6 +37,8 @@ struct CommandLine {
   /// A generated lesson instead of a text file: --koch, --groups, --calls,
   /// --words and what shapes them.
   LessonOptions lesson;
+  /// Captions beside an audio file: --captions, --captions-delay.
+  CaptionOptions captions;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.

@@ -199,13 +199,7 @@ LessonChoice LessonFrom(const CommandLine& line) {
 std::optional<std::string> KeyPathFor(const CommandLine& line) {
   if (line.lesson.key) return line.lesson.key;
   if (line.print || !line.output || *line.output == "-") return std::nullopt;
-  const std::string& output = *line.output;
-  const std::string base = BaseName(output);
-  const std::size_t point = base.find_last_of('.');
-  const std::size_t stem = output.size() - base.size() + (point == std::string::npos || point == 0
-                                                               ? base.size()
-                                                               : point);
-  return output.substr(0, stem) + ".key.txt";
+  return WithExtension(*line.output, "key.txt");
 }
 
 }  // namespace morsemid

@@ -41,6 +41,7 @@ int WpmOf(const SpeedChoice& choice) {
   screen.Clear();
   request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits()));
   ApplySpacingOptions(command_line, request);
+  ApplyCaptionOptions(command_line, request);
   ScreenEcho echo(screen, [&console] { console.Show(); });
   outcome.left_out = LeftOutLine(ConvertFile(request, echo).left_out);
   ShowCompletionNotice(screen, request.format->extension);

@@ -10,6 +10,7 @@
 #include "convert/morse_keying.h"
 #include "convert/morse_print_writer.h"
 #include "convert/output_file.h"
+#include "convert/outputs/caption_track.h"
 #include "convert/text_preparation.h"
 #include "convert/timing.h"
 
@@ -125,16 +126,24 @@ std::uint32_t WriteMidiFile(const ConversionRequest& request, const std::string&
   return length;
 }
 
+// The audio file, and the captions into `captions` when asked for.
 AudioSummary WriteAudioFile(const ConversionRequest& request, const std::string& input_path,
                             const OutputFile& file, ConversionListener& listener,
-                            LeftOutReport& left_out) {
+                            LeftOutReport& left_out, ByteSink* captions) {
   TextSource text = OpenText(request, input_path);
   AudioSettings settings = request.audio;
   settings.format = request.format;
   settings.title = AudioTitle(input_path, request.speed());
   AudioWriter writer(TimingFor(request.speed()), settings, file.descriptor(),
                      request.output_name);
-  KeyInput(request, text, writer, &writer, listener, left_out);
+  if (captions == nullptr) {
+    KeyInput(request, text, writer, &writer, listener, left_out);
+    return writer.Finish();
+  }
+  CaptionTrack track(writer, listener, TimingFor(request.speed()), *request.captions,
+                     request.captions_delay, *captions);
+  KeyInput(request, text, track, &writer, track, left_out);
+  track.Finish();
   return writer.Finish();
 }
 
@@ -183,10 +192,23 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
   ConversionResult result;
   if (request.format->is_midi()) {
     result.length = WriteMidiFile(request, input_path, file, listener, result.left_out);
+    file.Commit();
   } else {
-    result.audio = WriteAudioFile(request, input_path, file, listener, result.left_out);
+    // The captions are written under a temporary name as the audio is,
+    // and put in place after it.
+    std::optional<OutputFile> captions;
+    if (request.captions) {
+      const std::string path = CaptionPathFor(file.path(), *request.captions);
+      captions.emplace(path, path);
+    }
+    result.audio = WriteAudioFile(request, input_path, file, listener, result.left_out,
+                                  captions ? &*captions : nullptr);
+    file.Commit();
+    if (captions) {
+      captions->Commit();
+      result.captions_path = captions->path();
+    }
   }
-  file.Commit();
   result.input_path = input_path;
   result.output_path = file.path();
   return result;

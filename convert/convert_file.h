@@ -11,6 +11,7 @@
 #include "convert/keying_speed.h"
 #include "convert/output_format.h"
 #include "convert/left_out_report.h"
+#include "convert/outputs/caption_format.h"
 #include "convert/text_source.h"
 
 namespace morsemid {
@@ -40,6 +41,11 @@ struct ConversionRequest {
   AudioSettings audio;
   /// How the text is read: its alphabet, its encoding, --long.
   TextReading reading;
+  /// Captions beside an audio file (--captions), each shown that many
+  /// seconds after its word ends (--captions-delay), or at once. A MIDI
+  /// file has none.
+  std::optional<CaptionFormat> captions;
+  double captions_delay = 0;
   /// A text held in memory (a generated lesson) that is keyed instead of
   /// the file: `input_name` then names it ("KOCH 5"), no file is read.
   std::optional<std::string> text;
@@ -60,6 +66,8 @@ struct ConversionResult {
   std::optional<AudioSummary> audio;
   /// The characters of the text that have no Morse code and were left out.
   LeftOutReport left_out;
+  /// The caption file written beside the audio file, if any.
+  std::string captions_path;
 };
 
 /// The conversion, once the speed is chosen. Steps: create the

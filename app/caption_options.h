@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "convert/convert_file.h"
+
+namespace morsemid {
+
+struct CommandLine;
+
+/// --captions FORMAT and --captions-delay S as typed, checked once the
+/// whole command line is read.
+struct CaptionOptions {
+  std::optional<std::string> format;
+  std::optional<std::string> delay;
+};
+
+/// What is wrong with the caption options of `line` (whose output options
+/// passed), as a usage error, or nothing: a format of kCaptionFormatNames,
+/// for an audio file (not MIDI, not --print), a delay of 0 to
+/// kLongestCaptionDelay seconds, and only with --captions.
+std::optional<std::string> CaptionOptionsProblem(const CommandLine& line);
+
+/// Puts the caption options (which passed) into `request`.
+void ApplyCaptionOptions(const CommandLine& line, ConversionRequest& request);
+
+}  // namespace morsemid
