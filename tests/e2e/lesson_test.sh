@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Generated lessons from the real binary: a seed's lesson byte for byte
 # again in every format, the Koch lesson's characters and their weights,
-# callsigns of the prefix table's shape, minutes of playing time, and every
-# bad lesson refused with status 2 and nothing written.
+# callsigns of the prefix table's shape, minutes of playing time, captions
+# that ffmpeg reads, and every bad lesson or caption option refused with
+# status 2 and nothing written.
 source "$(dirname "$0")/lib.sh" "$@"
 TABLE="$(dirname "$SAMPLES")/convert/lessons/itu_prefixes.tsv"
 
@@ -54,6 +55,19 @@ seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 two.wav)
 awk -v s="$seconds" 'BEGIN { exit !(s >= 120 - 6.84 && s <= 120 + 6.84) }' ||
   fail "--minutes 2 played $seconds seconds"
 
+# Captions beside the audio, of a lesson and of a text file, that ffmpeg
+# reads as SubRip and WebVTT.
+out=$("$MORSEMID" --koch 5 --count 20 --seed 7 --wpm 20 -o cap.mp3 --captions srt) || fail "--captions srt failed"
+grep -q "captions cap.srt, key cap.key.txt$" <<<"$out" || fail "summary with captions: $out"
+[ "$(ffmpeg -v error -i cap.srt -f srt - | grep -c -- '-->')" = 20 ] || fail "ffmpeg does not read 20 captions of cap.srt"
+diff <(ffmpeg -v error -i cap.srt -f srt - | grep -E '^[KMURES]{5}$') cap.key.txt >/dev/null ||
+  fail "the captions are not the key's groups"
+cp "$SAMPLES/PARIS.TXT" .
+"$MORSEMID" --wpm 20 -o paris.ogg --captions vtt --captions-delay 1 paris >/dev/null || fail "--captions vtt failed"
+[ "$(ffmpeg -v error -i paris.vtt -f webvtt - | grep -c -- '-->')" = 2 ] || fail "ffmpeg does not read paris.vtt"
+"$MORSEMID" --wpm 20 --format flac --captions lrc paris >/dev/null || fail "--captions lrc failed"
+[ "$(head -2 PARIS.LRC)" = "$(printf '[00:00.18]PARIS\n[00:02.76]')" ] || fail "PARIS.LRC: $(head -2 PARIS.LRC)"
+
 # Bad lessons: status 2, a message, nothing written.
 new_dir
 cd "$DIR"
@@ -62,7 +76,10 @@ for args in "--koch 0 --print" "--koch 41 -o x.mid --wpm 20" "--groups --chars #
   "--groups --group-size 0 --print" "--groups --group-size 21 -o x.mid --wpm 20" \
   "--word-list nowhere.txt -o x.mid --wpm 20" "--word-list signs.txt -o x.mid --wpm 20" \
   "--groups --minutes 2 --count 5 -o x.mid --wpm 20" "--koch 5 --wpm 20" "--calls" \
-  "--groups --minutes 0 --print" "--koch 5 --seed -1 --print"; do
+  "--groups --minutes 0 --print" "--koch 5 --seed -1 --print" \
+  "--koch 5 --wpm 20 -o x.mid --captions srt" "--koch 5 --print --captions vtt" \
+  "--koch 5 --wpm 20 -o x.wav --captions ass" "--koch 5 --wpm 20 -o x.wav --captions-delay 1" \
+  "--koch 5 --wpm 20 -o x.wav --captions lrc --captions-delay 61"; do
   # shellcheck disable=SC2086 # the words of each case are its arguments
   "$MORSEMID" $args >out 2>err && fail "$args was accepted"
   status=$?
