@@ -10,6 +10,7 @@
 #include "convert/lessons/common_words.h"
 #include "convert/lessons/koch_order.h"
 #include "convert/lessons/seeded_random.h"
+#include "convert/outputs/caption_format.h"
 #include "core/error_stop.h"
 
 namespace morsemid {
@@ -152,6 +153,10 @@ std::optional<std::string> OutputProblem(const CommandLine& line) {
   const std::optional<std::string> key = KeyPathFor(line);
   if (key && line.output && *key == *line.output) {
     return "--key " + *key + ": the key must not be the file the Morse is written to";
+  }
+  const auto captions = line.captions.format ? CaptionFormatNamed(*line.captions.format) : std::nullopt;
+  if (key && line.output && captions && *key == CaptionPathFor(*line.output, *captions)) {
+    return "--key " + *key + ": the key must not be the caption file";
   }
   return std::nullopt;
 }

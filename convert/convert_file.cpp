@@ -147,6 +147,24 @@ AudioSummary WriteAudioFile(const ConversionRequest& request, const std::string&
   return writer.Finish();
 }
 
+// The audio file and its captions, which are written under a temporary
+// name as the audio is and put in place after it.
+void ConvertToAudio(const ConversionRequest& request, const std::string& input_path,
+                    OutputFile& file, ConversionListener& listener, ConversionResult& result) {
+  std::optional<OutputFile> captions;
+  if (request.captions) {
+    const std::string path = CaptionPathFor(file.path(), *request.captions);
+    captions.emplace(path, path);
+  }
+  result.audio = WriteAudioFile(request, input_path, file, listener, result.left_out,
+                                captions ? &*captions : nullptr);
+  file.Commit();
+  if (captions) {
+    captions->Commit();
+    result.captions_path = captions->path();
+  }
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
@@ -194,20 +212,7 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
     result.length = WriteMidiFile(request, input_path, file, listener, result.left_out);
     file.Commit();
   } else {
-    // The captions are written under a temporary name as the audio is,
-    // and put in place after it.
-    std::optional<OutputFile> captions;
-    if (request.captions) {
-      const std::string path = CaptionPathFor(file.path(), *request.captions);
-      captions.emplace(path, path);
-    }
-    result.audio = WriteAudioFile(request, input_path, file, listener, result.left_out,
-                                  captions ? &*captions : nullptr);
-    file.Commit();
-    if (captions) {
-      captions->Commit();
-      result.captions_path = captions->path();
-    }
+    ConvertToAudio(request, input_path, file, listener, result);
   }
   result.input_path = input_path;
   result.output_path = file.path();
