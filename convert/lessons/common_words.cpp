@@ -1,5 +1,9 @@
 #include "convert/lessons/common_words.h"
 
+#include <sys/stat.h>
+
+#include <utility>
+
 #include "convert/file_descriptor.h"
 #include "convert/left_out_report.h"
 #include "convert/lessons/lesson_data.h"
@@ -63,7 +67,11 @@ std::vector<std::string> WordsOf(std::string_view text, Alphabet alphabet,
 
 std::vector<std::string> ReadWordList(const std::string& path, Alphabet alphabet,
                                       std::optional<TextEncoding> encoding) {
-  TextStream stream(OpenTextFileAt(path, path), path);
+  FileDescriptor file = OpenTextFileAt(path, path);
+  // An empty list is one without words, not a broken text.
+  struct stat status {};
+  if (fstat(file.get(), &status) == 0 && status.st_size == 0) return {};
+  TextStream stream(std::move(file), path);
   std::string text;
   for (std::string_view piece = stream.Next(); !piece.empty(); piece = stream.Next()) {
     text += piece;

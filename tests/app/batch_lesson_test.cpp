@@ -97,7 +97,7 @@ struct BadListCase {
 TEST_F(BatchLessonTest, AWordListThatCannotBeUsedWritesNothing) {
   const BadListCase cases[] = {
       {"missing.txt", nullptr, "--word-list missing.txt: cannot be read"},
-      {"empty.txt", "", "--word-list empty.txt: cannot be read"},
+      {"empty.txt", "", "--word-list empty.txt: the list holds no word that can be keyed"},
       {"signs.txt", "### %%% ,,,\n", "--word-list signs.txt: the list holds no word that can be keyed"},
   };
   for (const BadListCase& c : cases) {
