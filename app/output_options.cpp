@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/caption_options.h"
 #include "app/progress_line.h"
 #include "convert/file_names.h"
 #include "convert/outputs/output_table.h"
@@ -69,6 +70,7 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
   ApplyOutputOptions(command_line, request);
   ApplySpacingOptions(command_line, request);
   request.reading = command_line.reading;
+  ApplyCaptionOptions(command_line, request);
   return request;
 }
 

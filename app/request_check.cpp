@@ -187,6 +187,8 @@ std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
   if (auto problem = SpeedProblem(line)) return problem;
   if (auto problem = SpacingProblem(line)) return problem;
   if (auto problem = DestinationProblem(line)) return problem;
+  if (auto problem = CaptionOptionsProblem(line)) return problem;
+  if (auto problem = LessonOptionsProblem(line)) return problem;
   if (auto problem = TextProblem(line)) return problem;
   if (auto problem = SettingsProblem(line)) return problem;
   return StreamProblem(line);

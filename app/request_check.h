@@ -20,6 +20,10 @@ namespace morsemid {
 ///   when --format does; each setting given is one the output takes, and
 ///   within its row's range, and the output's own check agrees; `-o -`
 ///   only for an output that streams, and not into a terminal;
+/// - the captions: a format of their own, for an audio file written to a
+///   file, a delay in range (CaptionOptionsProblem);
+/// - a generated lesson: one kind, its options in range, -o or --print,
+///   no other text (LessonOptionsProblem);
 /// - the text: --text and `-` only without a screen, with -o or --print,
 ///   and `-` not from a terminal.
 /// A value in a message is written as it was typed.

@@ -11,6 +11,7 @@
 #include "convert/file_names.h"
 #include "convert/morse_keying.h"
 #include "convert/output_file.h"
+#include "convert/outputs/captions/caption_track.h"
 #include "convert/outputs/print/print_output.h"
 #include "convert/stream_sink.h"
 #include "convert/text_preparation.h"
@@ -70,12 +71,13 @@ void KeyText(TextSource& text, TimelineWriter& writer, ConversionListener& liste
   keyer.Finish();
 }
 
-// Keys the text into the output's writer as the listener watches.
-void KeyInput(TextSource& text, OutputWriter& writer, ConversionListener& listener,
-              LeftOutReport& left_out) {
-  ProgressReporter reporter(listener, writer);
+// Keys the text into `into` (the output's writer, or what stands before
+// it) as the listener watches; `output` tells how much it has laid down.
+void KeyInput(TextSource& text, TimelineWriter& into, const OutputWriter& output,
+              ConversionListener& listener, LeftOutReport& left_out) {
+  ProgressReporter reporter(listener, output);
   reporter.TextRead();
-  KeyText(text, writer, reporter, left_out);
+  KeyText(text, into, reporter, left_out);
   reporter.TextKeyed();
 }
 
@@ -94,19 +96,23 @@ class StillCounting : public ConversionListener {
   ConversionListener& listener_;
 };
 
-// The text as the request names it: a file, the standard input, words.
+// The text as the request names it: a file, the standard input, words, a
+// lesson.
 TextSource OpenText(const ConversionRequest& request, const std::string& input_path) {
   switch (request.origin) {
     case TextOrigin::kStandardInput:
       return TextSource::OfDescriptor(request.reading, STDIN_FILENO, request.input_name);
     case TextOrigin::kWords:
       return TextSource::OfWords(request.reading, request.words, request.input_name);
+    case TextOrigin::kGenerated:
+      return TextSource::OfLesson(request.reading, request.words);
     case TextOrigin::kFile:
       break;
   }
   return TextSource(request.reading, input_path, request.input_name);
 }
 
+// A lesson's title is its name, "KOCH 5 [20 WPM]", as a file's is.
 std::string TitleOf(const ConversionRequest& request, const std::string& input_path) {
   return request.origin == TextOrigin::kWords ? AudioTitleOfWords(request.words, request.speed())
                                               : AudioTitle(input_path, request.speed());
@@ -118,7 +124,8 @@ std::string TitleOf(const ConversionRequest& request, const std::string& input_p
 // is keyed.
 OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler& handler,
                           const std::string& input_path, const OutputTarget& target,
-                          ConversionListener& listener, LeftOutReport& left_out) {
+                          ConversionListener& listener, LeftOutReport& left_out,
+                          ByteSink* captions = nullptr) {
   TextSource text = OpenText(request, input_path);
   WriterInputs inputs;
   inputs.timing = TimingFor(request.speed());
@@ -134,7 +141,16 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
     KeyText(text, writer, counting, not_reported);
   };
   const std::unique_ptr<OutputWriter> writer = handler.make(inputs);
-  KeyInput(text, *writer, listener, left_out);
+  if (captions == nullptr) {
+    KeyInput(text, *writer, *writer, listener, left_out);
+    return writer->Finish();
+  }
+  // The captions stand between the keyer and the writer, and hear the
+  // echo of the signs.
+  CaptionTrack track(*writer, listener, inputs.timing, *request.captions, request.captions_delay,
+                     *captions);
+  KeyInput(text, track, *writer, track, left_out);
+  track.Finish();
   return writer->Finish();
 }
 
@@ -241,13 +257,24 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
                     "while creating " + request.output_name + " (it is the text being read)");
   }
   OutputFile file(output_path, request.output_name);
+  // The captions are written under a temporary name as the output is, and
+  // put in place after it.
+  std::optional<OutputFile> captions;
+  if (request.captions) {
+    const std::string path = CaptionPathFor(file.path(), *request.captions);
+    captions.emplace(path, path);
+  }
   const std::string input_path = InputPath(request);
   ConversionResult result;
   const OutputTarget target{&file, file.descriptor(), nullptr, request.output_name};
-  TakeFigures(
-      WriteOutput(request, *request.format, input_path, target, listener, result.left_out),
-      result);
+  TakeFigures(WriteOutput(request, *request.format, input_path, target, listener, result.left_out,
+                          captions ? &*captions : nullptr),
+              result);
   file.Commit();
+  if (captions) {
+    captions->Commit();
+    result.captions_path = captions->path();
+  }
   result.input_path = input_path;
   result.output_path = file.path();
   return result;

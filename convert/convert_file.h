@@ -11,6 +11,7 @@
 #include "convert/left_out_report.h"
 #include "convert/outputs/sndfile/audio_writer.h"
 #include "convert/outputs/midi/midi_output.h"
+#include "convert/outputs/captions/caption_format.h"
 #include "convert/outputs/output_handler.h"
 #include "convert/text_source.h"
 
@@ -24,8 +25,9 @@ struct ConversionRequest {
   std::string input_name;
   std::string input_as_typed;
   /// Where the text comes from: the file `input_name` (then `input_name`
-  /// is its name), the standard input, or `words` (--text); for these two
-  /// `input_name` is only the name the messages give.
+  /// is its name), the standard input, `words` (--text), or a generated
+  /// lesson whose text `words` holds; for these three `input_name` is only
+  /// the name the messages (and a lesson's title tag) give: "KOCH 5".
   TextOrigin origin = TextOrigin::kFile;
   std::string words;
   /// The file to write; "-" named with -o is the standard output.
@@ -47,6 +49,11 @@ struct ConversionRequest {
   OutputSettings settings;
   /// How the text is read: its alphabet, its encoding, --long.
   TextReading reading;
+  /// Captions beside an audio file (--captions), each shown that many
+  /// seconds after its word ends (--captions-delay), or at once. Only an
+  /// audio output written to a file has them.
+  std::optional<CaptionFormat> captions;
+  double captions_delay = 0;
 
   KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units}; }
 };
@@ -67,6 +74,8 @@ struct ConversionResult {
   std::optional<AudioSummary> audio;
   /// The characters of the text that have no Morse code and were left out.
   LeftOutReport left_out;
+  /// The caption file written beside the audio file, if any.
+  std::string captions_path;
 };
 
 /// The conversion, once the speed is chosen. Steps: create the

@@ -1,0 +1,45 @@
+#include "app/lesson_run.h"
+
+#include "app/lesson_options.h"
+#include "convert/keying_speed.h"
+#include "core/printable.h"
+
+namespace morsemid {
+
+std::optional<LessonRun> StartLesson(const CommandLine& command_line, ConversionRequest& request,
+                                     std::ostream& err) {
+  LessonChoice choice = LessonFrom(command_line);
+  if (!choice.request) {
+    WriteLine(err, "morsemid: " + choice.problem);
+    return std::nullopt;
+  }
+  LessonRun run;
+  run.seed = choice.request->seed;
+  run.seed_given = choice.seed_given;
+  run.key_path = KeyPathFor(command_line);
+  run.lesson = MakeLesson(*choice.request, TimingFor(request.speed()));
+  request.input_name = run.lesson.name;
+  request.input_as_typed.clear();
+  request.origin = TextOrigin::kGenerated;
+  request.words = run.lesson.Text();
+  return run;
+}
+
+KeyFile::KeyFile(const LessonRun* run) {
+  if (run == nullptr || !run->key_path) return;
+  file_ = std::make_unique<OutputFile>(*run->key_path, *run->key_path);
+  file_->Append(run->lesson.Key());
+}
+
+void KeyFile::Commit() {
+  if (file_) file_->Commit();
+}
+
+std::string LessonSummary(const LessonRun& run) {
+  std::string text;
+  if (run.key_path) text += ", key " + *run.key_path;
+  if (!run.seed_given) text += ", seed " + std::to_string(run.seed);
+  return text;
+}
+
+}  // namespace morsemid
