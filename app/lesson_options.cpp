@@ -155,9 +155,6 @@ std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
   }
   if (!line.names.empty()) return Problem("NAME", "a generated lesson is keyed instead of a text file: give no NAME");
   if (!line.print && !line.output) return Problem("-o", "a generated lesson needs -o PATH or --print");
-  if (!line.print && !line.wpm && !line.cpm) {
-    return Problem("--wpm", "a generated lesson needs its speed: give --wpm or --cpm");
-  }
   const std::optional<std::string> key = KeyPathFor(line);
   if (key && line.output && *key == *line.output) {
     return Problem("--key", "--key " + *key + ": the key must not be the file the Morse is written to");

@@ -43,8 +43,8 @@ inline constexpr int kPrintedLessonWpm = 20;
 /// with a lesson they shape; each value within its range (a Koch lesson
 /// from 1 to 40, a group size from 1 to 20, a count from 1, 0.1 to 600
 /// minutes, a seed from 0 to 2^64 - 1, a set with something keyable);
-/// --count or --minutes, not both; no text file named; -o or --print, and
-/// a speed unless printing; neither --text nor `-`. The word list is read
+/// --count or --minutes, not both; no text file named; -o or --print
+/// (without a speed, the screens ask for it); neither --text nor `-`. The word list is read
 /// only by LessonFrom. Part of CheckCommandLine.
 std::optional<OptionProblem> LessonOptionsProblem(const CommandLine& line);
 

@@ -6,23 +6,28 @@
 
 namespace morsemid {
 
-std::optional<LessonRun> StartLesson(const CommandLine& command_line, ConversionRequest& request,
-                                     std::ostream& err) {
-  LessonChoice choice = LessonFrom(command_line);
-  if (!choice.request) {
-    WriteLine(err, "morsemid: " + choice.problem);
-    return std::nullopt;
-  }
+LessonRun MakeLessonRun(const CommandLine& command_line, const LessonChoice& chosen,
+                        ConversionRequest& request) {
   LessonRun run;
-  run.seed = choice.request->seed;
-  run.seed_given = choice.seed_given;
+  run.seed = chosen.request->seed;
+  run.seed_given = chosen.seed_given;
   run.key_path = KeyPathFor(command_line);
-  run.lesson = MakeLesson(*choice.request, TimingFor(request.speed()));
+  run.lesson = MakeLesson(*chosen.request, TimingFor(request.speed()));
   request.input_name = run.lesson.name;
   request.input_as_typed.clear();
   request.origin = TextOrigin::kGenerated;
   request.words = run.lesson.Text();
   return run;
+}
+
+std::optional<LessonRun> StartLesson(const CommandLine& command_line, ConversionRequest& request,
+                                     std::ostream& err) {
+  const LessonChoice choice = LessonFrom(command_line);
+  if (!choice.request) {
+    WriteLine(err, "morsemid: " + choice.problem);
+    return std::nullopt;
+  }
+  return MakeLessonRun(command_line, choice, request);
 }
 
 KeyFile::KeyFile(const LessonRun* run) {

@@ -23,10 +23,15 @@ struct LessonRun {
   std::optional<std::string> key_path;
 };
 
-/// Makes the lesson `command_line` asks for and puts its text into
-/// `request` (whose speed and spacing are set) in place of a file. Its
-/// minutes are counted at the request's timing. Nothing after a line on
-/// `err` when the word list cannot be used (a usage error).
+/// Makes the lesson `chosen` (as LessonFrom chose it for `command_line`)
+/// and puts its text into `request` (whose speed and spacing are set) in
+/// place of a file. Its minutes are counted at the request's timing: the
+/// screens make it once the speed is chosen.
+LessonRun MakeLessonRun(const CommandLine& command_line, const LessonChoice& chosen,
+                        ConversionRequest& request);
+
+/// LessonFrom, then MakeLessonRun. Nothing after a line on `err` when the
+/// word list cannot be used (a usage error).
 std::optional<LessonRun> StartLesson(const CommandLine& command_line, ConversionRequest& request,
                                      std::ostream& err);
 

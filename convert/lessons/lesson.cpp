@@ -26,19 +26,6 @@ double GroupUnits(std::string_view group, const Timing& timing, Alphabet alphabe
   return units;
 }
 
-std::string LessonName(const LessonRequest& request) {
-  switch (request.kind) {
-    case LessonKind::kKoch:
-      return "KOCH " + std::to_string(request.koch_lesson);
-    case LessonKind::kGroups:
-      return "GROUPS";
-    case LessonKind::kCalls:
-      return "CALLS";
-    case LessonKind::kWords:
-      break;
-  }
-  return "WORDS";
-}
 
 // Draws one group after another.
 class GroupDrawer {
@@ -68,6 +55,20 @@ class GroupDrawer {
 };
 
 }  // namespace
+
+std::string LessonName(const LessonRequest& request) {
+  switch (request.kind) {
+    case LessonKind::kKoch:
+      return "KOCH " + std::to_string(request.koch_lesson);
+    case LessonKind::kGroups:
+      return "GROUPS";
+    case LessonKind::kCalls:
+      return "CALLS";
+    case LessonKind::kWords:
+      break;
+  }
+  return "WORDS";
+}
 
 std::string Lesson::Text() const {
   std::string text;

@@ -57,6 +57,10 @@ struct Lesson {
   std::string Key() const;
 };
 
+/// What the lesson is called, for the summary, the title tag and the
+/// screens: "KOCH 5", "GROUPS", "CALLS", "WORDS".
+std::string LessonName(const LessonRequest& request);
+
 /// The signs a Koch lesson or code groups are drawn from, with their
 /// weights: each 1, the Koch lesson's newest 2, each of `weighted` one
 /// more.

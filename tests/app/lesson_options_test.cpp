@@ -46,7 +46,7 @@ TEST(LessonOptionsTest, BadLessonsAreUsageErrors) {
       {{"--koch", "2", "--print", "--text", "CQ"}, "give neither --text nor -"},
       {{"--koch", "2", "--print", "-"}, "give neither --text nor -"},
       {{"--koch", "2", "--wpm", "20"}, "needs -o PATH or --print"},
-      {{"--koch", "2", out, "a.mid"}, "needs its speed"},
+      {{"--koch", "2", out, "a.mid"}, ""},  // the screens ask for the speed
       {{"--koch", "2", "--wpm", "20", out, "a.mid", "--key", "a.mid"}, "--key a.mid: the key must not be"},
       {{"--koch", "2", "--wpm", "20", out, "a.mp3", "--captions", "srt", "--key", "a.srt"},
        "--key a.srt: the key must not be the caption file"},

@@ -68,6 +68,23 @@ cp "$SAMPLES/PARIS.TXT" .
 "$MORSEMID" --wpm 20 --format flac --captions lrc paris >/dev/null || fail "--captions lrc failed"
 [ "$(head -2 PARIS.LRC)" = "$(printf '[00:00.18]PARIS\n[00:02.76]')" ] || fail "PARIS.LRC: $(head -2 PARIS.LRC)"
 
+# On the screens: no menu, the speed box, the groups echoed as they are
+# keyed, the notice naming the key file; the key and the output in place.
+new_dir
+cp "$SAMPLES/PARIS.TXT" "$DIR/"
+start_program --koch 5 --count 4 --seed 7 -o k.mp3
+wait_for "Caratteri p.m." || true
+send Up Enter
+wait_for "( 2÷20 )" || true
+send 2 0 Enter
+wait_for "Creato File.MP3, soluzione in k.key.txt" || true
+groups=$(paste -sd' ' "$DIR/k.key.txt")
+screen_text | grep -qF -- "$groups" || fail "the echo does not show the groups '$groups'"
+send q
+expect_exit 0
+[ -s "$DIR/k.mp3" ] || fail "no k.mp3 from the screens"
+[ "$(cat "$WORK/stderr")" = "morsemid: KOCH 5, key k.key.txt" ] || fail "after the screens: $(cat "$WORK/stderr")"
+
 # Bad lessons: status 2, a message, nothing written.
 new_dir
 cd "$DIR"
