@@ -11,6 +11,7 @@
 #include "convert/lessons/code_groups.h"
 #include "convert/lessons/koch_order.h"
 #include "convert/outputs/captions/caption_format.h"
+#include "convert/speech/spoken_words.h"
 #include "app/request_check.h"
 #include "convert/extra_word_space.h"
 #include "convert/file_names.h"
@@ -218,6 +219,19 @@ constexpr std::array kOptions = {
     OptionRow{"--captions-delay", "", "S",
               [](CommandLine& line, const std::string& value) { line.captions.delay = value; },
               [] { return "show each caption S seconds after its word (0 to " + std::to_string(static_cast<int>(kLongestCaptionDelay)) + ")"; }},
+    OptionRow{"--speak", "", "",
+              [](CommandLine& line, const std::string&) { line.speak = true; },
+              [] {
+                return std::string(
+                    "say each word or group aloud after it is keyed, a word gap before and after "
+                    "(audio files; espeak-ng)");
+              }},
+    OptionRow{"--voice", "", "NAME",
+              [](CommandLine& line, const std::string& value) { line.voice = value; },
+              [] {
+                return "the espeak-ng voice of --speak (default " + std::string(kDefaultVoice) +
+                       ")";
+              }},
     OptionRow{"--koch", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.koch = value; },
               [] { return "key Koch lesson N (" + std::to_string(kFirstKochLesson) + " to " + std::to_string(LastKochLesson()) + ") instead of a text"; }},

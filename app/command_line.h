@@ -43,6 +43,9 @@ struct CommandLine {
   LessonOptions lesson;
   /// Captions beside an audio file: --captions, --captions-delay.
   CaptionOptions captions;
+  /// Each word said aloud after it is keyed: --speak, --voice NAME.
+  bool speak = false;
+  std::optional<std::string> voice;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.

@@ -1,6 +1,9 @@
 #include "app/lesson_run.h"
 
 #include "app/lesson_options.h"
+#include "convert/lessons/code_groups.h"
+#include "convert/speech/spoken_words.h"
+#include "convert/tone_shape.h"
 #include "convert/keying_speed.h"
 #include "core/printable.h"
 
@@ -12,7 +15,21 @@ LessonRun MakeLessonRun(const CommandLine& command_line, const LessonChoice& cho
   run.seed = chosen.request->seed;
   run.seed_given = chosen.seed_given;
   run.key_path = KeyPathFor(command_line);
-  run.lesson = MakeLesson(*chosen.request, TimingFor(request.speed()));
+  const Timing timing = TimingFor(request.speed());
+  // Spoken, each group lasts its speech and the word gap after it more.
+  std::function<double(const std::string&)> spoken;
+  if (request.speech) {
+    SpokenWords& words =
+        SpokenWords::For(*request.speech, request.settings.sample_rate, kTonePeak);
+    const Alphabet alphabet = chosen.request->alphabet;
+    spoken = [&words, timing, alphabet](const std::string& group) {
+      const double seconds =
+          static_cast<double>(words.Clip(SignsOf(group, alphabet)).size()) / words.sample_rate();
+      return seconds * 1e6 / static_cast<double>(timing.unit_microseconds) +
+             timing.UnitsOf(Stretch::kWordGap);
+    };
+  }
+  run.lesson = MakeLesson(*chosen.request, timing, spoken);
   request.input_name = run.lesson.name;
   request.input_as_typed.clear();
   request.origin = TextOrigin::kGenerated;

@@ -71,6 +71,14 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
   ApplySpacingOptions(command_line, request);
   request.reading = command_line.reading;
   ApplyCaptionOptions(command_line, request);
+  if (command_line.speak) {
+    SpeechRequest speech;
+    if (command_line.voice) speech.voice = *command_line.voice;
+    // The words of a text or a word list are said; groups and calls spelt.
+    const LessonOptions& lesson = command_line.lesson;
+    speech.whole_words = !command_line.generated() || lesson.words || lesson.word_list;
+    request.speech = speech;
+  }
   return request;
 }
 

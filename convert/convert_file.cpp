@@ -12,6 +12,8 @@
 #include "convert/morse_keying.h"
 #include "convert/output_file.h"
 #include "convert/outputs/captions/caption_track.h"
+#include "convert/speech/speech_track.h"
+#include "convert/tone_shape.h"
 #include "convert/outputs/print/print_output.h"
 #include "convert/stream_sink.h"
 #include "convert/text_preparation.h"
@@ -54,9 +56,10 @@ class ProgressReporter : public ConversionListener {
 
 // The pipeline: the source yields the prepared text piece by piece, and
 // each piece is keyed into `writer`; the listener hears how far the text
-// has come after each.
+// has come after each. With `speech` (which `writer` is, or stands
+// before), the last word is said after the closing gap.
 void KeyText(TextSource& text, TimelineWriter& writer, ConversionListener& listener,
-             LeftOutReport& left_out) {
+             LeftOutReport& left_out, SpeechTrack* speech = nullptr) {
   Keyer keyer(writer, listener);
   text.Begin(left_out);
   std::string prepared;
@@ -69,16 +72,43 @@ void KeyText(TextSource& text, TimelineWriter& writer, ConversionListener& liste
     }
   }
   keyer.Finish();
+  if (speech != nullptr) speech->Finish();
+}
+
+// What stands between the keyer and the output's writer: the captions
+// (hearing the echo of the signs) and, before them, the spoken words.
+struct Tracks {
+  Tracks(TimelineWriter& writer, ConversionListener& hears) : into(&writer), listener(&hears) {}
+  std::optional<CaptionTrack> captions;
+  std::optional<SpeechTrack> speech;
+  TimelineWriter* into = nullptr;
+  ConversionListener* listener = nullptr;
+};
+
+void StartTracks(const ConversionRequest& request, const Timing& timing, ByteSink* captions,
+                 SpokenWords* spoken, Tracks& tracks) {
+  if (captions != nullptr) {
+    tracks.captions.emplace(*tracks.into, *tracks.listener, timing, *request.captions,
+                            request.captions_delay, *captions);
+    tracks.into = &*tracks.captions;
+    tracks.listener = &*tracks.captions;
+  }
+  if (spoken != nullptr) {
+    tracks.speech.emplace(*tracks.into, *tracks.listener, timing, *spoken);
+    tracks.into = &*tracks.speech;
+    tracks.listener = &*tracks.speech;
+  }
 }
 
 // Keys the text into `into` (the output's writer, or what stands before
 // it) as the listener watches; `output` tells how much it has laid down.
-void KeyInput(TextSource& text, TimelineWriter& into, const OutputWriter& output,
-              ConversionListener& listener, LeftOutReport& left_out) {
-  ProgressReporter reporter(listener, output);
+void KeyInput(TextSource& text, Tracks& tracks, const OutputWriter& output,
+              LeftOutReport& left_out) {
+  ProgressReporter reporter(*tracks.listener, output);
   reporter.TextRead();
-  KeyText(text, into, reporter, left_out);
+  KeyText(text, *tracks.into, reporter, left_out, tracks.speech ? &*tracks.speech : nullptr);
   reporter.TextKeyed();
+  if (tracks.captions) tracks.captions->Finish();
 }
 
 // While the text is keyed beforehand (its lengths counted, a long MIDI
@@ -135,22 +165,22 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
   inputs.target = target;
   inputs.text_bytes = text.size();
   inputs.text_name = request.input_name;
-  inputs.key_beforehand = [&text, &listener](TimelineWriter& writer) {
+  // Each word is synthesised once, for the count beforehand and the output.
+  SpokenWords* const speaking =
+      request.speech ? &SpokenWords::For(*request.speech, request.settings.sample_rate, kTonePeak)
+                     : nullptr;
+  inputs.key_beforehand = [&text, &listener, &inputs, speaking](TimelineWriter& writer) {
     StillCounting counting(listener);
     LeftOutReport not_reported;
-    KeyText(text, writer, counting, not_reported);
+    Tracks tracks(writer, counting);
+    StartTracks({}, inputs.timing, nullptr, speaking, tracks);
+    KeyText(text, *tracks.into, *tracks.listener, not_reported,
+            tracks.speech ? &*tracks.speech : nullptr);
   };
   const std::unique_ptr<OutputWriter> writer = handler.make(inputs);
-  if (captions == nullptr) {
-    KeyInput(text, *writer, *writer, listener, left_out);
-    return writer->Finish();
-  }
-  // The captions stand between the keyer and the writer, and hear the
-  // echo of the signs.
-  CaptionTrack track(*writer, listener, inputs.timing, *request.captions, request.captions_delay,
-                     *captions);
-  KeyInput(text, track, *writer, track, left_out);
-  track.Finish();
+  Tracks tracks(*writer, listener);
+  StartTracks(request, inputs.timing, captions, speaking, tracks);
+  KeyInput(text, tracks, *writer, left_out);
   return writer->Finish();
 }
 

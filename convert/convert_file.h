@@ -13,6 +13,7 @@
 #include "convert/outputs/midi/midi_output.h"
 #include "convert/outputs/captions/caption_format.h"
 #include "convert/outputs/output_handler.h"
+#include "convert/speech/spoken_words.h"
 #include "convert/text_source.h"
 
 namespace morsemid {
@@ -54,6 +55,9 @@ struct ConversionRequest {
   /// audio output written to a file has them.
   std::optional<CaptionFormat> captions;
   double captions_delay = 0;
+  /// Each word said aloud after it is keyed (--speak): only an audio output
+  /// written to a file sounds it.
+  std::optional<SpeechRequest> speech;
 
   KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units}; }
 };

@@ -108,7 +108,8 @@ double LessonUnits(const std::vector<std::string>& groups, const Timing& timing,
   return units + static_cast<double>(groups.size() - 1) * timing.UnitsOf(Stretch::kWordGap);
 }
 
-Lesson MakeLesson(const LessonRequest& request, const Timing& timing) {
+Lesson MakeLesson(const LessonRequest& request, const Timing& timing,
+                  const std::function<double(const std::string& group)>& after_group) {
   Lesson lesson;
   lesson.name = LessonName(request);
   GroupDrawer drawer(request);
@@ -125,6 +126,7 @@ Lesson MakeLesson(const LessonRequest& request, const Timing& timing) {
     lesson.groups.push_back(drawer.Next());
     if (lesson.groups.size() > 1) units += timing.UnitsOf(Stretch::kWordGap);
     units += GroupUnits(lesson.groups.back(), timing, request.alphabet);
+    if (after_group) units += after_group(lesson.groups.back());
   }
   // The last group may overshoot by more than it would fall short without it.
   if (lesson.groups.size() > 1 && units - target > target - before) lesson.groups.pop_back();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,8 +70,10 @@ SignPool LessonPool(const LessonRequest& request);
 /// The lesson `request` asks for. Its length in minutes is playing time as
 /// `timing` gives it: groups are added until it lasts the minutes asked
 /// for, and the last dropped again when that comes nearer; the last group
-/// is always whole.
-Lesson MakeLesson(const LessonRequest& request, const Timing& timing);
+/// is always whole. With `after_group`, each group lasts that many units
+/// more (its answer spoken after it).
+Lesson MakeLesson(const LessonRequest& request, const Timing& timing,
+                  const std::function<double(const std::string& group)>& after_group = {});
 
 /// How long the timeline of `groups` keyed as one text lasts, in Morse
 /// units of `timing`: the opening gap, the signs, the gaps between them and

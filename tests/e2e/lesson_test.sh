@@ -55,6 +55,13 @@ seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 two.wav)
 awk -v s="$seconds" 'BEGIN { exit !(s >= 120 - 6.84 && s <= 120 + 6.84) }' ||
   fail "--minutes 2 played $seconds seconds"
 
+# Spoken, the answer counts in the minutes: one minute within a group and
+# its speech (at most 3 s) of 60 s.
+"$MORSEMID" --groups --minutes 1 --wpm 20 --speak -o spoken.wav >/dev/null || fail "--speak failed"
+seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 spoken.wav)
+awk -v s="$seconds" 'BEGIN { exit !(s >= 60 - 6.84 - 3 && s <= 60 + 6.84 + 3) }' ||
+  fail "--minutes 1 --speak played $seconds seconds"
+
 # Captions beside the audio, of a lesson and of a text file, that ffmpeg
 # reads as SubRip and WebVTT.
 out=$("$MORSEMID" --koch 5 --count 20 --seed 7 --wpm 20 -o cap.mp3 --captions srt) || fail "--captions srt failed"
@@ -96,7 +103,9 @@ for args in "--koch 0 --print" "--koch 41 -o x.mid --wpm 20" "--groups --chars #
   "--groups --minutes 0 --print" "--koch 5 --seed -1 --print" \
   "--koch 5 --wpm 20 -o x.mid --captions srt" "--koch 5 --print --captions vtt" \
   "--koch 5 --wpm 20 -o x.wav --captions ass" "--koch 5 --wpm 20 -o x.wav --captions-delay 1" \
-  "--koch 5 --wpm 20 -o x.wav --captions lrc --captions-delay 61"; do
+  "--koch 5 --wpm 20 -o x.wav --captions lrc --captions-delay 61" \
+  "--koch 5 --wpm 20 -o x.mid --speak" "--koch 5 --print --speak" "--koch 5 --print --voice en" \
+  "--koch 5 --wpm 20 -o x.wav --speak --voice no-such-voice"; do
   # shellcheck disable=SC2086 # the words of each case are its arguments
   "$MORSEMID" $args >out 2>err && fail "$args was accepted"
   status=$?

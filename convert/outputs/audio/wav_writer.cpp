@@ -105,17 +105,23 @@ void WavWriter::Write(std::span<const Stretch> stretches) {
   }
 }
 
-void WavWriter::Lay(Stretch stretch, std::int64_t length) {
-  if (IsTone(stretch)) {
-    std::span<const std::int16_t> tone = shape_.Tone(length);
-    while (!tone.empty()) {
-      const std::size_t count = std::min(kBlockSamples - block_.size(), tone.size());
-      block_.insert(block_.end(), tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(count));
-      tone = tone.subspan(count);
-      if (block_.size() == kBlockSamples) WriteBlock();
-    }
-    return;
+void WavWriter::Speak(std::span<const std::int16_t> samples, int) {
+  EndIfSignalled();
+  Put(samples);
+  clock_.Insert(static_cast<std::int64_t>(samples.size()));
+}
+
+void WavWriter::Put(std::span<const std::int16_t> samples) {
+  while (!samples.empty()) {
+    const std::size_t count = std::min(kBlockSamples - block_.size(), samples.size());
+    block_.insert(block_.end(), samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count));
+    samples = samples.subspan(count);
+    if (block_.size() == kBlockSamples) WriteBlock();
   }
+}
+
+void WavWriter::Lay(Stretch stretch, std::int64_t length) {
+  if (IsTone(stretch)) return Put(shape_.Tone(length));
   auto left = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
   while (left > 0) {
     const std::size_t count = std::min(kBlockSamples - block_.size(), left);

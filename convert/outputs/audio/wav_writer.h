@@ -43,6 +43,7 @@ class WavWriter : public TimelineWriter {
             std::int64_t total_samples);
 
   void Write(std::span<const Stretch> stretches) override;
+  void Speak(std::span<const std::int16_t> samples, int sample_rate) override;
 
   /// Writes the last block and the tags; returns what the file holds. A
   /// timeline that came out another length than the one counted is
@@ -53,6 +54,7 @@ class WavWriter : public TimelineWriter {
 
  private:
   void Lay(Stretch stretch, std::int64_t length);
+  void Put(std::span<const std::int16_t> samples);
   void WriteBlock();
 
   ByteSink& sink_;
@@ -73,6 +75,9 @@ class SampleCounter : public TimelineWriter {
  public:
   SampleCounter(const Timing& timing, int sample_rate) : clock_(timing, sample_rate) {}
   void Write(std::span<const Stretch> stretches) override;
+  void Speak(std::span<const std::int16_t> samples, int) override {
+    clock_.Insert(static_cast<std::int64_t>(samples.size()));
+  }
   std::int64_t samples() const { return clock_.now(); }
 
  private:

@@ -33,6 +33,12 @@ void CaptionTrack::Write(std::span<const Stretch> stretches) {
   next_.Write(stretches);
 }
 
+void CaptionTrack::Speak(std::span<const std::int16_t> samples, int sample_rate) {
+  const double seconds = static_cast<double>(samples.size()) / sample_rate;
+  at_ += seconds * 1e6 / static_cast<double>(timing_.unit_microseconds);
+  next_.Speak(samples, sample_rate);
+}
+
 // The keyer echoes a sign once its stretches are written: they were its
 // marks.
 void CaptionTrack::Keyed(std::string_view sign) {

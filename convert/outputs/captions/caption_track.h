@@ -29,6 +29,8 @@ class CaptionTrack : public TimelineWriter, public ConversionListener {
                CaptionFormat format, double delay_seconds, ByteSink& file);
 
   void Write(std::span<const Stretch> stretches) override;
+  /// Speech between the words moves every later caption by its length.
+  void Speak(std::span<const std::int16_t> samples, int sample_rate) override;
 
   void TextRead() override { listener_.TextRead(); }
   void Keyed(std::string_view sign) override;

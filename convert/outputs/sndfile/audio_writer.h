@@ -88,6 +88,7 @@ class AudioWriter : public TimelineWriter {
   AudioWriter& operator=(const AudioWriter&) = delete;
 
   void Write(std::span<const Stretch> stretches) override;
+  void Speak(std::span<const std::int16_t> samples, int sample_rate) override;
 
   /// Writes the last block, closes the encoder (its last frames, the
   /// header's lengths) and returns what the file holds. Nothing more can be
@@ -100,6 +101,7 @@ class AudioWriter : public TimelineWriter {
  private:
   void Configure();
   void Lay(Stretch stretch, std::int64_t length);
+  void Put(std::span<const std::int16_t> samples);
   void WriteBlock();
   void Check(bool succeeded, const char* what);
   std::string Where() const { return "while writing " + shown_name_; }
