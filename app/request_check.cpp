@@ -113,9 +113,6 @@ std::optional<OptionProblem> SpeakProblem(const CommandLine& line) {
     return Problem("--speak", "--speak says the words in an audio file: give --format " +
                                   FormatsTaking(Setting::kRate));
   }
-  if (line.output && *line.output == "-") {
-    return Problem("--speak", "--speak says the words in an audio file, not with -o -");
-  }
   return SpeechProblem(line.voice.value_or(std::string(kDefaultVoice)));
 }
 

@@ -22,7 +22,7 @@ namespace morsemid {
 ///   only for an output that streams, and not into a terminal;
 /// - the captions: a format of their own, for an audio file written to a
 ///   file, a delay in range (CaptionOptionsProblem);
-/// - the spoken words: --speak for an audio file written to a file, by a
+/// - the spoken words: --speak for an audio output, by a
 ///   voice espeak-ng has (the libraries loaded), --voice only with it;
 /// - a generated lesson: one kind, its options in range, -o or --print,
 ///   no other text (LessonOptionsProblem);

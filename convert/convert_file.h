@@ -56,7 +56,7 @@ struct ConversionRequest {
   std::optional<CaptionFormat> captions;
   double captions_delay = 0;
   /// Each word said aloud after it is keyed (--speak): only an audio output
-  /// written to a file sounds it.
+  /// sounds it.
   std::optional<SpeechRequest> speech;
 
   KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units}; }

@@ -61,6 +61,10 @@ awk -v s="$seconds" 'BEGIN { exit !(s >= 120 - 6.84 && s <= 120 + 6.84) }' ||
 seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 spoken.wav)
 awk -v s="$seconds" 'BEGIN { exit !(s >= 60 - 6.84 - 3 && s <= 60 + 6.84 + 3) }' ||
   fail "--minutes 1 --speak played $seconds seconds"
+# Into a pipe the same bytes as into a file, the speech counted first.
+"$MORSEMID" --koch 5 --count 5 --seed 7 --wpm 20 --speak -o piped.wav >/dev/null
+"$MORSEMID" --koch 5 --count 5 --seed 7 --wpm 20 --speak --format wav -o - --key k.txt 2>/dev/null |
+  cmp -s - piped.wav || fail "spoken WAV into a pipe differs from the file"
 
 # Captions beside the audio, of a lesson and of a text file, that ffmpeg
 # reads as SubRip and WebVTT.
