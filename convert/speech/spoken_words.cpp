@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "core/error_stop.h"
+#include "core/interrupt.h"
 #include "convert/speech/speech_libraries.h"
 
 namespace morsemid {
@@ -72,8 +74,9 @@ void AddSpelt(std::string_view sign, std::string& text) {
   }
 }
 
-// The samples espeak-ng makes of `text`.
-std::vector<std::int16_t> Said(const std::string& text) {
+// The samples espeak-ng makes of `text` in `voice`.
+std::vector<std::int16_t> Said(const std::string& voice, const std::string& text) {
+  Espeak()->set_voice_by_name(voice.c_str());
   std::vector<std::int16_t> said;
   g_said = &said;
   Espeak()->synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
@@ -90,18 +93,21 @@ std::vector<std::int16_t> Said(const std::string& text) {
 // child says it and ends; this process never says anything, and every
 // word sounds as it does alone, whatever came before it. Where no child
 // can be made, it is said here.
-std::vector<std::int16_t> SaidAfresh(const std::string& text) {
+std::vector<std::int16_t> SaidAfresh(const std::string& voice, const std::string& text) {
   int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return Said(text);
+  if (pipe(pipe_ends) != 0) return Said(voice, text);
   const pid_t child = fork();
   if (child < 0) {
     close(pipe_ends[0]);
     close(pipe_ends[1]);
-    return Said(text);
+    return Said(voice, text);
   }
   if (child == 0) {
+    // A crash of the child is its own: not this program's last resort,
+    // which would restore the terminal and remove the output under way.
+    for (const int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(fatal, SIG_DFL);
     close(pipe_ends[0]);
-    const std::vector<std::int16_t> said = Said(text);
+    const std::vector<std::int16_t> said = Said(voice, text);
     const char* bytes = reinterpret_cast<const char*>(said.data());
     std::size_t left = said.size() * sizeof(std::int16_t);
     while (left > 0) {
@@ -127,6 +133,7 @@ std::vector<std::int16_t> SaidAfresh(const std::string& text) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  EndIfSignalled();  // Ctrl+C or a signal while it spoke
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw IllegalFunctionCall("while speaking the words (espeak-ng failed on \"" + text + "\")");
   }
@@ -166,7 +173,7 @@ std::optional<OptionProblem> SpeechProblem(const std::string& voice) {
 }
 
 SpokenWords::SpokenWords(const std::string& voice, int sample_rate, double peak, bool whole_words)
-    : sample_rate_(sample_rate), peak_(peak), whole_words_(whole_words) {
+    : voice_(voice), sample_rate_(sample_rate), peak_(peak), whole_words_(whole_words) {
   if (const auto problem = SpeechProblem(voice)) {
     throw IllegalFunctionCall("while speaking the words (" + problem->message + ")");
   }
@@ -202,7 +209,7 @@ std::span<const std::int16_t> SpokenWords::Clip(std::span<const std::string> sig
 std::vector<std::int16_t> SpokenWords::Synthesise(const std::string& text) const {
   std::string why;
   const int espeak_rate = EspeakRate(why);
-  std::vector<std::int16_t> said = SaidAfresh(text);
+  std::vector<std::int16_t> said = SaidAfresh(voice_, text);
   // Without the silence around the word: the pauses are the Morse's.
   const auto loudest = std::max_element(said.begin(), said.end(), [](std::int16_t a, std::int16_t b) {
     return std::abs(a) < std::abs(b);

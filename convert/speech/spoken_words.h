@@ -58,6 +58,7 @@ class SpokenWords {
  private:
   std::vector<std::int16_t> Synthesise(const std::string& text) const;
 
+  std::string voice_;
   int sample_rate_;
   double peak_;
   bool whole_words_;
