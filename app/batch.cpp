@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/left_out_line.h"
+#include "app/lesson_run.h"
 #include "app/output_options.h"
 #include "app/progress_line.h"
 #include "core/error_stop.h"
@@ -73,30 +74,59 @@ std::optional<ConversionRequest> RequestForFile(const CommandLine& command_line,
                      NamesFromCommandLine(TypedName(command_line.names)).input);
 }
 
+// The answer of a lesson, where it goes: a file (put in place once the
+// Morse is), or standard error before the Morse. Nothing without a lesson.
+void StartKey(const LessonRun* lesson, std::ostream& err) {
+  if (lesson != nullptr && !lesson->key_path) err << lesson->lesson.Key() << std::flush;
+}
+
+// The printing of a request, a text file's or a lesson's.
+int PrintRequest(const ConversionRequest& request, const LessonRun* lesson, std::ostream& out,
+                 std::ostream& err) {
+  KeyFile key(lesson);
+  StartKey(lesson, err);
+  ConversionListener nobody_watches;
+  const int status = Print(request, out, err, nobody_watches);
+  key.Commit();
+  if (lesson != nullptr && !LessonSummary(*lesson).empty()) {
+    WriteLine(err, "morsemid: " + lesson->lesson.name + LessonSummary(*lesson));
+  }
+  return status;
+}
+
+// The conversion of a request, and its summary line.
+int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, std::ostream& out,
+                   std::ostream& err, bool err_is_terminal) {
+  KeyFile key(lesson);
+  StartKey(lesson, err);
+  ConversionResult result;
+  {
+    ProgressLine progress(err, err_is_terminal);
+    result = ConvertFile(request, progress);
+  }
+  key.Commit();
+  std::string line = result.input_path + " -> " + result.output_path + ": ";
+  if (result.audio) {
+    line += AudioSummaryText(*request.format, request.speed(), *result.audio);
+  } else {
+    line += SpeedSummary(request.speed()) + ", " + std::to_string(result.length) + " bytes";
+  }
+  if (!result.captions_path.empty()) line += ", captions " + result.captions_path;
+  if (lesson != nullptr) line += LessonSummary(*lesson);
+  // With the file on the standard output, the line goes beside it.
+  WriteLine(WritesStandardOutput(request) ? err : out, line);
+  // Already escaped: every character of the text that could act on the
+  // terminal is written as \x or \u and its number.
+  err << LeftOutLine(result.left_out);
+  return kExitNormal;
+}
+
 int RunRequest(const CommandLine& command_line, const ConversionRequest& request,
-               std::ostream& out, std::ostream& err, bool err_is_terminal) {
+               const LessonRun* lesson, std::ostream& out, std::ostream& err,
+               bool err_is_terminal) {
   try {
-    if (command_line.print) {
-      ConversionListener nobody_watches;
-      return Print(request, out, err, nobody_watches);
-    }
-    ConversionResult result;
-    {
-      ProgressLine progress(err, err_is_terminal);
-      result = ConvertFile(request, progress);
-    }
-    std::string line = result.input_path + " -> " + result.output_path + ": ";
-    if (result.audio) {
-      line += AudioSummaryText(*request.format, request.speed(), *result.audio);
-    } else {
-      line += SpeedSummary(request.speed()) + ", " + std::to_string(result.length) + " bytes";
-    }
-    // With the file on the standard output, the line goes beside it.
-    WriteLine(WritesStandardOutput(request) ? err : out, line);
-    // Already escaped: every character of the text that could act on the
-    // terminal is written as \x or \u and its number.
-    err << LeftOutLine(result.left_out);
-    return kExitNormal;
+    if (command_line.print) return PrintRequest(request, lesson, out, err);
+    return ConvertRequest(request, lesson, out, err, err_is_terminal);
   } catch (const StandardOutputFailure& failure) {
     // The reader went away: a write error, as for any output to it.
     WriteLine(err, std::string("morsemid: ") + failure.what());
@@ -112,6 +142,20 @@ int RunRequest(const CommandLine& command_line, const ConversionRequest& request
   }
 }
 
+// A generated lesson: made, keyed like any text, its answer beside it.
+// Printed without a speed, its minutes are counted at kPrintedLessonWpm.
+int RunLesson(const CommandLine& command_line, std::ostream& out, std::ostream& err,
+              bool err_is_terminal) {
+  ConversionRequest request = RequestFrom(command_line, "", "");
+  if (!command_line.wpm && !command_line.cpm) {
+    request.wpm = kPrintedLessonWpm;
+    ApplySpacingOptions(command_line, request);
+  }
+  const std::optional<LessonRun> lesson = StartLesson(command_line, request, err);
+  if (!lesson) return kExitUsage;
+  return RunRequest(command_line, request, &*lesson, out, err, err_is_terminal);
+}
+
 }  // namespace
 
 int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& err,
@@ -122,12 +166,14 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
     return kExitUsage;
   }
   // The options have passed their check (CheckCommandLine) already.
+  if (command_line.generated()) return RunLesson(command_line, out, err, err_is_terminal);
   if (command_line.text || command_line.reads_standard_input()) {
-    return RunRequest(command_line, RequestWithoutName(command_line), out, err, err_is_terminal);
+    return RunRequest(command_line, RequestWithoutName(command_line), nullptr, out, err,
+                      err_is_terminal);
   }
   const std::optional<ConversionRequest> request = RequestForFile(command_line, err);
   if (!request) return kExitUsage;
-  return RunRequest(command_line, *request, out, err, err_is_terminal);
+  return RunRequest(command_line, *request, nullptr, out, err, err_is_terminal);
 }
 
 }  // namespace morsemid

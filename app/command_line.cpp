@@ -9,6 +9,10 @@
 
 #include "app/copy/copy_history.h"
 #include "app/option_help.h"
+#include "convert/lessons/code_groups.h"
+#include "convert/lessons/koch_order.h"
+#include "convert/outputs/captions/caption_format.h"
+#include "convert/speech/spoken_words.h"
 #include "app/request_check.h"
 #include "convert/extra_word_space.h"
 #include "convert/file_names.h"
@@ -232,6 +236,63 @@ constexpr std::array kOptions = {
     OptionRow{"--long", "", "",
               [](CommandLine& line, const std::string&) { line.reading.long_text = true; },
               LongHelp},
+    OptionRow{"--captions", "", "FMT",
+              [](CommandLine& line, const std::string& value) { line.captions.format = value; },
+              [] { return "captions beside the audio file: " + std::string(kCaptionFormatNames); }},
+    OptionRow{"--captions-delay", "", "S",
+              [](CommandLine& line, const std::string& value) { line.captions.delay = value; },
+              [] { return "show each caption S seconds after its word (0 to " + std::to_string(static_cast<int>(kLongestCaptionDelay)) + ")"; }},
+    OptionRow{"--speak", "", "",
+              [](CommandLine& line, const std::string&) { line.speak = true; },
+              [] {
+                return std::string(
+                    "say each word or group aloud after it is keyed, a word gap before and after "
+                    "(audio files; espeak-ng)");
+              }},
+    OptionRow{"--voice", "", "NAME",
+              [](CommandLine& line, const std::string& value) { line.voice = value; },
+              [] {
+                return "the espeak-ng voice of --speak (default " + std::string(kDefaultVoice) +
+                       ")";
+              }},
+    OptionRow{"--koch", "", "N",
+              [](CommandLine& line, const std::string& value) { line.lesson.koch = value; },
+              [] { return "key Koch lesson N (" + std::to_string(kFirstKochLesson) + " to " + std::to_string(LastKochLesson()) + ") instead of a text"; }},
+    OptionRow{"--groups", "", "",
+              [](CommandLine& line, const std::string&) { line.lesson.groups = true; },
+              [] { return std::string("key random code groups"); }},
+    OptionRow{"--chars", "", "SET",
+              [](CommandLine& line, const std::string& value) { line.lesson.chars = value; },
+              [] { return std::string("the groups' characters (default A-Z, 0-9)"); }},
+    OptionRow{"--group-size", "", "N|MIN-MAX",
+              [](CommandLine& line, const std::string& value) { line.lesson.group_size = value; },
+              [] { return "1 to " + std::to_string(kLongestGroup) + " characters a group (default " +
+                                      std::to_string(kDefaultGroupSize) + ")"; }},
+    OptionRow{"--weight", "", "SET",
+              [](CommandLine& line, const std::string& value) { line.lesson.weight = value; },
+              [] { return std::string("these characters twice as often"); }},
+    OptionRow{"--calls", "", "",
+              [](CommandLine& line, const std::string&) { line.lesson.calls = true; },
+              [] { return std::string("key random callsigns"); }},
+    OptionRow{"--words", "", "",
+              [](CommandLine& line, const std::string&) { line.lesson.words = true; },
+              [] { return std::string("key random common words"); }},
+    OptionRow{"--word-list", "", "FILE",
+              [](CommandLine& line, const std::string& value) { line.lesson.word_list = value; },
+              [] { return std::string("key random words of FILE"); }},
+    OptionRow{"--count", "", "N",
+              [](CommandLine& line, const std::string& value) { line.lesson.count = value; },
+              [] { return std::string("a lesson of N groups"); }},
+    OptionRow{"--minutes", "", "M",
+              [](CommandLine& line, const std::string& value) { line.lesson.minutes = value; },
+              [] { return "a lesson of M minutes (" + LessonMinutesRangeText() + "; default " +
+                                      MinutesFigure(kDefaultLessonMinutes) + ")"; }},
+    OptionRow{"--seed", "", "N",
+              [](CommandLine& line, const std::string& value) { line.lesson.seed = value; },
+              [] { return std::string("the lesson made from seed N again"); }},
+    OptionRow{"--key", "", "PATH",
+              [](CommandLine& line, const std::string& value) { line.lesson.key = value; },
+              [] { return std::string("the lesson's answer to PATH"); }},
     OptionRow{"--help", "-h", "",
               [](CommandLine& line, const std::string&) { line.action = Action::kHelp; },
               [] { return std::string("show this text"); }},
@@ -365,6 +426,8 @@ std::string UsageText() {
       "       morsemid --wpm N [OPTION]... NAME | --cpm N [OPTION]... NAME\n"
       "       morsemid --print [OPTION]... NAME\n"
       "       morsemid (--wpm N | --cpm N) -o PATH [OPTION]... (--text WORDS | -)\n"
+      "       morsemid (--koch N | --groups | --calls | --words) [OPTION]...\n"
+      "                ((--wpm N | --cpm N) -o PATH | --print)\n"
       "\n" +
       Introduction() +
       "\n"

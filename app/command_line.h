@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/caption_options.h"
+#include "app/lesson_options.h"
 #include "convert/convert_file.h"
 #include "convert/text_source.h"
 
@@ -42,6 +44,14 @@ struct CommandLine {
   /// the last copy checks missed.
   bool copy = false;
   bool weak = false;
+  /// A generated lesson instead of a text file: --koch, --groups, --calls,
+  /// --words and what shapes them.
+  LessonOptions lesson;
+  /// Captions beside an audio file: --captions, --captions-delay.
+  CaptionOptions captions;
+  /// Each word said aloud after it is keyed: --speak, --voice NAME.
+  bool speak = false;
+  std::optional<std::string> voice;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.
@@ -58,6 +68,8 @@ struct CommandLine {
   bool batch() const { return wpm.has_value() || cpm.has_value() || print; }
   /// The name `-` alone: the text is the standard input.
   bool reads_standard_input() const { return names.size() == 1 && names[0] == "-"; }
+  /// A lesson is generated instead of a text file read.
+  bool generated() const { return lesson.asked(); }
 };
 
 /// Reads the arguments (without the program's name). Options may stand

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/caption_options.h"
 #include "app/progress_line.h"
 #include "convert/file_names.h"
 #include "convert/outputs/output_table.h"
@@ -74,6 +75,15 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
   ApplyOutputOptions(command_line, request);
   ApplySpacingOptions(command_line, request);
   request.reading = command_line.reading;
+  ApplyCaptionOptions(command_line, request);
+  if (command_line.speak) {
+    SpeechRequest speech;
+    if (command_line.voice) speech.voice = *command_line.voice;
+    // The words of a text or a word list are said; groups and calls spelt.
+    const LessonOptions& lesson = command_line.lesson;
+    speech.whole_words = !command_line.generated() || lesson.words || lesson.word_list;
+    request.speech = speech;
+  }
   return request;
 }
 

@@ -6,6 +6,7 @@
 #include "app/copy/copy_check.h"
 #include "app/copy/key_in_real_time.h"
 #include "app/left_out_line.h"
+#include "app/lesson_run.h"
 #include "app/output_options.h"
 #include "app/screen_echo.h"
 #include "core/error_stop.h"
@@ -47,17 +48,32 @@ int WpmOf(const SpeedChoice& choice) {
   throw ProgramEnd{kExitNormal};
 }
 
+// The completion notice: a lesson's names its key file too.
+void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRun* lesson) {
+  if (lesson != nullptr && lesson->key_path) {
+    ShowCompletionNotice(screen, request.format->Extension(), *lesson->key_path);
+  } else {
+    ShowCompletionNotice(screen, request.format->Extension());
+  }
+}
+
 // The conversion as the user sees it: the cleared screen, the speed dialog,
 // the file with its echo, the completion notice and a last key. The spacing
-// options of the command line apply at the speed chosen. The line of what
-// it left out waits in `outcome` for the terminal to be restored.
+// options of the command line apply at the speed chosen; a lesson (`chosen`)
+// is made at that speed, its key file put in place with the output. The
+// line of what it left out, and a lesson's seed, wait in `outcome` for the
+// terminal to be restored.
 [[noreturn]] void Convert(Console& console, const CommandLine& command_line,
-                          ConversionRequest request, RunOutcome& outcome) {
+                          ConversionRequest request, RunOutcome& outcome,
+                          const LessonChoice* chosen = nullptr) {
   Screen& screen = console.screen();
   screen.Clear();
   request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
   ApplySpacingOptions(command_line, request);
   if (command_line.copy) CheckCopy(console, request, outcome);
+  std::optional<LessonRun> lesson;
+  if (chosen != nullptr) lesson = MakeLessonRun(command_line, *chosen, request);
+  KeyFile key(lesson ? &*lesson : nullptr);
   ScreenEcho echo(screen, [&console] { console.Show(); });
   // Ctrl+C and Esc stop the conversion at once: the temporary file is
   // removed and an earlier output stays as it was. Other keys wait for the
@@ -68,9 +84,11 @@ int WpmOf(const SpeedChoice& choice) {
     throw ProgramEnd{kExitNormal};
   });
   const ConversionResult result = ConvertFile(request, echo);
+  key.Commit();
   if (result.last_status_position) echo.ShowLastStatusPosition(*result.last_status_position);
   outcome.left_out = LeftOutLine(result.left_out);
-  ShowCompletionNotice(screen, request.format->Extension());
+  if (lesson) outcome.message = lesson->lesson.name + LessonSummary(*lesson);
+  ShowNotice(screen, request, lesson ? &*lesson : nullptr);
   console.ReadKey();
   screen.Clear();
   throw ProgramEnd{kExitNormal};
@@ -125,6 +143,26 @@ int WpmOf(const SpeedChoice& choice) {
   CheckCopy(console, request, outcome);
 }
 
+// A generated lesson: no file to choose, the title screen names the lesson
+// where it names a file. A word list that cannot be used is the usage
+// error it is in a batch run, said once the terminal is restored.
+[[noreturn]] void RunLessonPath(Console& console, const CommandLine& command_line,
+                                RunOutcome& outcome) {
+  const LessonChoice chosen = LessonFrom(command_line);
+  if (!chosen.request) {
+    outcome.message = chosen.problem;
+    throw ProgramEnd{kExitUsage};
+  }
+  Screen& screen = console.screen();
+  DrawTitleBanner(screen, ChosenFormat(command_line).Extension());
+  DrawMenuFrame(screen, 9);
+  for (int i = 0; i < kTypeAheadDropped; ++i) console.PollKey();
+  const std::string name = LessonName(*chosen.request);
+  ShowChosenFile(screen, name);
+  console.Show();
+  Convert(console, command_line, RequestFrom(command_line, name, ""), outcome, &chosen);
+}
+
 [[noreturn]] void EndWithNoFilesNotice(Console& console) {
   ShowNoFilesNotice(console.screen());
   console.Pause(2);
@@ -169,6 +207,7 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
       if (command_line.copy && (command_line.batch() || command_line.text)) {
         RunCopyPath(console, command_line, outcome);
       }
+      if (command_line.generated()) RunLessonPath(console, command_line, outcome);
       if (CommandLineName(command_line.names).empty()) RunMenuPath(console, command_line, outcome);
       RunCommandLinePath(console, command_line, outcome);
     } catch (const std::bad_alloc&) {

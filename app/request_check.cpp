@@ -8,6 +8,7 @@
 #include "convert/extra_word_space.h"
 #include "convert/outputs/output_settings.h"
 #include "convert/outputs/output_table.h"
+#include "convert/speech/spoken_words.h"
 #include "convert/speed_table.h"
 
 namespace morsemid {
@@ -137,6 +138,20 @@ std::optional<OptionProblem> TextProblem(const CommandLine& line) {
   return std::nullopt;
 }
 
+// --speak: the words said in an audio file, by a voice espeak-ng has.
+std::optional<OptionProblem> SpeakProblem(const CommandLine& line) {
+  if (!line.speak) {
+    if (line.voice) return Problem("--voice", "--voice goes with --speak");
+    return std::nullopt;
+  }
+  if (line.print) return Problem("--speak", "--speak says the words in an audio file, not with --print");
+  if (ChosenFormat(line).Takes(Setting::kRate) == nullptr) {
+    return Problem("--speak", "--speak says the words in an audio file: give --format " +
+                                  FormatsTaking(Setting::kRate));
+  }
+  return SpeechProblem(line.voice.value_or(std::string(kDefaultVoice)));
+}
+
 // `-o -`: an output that can go into a pipe as it is made, and not into a
 // terminal, where its bytes would only garble the screen.
 std::optional<OptionProblem> StreamProblem(const CommandLine& line) {
@@ -228,6 +243,9 @@ std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
   if (auto problem = SpacingProblem(line)) return problem;
   if (auto problem = DestinationProblem(line)) return problem;
   if (auto problem = CopyProblem(line)) return problem;
+  if (auto problem = CaptionOptionsProblem(line)) return problem;
+  if (auto problem = LessonOptionsProblem(line)) return problem;
+  if (auto problem = SpeakProblem(line)) return problem;
   if (auto problem = TextProblem(line)) return problem;
   if (auto problem = SettingsProblem(line)) return problem;
   if (auto problem = CopyTerminalProblem(line)) return problem;

@@ -23,6 +23,12 @@ namespace morsemid {
 /// - the copy check: --weak only for generated groups; --copy with no
 ///   file (neither -o, --format nor --print), not from the standard
 ///   input, with a text named or given with a speed, and on a terminal;
+/// - the captions: a format of their own, for an audio file written to a
+///   file, a delay in range (CaptionOptionsProblem);
+/// - the spoken words: --speak for an audio output, by a
+///   voice espeak-ng has (the libraries loaded), --voice only with it;
+/// - a generated lesson: one kind, its options in range, -o or --print,
+///   no other text (LessonOptionsProblem);
 /// - the text: --text and `-` only without a screen, with -o or --print,
 ///   and `-` not from a terminal (--text with --copy on the screens too).
 /// A value in a message is written as it was typed.

@@ -11,6 +11,9 @@
 #include "convert/file_names.h"
 #include "convert/morse_keying.h"
 #include "convert/output_file.h"
+#include "convert/outputs/captions/caption_track.h"
+#include "convert/speech/speech_track.h"
+#include "convert/tone_shape.h"
 #include "convert/outputs/print/print_output.h"
 #include "convert/stream_sink.h"
 #include "convert/text_preparation.h"
@@ -53,9 +56,10 @@ class ProgressReporter : public ConversionListener {
 
 // The pipeline: the source yields the prepared text piece by piece, and
 // each piece is keyed into `writer`; the listener hears how far the text
-// has come after each.
+// has come after each. With `speech` (which `writer` is, or stands
+// before), the last word is said after the closing gap.
 void KeyText(TextSource& text, TimelineWriter& writer, ConversionListener& listener,
-             LeftOutReport& left_out) {
+             LeftOutReport& left_out, SpeechTrack* speech = nullptr) {
   Keyer keyer(writer, listener);
   text.Begin(left_out);
   std::string prepared;
@@ -68,15 +72,43 @@ void KeyText(TextSource& text, TimelineWriter& writer, ConversionListener& liste
     }
   }
   keyer.Finish();
+  if (speech != nullptr) speech->Finish();
 }
 
-// Keys the text into the output's writer as the listener watches.
-void KeyInput(TextSource& text, OutputWriter& writer, ConversionListener& listener,
+// What stands between the keyer and the output's writer: the captions
+// (hearing the echo of the signs) and, before them, the spoken words.
+struct Tracks {
+  Tracks(TimelineWriter& writer, ConversionListener& hears) : into(&writer), listener(&hears) {}
+  std::optional<CaptionTrack> captions;
+  std::optional<SpeechTrack> speech;
+  TimelineWriter* into = nullptr;
+  ConversionListener* listener = nullptr;
+};
+
+void StartTracks(const ConversionRequest& request, const Timing& timing, ByteSink* captions,
+                 SpokenWords* spoken, Tracks& tracks) {
+  if (captions != nullptr) {
+    tracks.captions.emplace(*tracks.into, *tracks.listener, timing, *request.captions,
+                            request.captions_delay, *captions);
+    tracks.into = &*tracks.captions;
+    tracks.listener = &*tracks.captions;
+  }
+  if (spoken != nullptr) {
+    tracks.speech.emplace(*tracks.into, *tracks.listener, timing, *spoken);
+    tracks.into = &*tracks.speech;
+    tracks.listener = &*tracks.speech;
+  }
+}
+
+// Keys the text into `into` (the output's writer, or what stands before
+// it) as the listener watches; `output` tells how much it has laid down.
+void KeyInput(TextSource& text, Tracks& tracks, const OutputWriter& output,
               LeftOutReport& left_out) {
-  ProgressReporter reporter(listener, writer);
+  ProgressReporter reporter(*tracks.listener, output);
   reporter.TextRead();
-  KeyText(text, writer, reporter, left_out);
+  KeyText(text, *tracks.into, reporter, left_out, tracks.speech ? &*tracks.speech : nullptr);
   reporter.TextKeyed();
+  if (tracks.captions) tracks.captions->Finish();
 }
 
 // While the text is keyed beforehand (its lengths counted, a long MIDI
@@ -94,19 +126,23 @@ class StillCounting : public ConversionListener {
   ConversionListener& listener_;
 };
 
-// The text as the request names it: a file, the standard input, words.
+// The text as the request names it: a file, the standard input, words, a
+// lesson.
 TextSource OpenText(const ConversionRequest& request, const std::string& input_path) {
   switch (request.origin) {
     case TextOrigin::kStandardInput:
       return TextSource::OfDescriptor(request.reading, STDIN_FILENO, request.input_name);
     case TextOrigin::kWords:
       return TextSource::OfWords(request.reading, request.words, request.input_name);
+    case TextOrigin::kGenerated:
+      return TextSource::OfLesson(request.reading, request.words);
     case TextOrigin::kFile:
       break;
   }
   return TextSource(request.reading, input_path, request.input_name);
 }
 
+// A lesson's title is its name, "KOCH 5 [20 WPM]", as a file's is.
 std::string TitleOf(const ConversionRequest& request, const std::string& input_path) {
   return request.origin == TextOrigin::kWords ? AudioTitleOfWords(request.words, request.speed())
                                               : AudioTitle(input_path, request.speed());
@@ -118,7 +154,8 @@ std::string TitleOf(const ConversionRequest& request, const std::string& input_p
 // is keyed.
 OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler& handler,
                           const std::string& input_path, const OutputTarget& target,
-                          ConversionListener& listener, LeftOutReport& left_out) {
+                          ConversionListener& listener, LeftOutReport& left_out,
+                          ByteSink* captions = nullptr) {
   TextSource text = OpenText(request, input_path);
   WriterInputs inputs;
   inputs.timing = TimingFor(request.speed());
@@ -128,13 +165,22 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
   inputs.target = target;
   inputs.text_bytes = text.size();
   inputs.text_name = request.input_name;
-  inputs.key_beforehand = [&text, &listener](TimelineWriter& writer) {
+  // Each word is synthesised once, for the count beforehand and the output.
+  SpokenWords* const speaking =
+      request.speech ? &SpokenWords::For(*request.speech, request.settings.sample_rate, kTonePeak)
+                     : nullptr;
+  inputs.key_beforehand = [&text, &listener, &inputs, speaking](TimelineWriter& writer) {
     StillCounting counting(listener);
     LeftOutReport not_reported;
-    KeyText(text, writer, counting, not_reported);
+    Tracks tracks(writer, counting);
+    StartTracks({}, inputs.timing, nullptr, speaking, tracks);
+    KeyText(text, *tracks.into, *tracks.listener, not_reported,
+            tracks.speech ? &*tracks.speech : nullptr);
   };
   const std::unique_ptr<OutputWriter> writer = handler.make(inputs);
-  KeyInput(text, *writer, listener, left_out);
+  Tracks tracks(*writer, listener);
+  StartTracks(request, inputs.timing, captions, speaking, tracks);
+  KeyInput(text, tracks, *writer, left_out);
   return writer->Finish();
 }
 
@@ -241,13 +287,24 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
                     "while creating " + request.output_name + " (it is the text being read)");
   }
   OutputFile file(output_path, request.output_name);
+  // The captions are written under a temporary name as the output is, and
+  // put in place after it.
+  std::optional<OutputFile> captions;
+  if (request.captions) {
+    const std::string path = CaptionPathFor(file.path(), *request.captions);
+    captions.emplace(path, path);
+  }
   const std::string input_path = InputPath(request);
   ConversionResult result;
   const OutputTarget target{&file, file.descriptor(), nullptr, request.output_name};
-  TakeFigures(
-      WriteOutput(request, *request.format, input_path, target, listener, result.left_out),
-      result);
+  TakeFigures(WriteOutput(request, *request.format, input_path, target, listener, result.left_out,
+                          captions ? &*captions : nullptr),
+              result);
   file.Commit();
+  if (captions) {
+    captions->Commit();
+    result.captions_path = captions->path();
+  }
   result.input_path = input_path;
   result.output_path = file.path();
   return result;

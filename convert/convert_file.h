@@ -11,7 +11,9 @@
 #include "convert/left_out_report.h"
 #include "convert/outputs/sndfile/audio_writer.h"
 #include "convert/outputs/midi/midi_output.h"
+#include "convert/outputs/captions/caption_format.h"
 #include "convert/outputs/output_handler.h"
+#include "convert/speech/spoken_words.h"
 #include "convert/text_source.h"
 
 namespace morsemid {
@@ -24,8 +26,9 @@ struct ConversionRequest {
   std::string input_name;
   std::string input_as_typed;
   /// Where the text comes from: the file `input_name` (then `input_name`
-  /// is its name), the standard input, or `words` (--text); for these two
-  /// `input_name` is only the name the messages give.
+  /// is its name), the standard input, `words` (--text), or a generated
+  /// lesson whose text `words` holds; for these three `input_name` is only
+  /// the name the messages (and a lesson's title tag) give: "KOCH 5".
   TextOrigin origin = TextOrigin::kFile;
   std::string words;
   /// The file to write; "-" named with -o is the standard output.
@@ -50,6 +53,14 @@ struct ConversionRequest {
   /// The Koch lesson a generated text practises, or none: a copy check of
   /// it that passes suggests the next lesson.
   std::optional<int> koch_lesson;
+  /// Captions beside an audio file (--captions), each shown that many
+  /// seconds after its word ends (--captions-delay), or at once. Only an
+  /// audio output written to a file has them.
+  std::optional<CaptionFormat> captions;
+  double captions_delay = 0;
+  /// Each word said aloud after it is keyed (--speak): only an audio output
+  /// sounds it.
+  std::optional<SpeechRequest> speech;
 
   KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units}; }
 };
@@ -70,6 +81,8 @@ struct ConversionResult {
   std::optional<AudioSummary> audio;
   /// The characters of the text that have no Morse code and were left out.
   LeftOutReport left_out;
+  /// The caption file written beside the audio file, if any.
+  std::string captions_path;
 };
 
 /// The conversion, once the speed is chosen. Steps: create the

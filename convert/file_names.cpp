@@ -67,6 +67,14 @@ std::string OutputNameFor(const std::string& input_name, std::string_view extens
   return stem + std::string(extension);
 }
 
+std::string WithExtension(const std::string& path, std::string_view extension) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t point = path.find_last_of('.');
+  const bool has_extension = point != std::string::npos && point > base;
+  return (has_extension ? path.substr(0, point) : path) + "." + std::string(extension);
+}
+
 std::string ParentDirectory(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";

@@ -25,6 +25,12 @@ std::string ResolveName(const std::string& path, const std::string& as_typed = "
 /// "my.dir/PARIS.MID".
 std::string OutputNameFor(const std::string& input_name, std::string_view extension);
 
+/// `path` with the extension of its file's own name (from its last point,
+/// unless that starts the name) replaced by `extension`, or `extension`
+/// added when it has none: "x.mp3" and "lessons/x" give "x.srt" and
+/// "lessons/x.srt"; the folders are kept as written.
+std::string WithExtension(const std::string& path, std::string_view extension);
+
 /// The directory that holds `path`: "." for a bare name, "/" at the root.
 std::string ParentDirectory(const std::string& path);
 

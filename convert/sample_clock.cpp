@@ -18,10 +18,10 @@ std::int64_t SampleClock::Advance(Stretch stretch) {
     // Whole microseconds times the rate: exact in 64 bits for thousands of
     // hours; rounded half up to the nearest sample.
     const std::int64_t microseconds = whole_units_reached_ * timing_.unit_microseconds;
-    now_ = (microseconds * rate_ + kMicrosecondsPerSecond / 2) / kMicrosecondsPerSecond;
+    now_ = inserted_ + (microseconds * rate_ + kMicrosecondsPerSecond / 2) / kMicrosecondsPerSecond;
   } else {
     units_reached_ += timing_.UnitsOf(stretch);
-    now_ = std::llround(units_reached_ * static_cast<double>(timing_.unit_microseconds) *
+    now_ = inserted_ + std::llround(units_reached_ * static_cast<double>(timing_.unit_microseconds) *
                         static_cast<double>(rate_) / static_cast<double>(kMicrosecondsPerSecond));
   }
   return now_;

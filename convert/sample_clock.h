@@ -22,6 +22,14 @@ class SampleClock {
   /// first sample).
   std::int64_t Advance(Stretch stretch);
 
+  /// Moves past `samples` of other sound laid in between the stretches (a
+  /// word said aloud): every later stretch starts that much later, its
+  /// place otherwise the same.
+  void Insert(std::int64_t samples) {
+    inserted_ += samples;
+    now_ += samples;
+  }
+
   /// The first sample after everything advanced past.
   std::int64_t now() const { return now_; }
   /// The ideal time reached, in microseconds.
@@ -33,6 +41,7 @@ class SampleClock {
   bool whole_units_;
   std::int64_t whole_units_reached_ = 0;
   double units_reached_ = 0;
+  std::int64_t inserted_ = 0;
   std::int64_t now_ = 0;
 };
 

@@ -70,6 +70,14 @@ TextSource TextSource::OfDescriptor(const TextReading& reading, int fd, const st
   return source;
 }
 
+TextSource TextSource::OfLesson(const TextReading& reading, std::string text) {
+  TextSource source(reading);
+  source.reading_.long_text = false;
+  source.whole_ = std::move(text);
+  source.encoding_ = TextEncoding::kUtf8;
+  return source;
+}
+
 void TextSource::FindEncodingOfWhole() {
   encoding_ = reading_.encoding ? *reading_.encoding : EncodingOf(whole_);
 }

@@ -30,6 +30,7 @@ enum class TextOrigin {
   kFile,           // a text file, found by its name
   kStandardInput,  // `-`: whatever the standard input holds
   kWords,          // --text: the words given on the command line
+  kGenerated,      // a generated lesson's text, made in memory
 };
 
 /// The text of a conversion, opened (and, when short, read) as its
@@ -48,6 +49,10 @@ class TextSource {
   /// end: whole when short; with --long copied first into an unnamed
   /// temporary file, since a long text is read more than once.
   static TextSource OfDescriptor(const TextReading& reading, int fd, const std::string& name);
+  /// A generated lesson's text: UTF-8, read with `reading`'s alphabet, as
+  /// long as its lesson's own limits let it be (its encoding and the size
+  /// rule of a text file are not `reading`'s to choose).
+  static TextSource OfLesson(const TextReading& reading, std::string text);
 
   /// The text's size in bytes.
   std::uint64_t size() const { return stream_ ? stream_->size() : whole_.size(); }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "core/error_stop.h"
+
 namespace morsemid {
 
 /// One stretch of keyed Morse: a tone (a dot or a dash) or a silence (the
@@ -29,6 +31,16 @@ class TimelineWriter {
 
   /// Appends `stretches` to the timeline, tones and silences in turn.
   virtual void Write(std::span<const Stretch> stretches) = 0;
+
+  /// Appends other sound, `samples` at `sample_rate` Hz (the output's own
+  /// rate): a word said aloud after it is keyed (--speak). The stretches
+  /// after it keep their places relative to one another. Only the audio
+  /// outputs sound it; the others refuse it.
+  virtual void Speak(std::span<const std::int16_t> samples, int sample_rate) {
+    (void)samples;
+    (void)sample_rate;
+    throw IllegalFunctionCall("while keying the text (this output cannot sound speech)");
+  }
 };
 
 }  // namespace morsemid

@@ -42,6 +42,13 @@ void ToneRenderer::Write(std::span<const Stretch> stretches) {
   }
 }
 
+void ToneRenderer::Speak(std::span<const std::int16_t> samples) {
+  LaySilence(clock_.now() - laid_);
+  Put(samples);
+  laid_ += static_cast<std::int64_t>(samples.size());
+  clock_.Insert(static_cast<std::int64_t>(samples.size()));
+}
+
 void ToneRenderer::Finish() {
   LaySilence(clock_.now() - laid_);
   EmitBlock();
@@ -58,10 +65,14 @@ void ToneRenderer::LayTone(std::int64_t start, std::int64_t end) {
         std::min<std::int64_t>(laid_ - from, static_cast<std::int64_t>(tone.size()))));
   }
   laid_ = std::max(laid_, end + shape_.lead());
-  while (!tone.empty()) {
-    const std::size_t count = std::min(kBlockSamples - block_.size(), tone.size());
-    block_.insert(block_.end(), tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(count));
-    tone = tone.subspan(count);
+  Put(tone);
+}
+
+void ToneRenderer::Put(std::span<const std::int16_t> samples) {
+  while (!samples.empty()) {
+    const std::size_t count = std::min(kBlockSamples - block_.size(), samples.size());
+    block_.insert(block_.end(), samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count));
+    samples = samples.subspan(count);
     if (block_.size() == kBlockSamples) EmitBlock();
   }
 }

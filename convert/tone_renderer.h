@@ -40,6 +40,10 @@ class ToneRenderer {
   /// Renders `stretches`; a gap is laid once the next tone (or the end)
   /// shows how much of it the edges leave silent.
   void Write(std::span<const Stretch> stretches);
+  /// Samples that are not Morse (a word said aloud) at the timeline's
+  /// present instant, after the gap before them; every later stretch
+  /// starts that much later.
+  void Speak(std::span<const std::int16_t> samples);
   /// The closing gap (the last fall, then silence to the end of its time)
   /// and the last block.
   void Finish();
@@ -55,6 +59,7 @@ class ToneRenderer {
  private:
   void LayTone(std::int64_t start, std::int64_t end);
   void LaySilence(std::int64_t length);
+  void Put(std::span<const std::int16_t> samples);
   void EmitBlock();
 
   EdgeLength edge_;

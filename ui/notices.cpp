@@ -8,15 +8,39 @@
 
 namespace morsemid {
 
-void ShowCompletionNotice(Screen& screen, std::string_view extension) {
+namespace {
+
+constexpr int kNoticeColumn = 30;
+
+// The grey bar across row 25, and the notice's colours for its text.
+void StartNotice(Screen& screen) {
   UseColours(screen, ColourRole::kNoticeBar);
   screen.MoveCursor(Screen::kRows, 1);
   // 80 blanks leave the cursor waiting at the end of row 25: no scroll.
   screen.PrintText(std::string(Screen::kColumns, ' '));
-  screen.MoveCursor(Screen::kRows, 30);
+  screen.MoveCursor(Screen::kRows, kNoticeColumn);
   UseColours(screen, ColourRole::kNoticeText);
+}
+
+}  // namespace
+
+void ShowCompletionNotice(Screen& screen, std::string_view extension) {
+  StartNotice(screen);
   // TRANSLATORS: as many cells as the original with the same extension.
   screen.PrintText(ScreenText("  Creato File.%s  ", {extension}));
+  UseColours(screen, ColourRole::kPlain);
+}
+
+void ShowCompletionNotice(Screen& screen, std::string_view extension, std::string_view key_name) {
+  StartNotice(screen);
+  // TRANSLATORS: as many cells as the original with the same extension and
+  // key file (the name of the file that holds the lesson's answer).
+  constexpr std::string_view pattern = MessageId("  Creato File.%s, soluzione in %s  ");
+  std::string text = ScreenText(pattern, {extension, key_name});
+  // Up to the row's last cell, never past it: a longer name is cut.
+  const int room = Screen::kColumns - kNoticeColumn + 1;
+  if (static_cast<int>(text.size()) > room) text = ScreenText(pattern, {extension, key_name}, room);
+  screen.PrintText(text);
   UseColours(screen, ColourRole::kPlain);
 }
 

@@ -12,6 +12,12 @@ namespace morsemid {
 /// grey on black.
 void ShowCompletionNotice(Screen& screen, std::string_view extension = "MID");
 
+/// The completion notice of a generated lesson, which names its key file
+/// too (`key_name`, as the program names it):
+/// "  Creato File.WAV, soluzione in K.KEY.TXT  ", cut at the end of the
+/// row when the name is too long for it.
+void ShowCompletionNotice(Screen& screen, std::string_view extension, std::string_view key_name);
+
 /// The notice for a directory without a .TXT file: " Nessun  file.TXT " in
 /// a blinking box at rows 9 to 11 from column 30. Leaves colour 7 on 0.
 void ShowNoFilesNotice(Screen& screen);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/command_line.h"
 #include "core/code_page.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
@@ -317,6 +320,49 @@ TEST_F(ProgramDriverTest, OtherKeysTypedDuringTheConversionEndTheNotice) {
   EXPECT_EQ(terminal_.keys_left(), 0u);
   EXPECT_EQ(ReadFile("NOTES.MID").size(), 94u);
   EXPECT_EQ(Columns(BeforeLastKey(), 25, 30, 48), "  Creato File.MID  ");
+}
+
+// A generated lesson skips the menu: the title screen names the lesson
+// where it names a file, the echo shows its groups as they are keyed, the
+// notice names the key file, and the lesson is the one its seed makes at
+// the speed chosen.
+TEST_F(ProgramDriverTest, ALessonSkipsTheMenuAndNamesItsKeyFile) {
+  WriteFile("NOTES.TXT", "E");  // no menu for it
+  const CommandLine command_line =
+      ParseCommandLine({"--koch", "5", "--count", "4", "--seed", "7", "-o", "k.wav"});
+  ASSERT_EQ(command_line.action, CommandLine::Action::kRun) << command_line.error;
+  ChooseWpm("20");
+  terminal_.Type("x");
+  const RunOutcome outcome = RunInteractive(console_, command_line);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.message, "KOCH 5, key k.key.txt");
+
+  const Screen& title = terminal_.shown().front();
+  EXPECT_EQ(Columns(title, 5, 5, 10), "KOCH 5");
+  EXPECT_EQ(title.At(5, 5), (Cell{'K', 14, 1}));
+  EXPECT_EQ(Columns(title, 2, 3, 11), std::string(9, ' '));  // no file listed
+
+  const std::string key = ReadFile("k.key.txt");
+  std::string groups = key;
+  std::replace(groups.begin(), groups.end(), '\n', ' ');
+  ASSERT_EQ(groups.size(), 24u);
+  const Screen& done = BeforeLastKey();
+  EXPECT_EQ(Trimmed(done.RowText(8)), Trimmed(groups));
+  EXPECT_EQ(Columns(done, 25, 30, 72), "  Creato File.WAV, soluzione in k.key.txt  ");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES.TXT", "k.key.txt", "k.wav"}));
+  EXPECT_NE(ReadFile("k.wav").find("KOCH 5 [20 WPM]"), std::string::npos);
+}
+
+// A word list that cannot be read ends the screens before they start, as
+// the usage error it is.
+TEST_F(ProgramDriverTest, ALessonOfAnUnreadableWordListIsAUsageError) {
+  const CommandLine command_line = ParseCommandLine({"--word-list", "nowhere.txt", "-o", "w.mid"});
+  ASSERT_EQ(command_line.action, CommandLine::Action::kRun) << command_line.error;
+  const RunOutcome outcome = RunInteractive(console_, command_line);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_NE(outcome.message.find("--word-list nowhere.txt: cannot be read"), std::string::npos)
+      << outcome.message;
+  EXPECT_TRUE(Names().empty());
 }
 
 }  // namespace

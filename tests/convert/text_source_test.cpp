@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "convert/convert_file.h"
+#include "convert/outputs/output_table.h"
 #include "convert/standard_input_text.h"
 #include "convert/text_preparation.h"
 #include "convert/text_preparer.h"
@@ -137,6 +138,43 @@ TEST_F(TextSourceTest, WordsConvertToTheFileOfTheSameText) {
   const ConversionResult result = ConvertFile(request, nobody);
   EXPECT_EQ(ReadFile("WORDS.MID"), ReadFile("FILE.MID"));
   EXPECT_EQ(result.input_path, "--text");
+}
+
+// A generated lesson is keyed as a file of the same text would be, past
+// the size rule of a text file and in UTF-8 whatever --encoding says; its
+// name, not its first words, is its title.
+TEST_F(TextSourceTest, ALessonIsATextOfItsOwnLengthAndName) {
+  std::string groups;
+  while (groups.size() <= kMaxTextBytes) groups += "KMURE ";
+  const TextSource lesson =
+      TextSource::OfLesson({Alphabet::kStandard, TextEncoding::kLatin1, false}, groups);
+  EXPECT_EQ(lesson.size(), groups.size());
+  EXPECT_EQ(lesson.encoding(), TextEncoding::kUtf8);
+
+  WriteFile("K.TXT", "KMURE SSS");
+  ConversionRequest request;
+  request.input_name = "K.TXT";
+  request.output_name = "FILE.WAV";
+  request.output_named = true;
+  request.format = HandlerNamed("wav");
+  request.settings = DefaultSettings(*request.format);
+  request.wpm = 20;
+  ConversionListener nobody;
+  ConvertFile(request, nobody);
+  request.origin = TextOrigin::kGenerated;
+  request.words = "KMURE SSS";
+  request.input_name = "KOCH 5";
+  request.output_name = "LESSON.WAV";
+  const ConversionResult result = ConvertFile(request, nobody);
+  EXPECT_EQ(result.input_path, "KOCH 5");
+  const std::string file = ReadFile("FILE.WAV");
+  const std::string lesson_file = ReadFile("LESSON.WAV");
+  EXPECT_NE(lesson_file.find("KOCH 5 [20 WPM]"), std::string::npos);
+  EXPECT_EQ(file.find("KOCH 5"), std::string::npos);
+  // The same header and samples: only the title after them differs.
+  const std::size_t samples_end = file.rfind("LIST");
+  ASSERT_GT(samples_end, 1000u);
+  EXPECT_EQ(lesson_file.substr(0, samples_end), file.substr(0, samples_end));
 }
 
 TEST(AudioTitleOfWordsTest, FirstWordsUpTo30Characters) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/screen_language.h"
 #include "support/screen_text.h"
 
@@ -78,6 +80,39 @@ TEST_P(NoticesInLanguageTest, CompletionNoticeForEachExtension) {
     const int last = 29 + static_cast<int>(std::string_view(c.italian).size());
     EXPECT_EQ(Columns(screen, 25, 30, last), Expected(c.italian, c.english)) << c.extension;
     EXPECT_TRUE(testing::SameLayout(screen, testing::Original(draw))) << c.extension;
+  }
+}
+
+// A lesson's notice names its key file too; a name too long for the row is
+// cut at its last cell, and nothing scrolls.
+TEST_P(NoticesInLanguageTest, CompletionNoticeOfALessonNamesTheKeyFile) {
+  const std::string long_name = "lessons/" + std::string(60, 'k') + ".key.txt";
+  const struct {
+    std::string key;
+    std::string italian;
+    std::string english;
+  } cases[] = {
+      // The translation is padded to the original's cells.
+      {"k.key.txt", "  Creato File.WAV, soluzione in k.key.txt  ",
+       "  WAV file written, answer in k.key.txt    "},
+      {long_name, ("  Creato File.WAV, soluzione in " + long_name).substr(0, 51),
+       ("  WAV file written, answer in " + long_name).substr(0, 51)},
+  };
+  for (const auto& c : cases) {
+    const auto draw = [&c] {
+      Screen screen;
+      ShowCompletionNotice(screen, "WAV", c.key);
+      return screen;
+    };
+    const Screen screen = draw();
+    const int last = std::min(80, 29 + static_cast<int>(c.italian.size()));
+    EXPECT_EQ(Columns(screen, 25, 30, last), Expected(c.italian, c.english)) << c.key;
+    EXPECT_EQ(screen.ScrollCount(), 0);
+    EXPECT_EQ(screen.At(25, last).foreground, 11);
+    if (last < 80) {
+      EXPECT_EQ(screen.At(25, last + 1).background, 7);
+    }
+    EXPECT_TRUE(testing::SameLayout(screen, testing::Original(draw))) << c.key;
   }
 }
 

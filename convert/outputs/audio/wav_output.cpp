@@ -29,6 +29,9 @@ class WavOutputWriter : public OutputWriter {
       : writer_(sink, timing, settings, total_samples), rate_(settings.sample_rate) {}
 
   void Write(std::span<const Stretch> stretches) override { writer_.Write(stretches); }
+  void Speak(std::span<const std::int16_t> samples, int sample_rate) override {
+    writer_.Speak(samples, sample_rate);
+  }
   double seconds() const override { return static_cast<double>(writer_.samples()) / rate_; }
   OutputFigures Finish() override {
     OutputFigures figures;

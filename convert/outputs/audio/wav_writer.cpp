@@ -100,6 +100,11 @@ void WavWriter::Write(std::span<const Stretch> stretches) {
   renderer_.Write(stretches);
 }
 
+void WavWriter::Speak(std::span<const std::int16_t> samples, int) {
+  EndIfSignalled();
+  renderer_.Speak(samples);
+}
+
 void WavWriter::WriteBlock(std::span<const std::int16_t> block) {
   // WAV samples are little-endian whatever the machine: on most machines
   // that is how they lie in memory already, and they go out as they are.

@@ -42,6 +42,7 @@ class WavWriter : public TimelineWriter {
             std::int64_t total_samples);
 
   void Write(std::span<const Stretch> stretches) override;
+  void Speak(std::span<const std::int16_t> samples, int sample_rate) override;
 
   /// Writes the last block and the tags; returns what the file holds. A
   /// timeline that came out another length than the one counted is
@@ -68,6 +69,9 @@ class SampleCounter : public TimelineWriter {
  public:
   SampleCounter(const Timing& timing, int sample_rate) : clock_(timing, sample_rate) {}
   void Write(std::span<const Stretch> stretches) override;
+  void Speak(std::span<const std::int16_t> samples, int) override {
+    clock_.Insert(static_cast<std::int64_t>(samples.size()));
+  }
   std::int64_t samples() const { return clock_.now(); }
 
  private:

@@ -203,6 +203,12 @@ void AudioWriter::Write(std::span<const Stretch> stretches) {
   renderer_.Write(stretches);
 }
 
+void AudioWriter::Speak(std::span<const std::int16_t> samples, int) {
+  if (!open_) throw IllegalFunctionCall(Where() + " (the file is closed)");
+  EndIfSignalled();
+  renderer_.Speak(samples);
+}
+
 void AudioWriter::WriteBlock(std::span<const std::int16_t> block) {
   if (mp3_ != nullptr) {
     mp3_->Encode(block);

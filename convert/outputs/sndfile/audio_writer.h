@@ -94,6 +94,7 @@ class AudioWriter : public TimelineWriter {
   AudioWriter& operator=(const AudioWriter&) = delete;
 
   void Write(std::span<const Stretch> stretches) override;
+  void Speak(std::span<const std::int16_t> samples, int sample_rate) override;
 
   /// Writes the last block, closes the encoder (its last frames, the
   /// header's lengths) and returns what the file holds. Nothing more can be

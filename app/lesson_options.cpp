@@ -1,0 +1,221 @@
+#include "app/lesson_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "app/command_line.h"
+#include "convert/file_names.h"
+#include "convert/lessons/common_words.h"
+#include "convert/lessons/koch_order.h"
+#include "convert/lessons/seeded_random.h"
+#include "convert/outputs/captions/caption_format.h"
+#include "core/error_stop.h"
+
+namespace morsemid {
+namespace {
+
+template <typename Number>
+std::optional<Number> Parsed(const std::string& text) {
+  Number number{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, number);
+  if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
+  return number;
+}
+
+std::string Figure(double value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+LessonKind KindOf(const LessonOptions& options) {
+  if (options.koch) return LessonKind::kKoch;
+  if (options.groups) return LessonKind::kGroups;
+  if (options.calls) return LessonKind::kCalls;
+  return LessonKind::kWords;
+}
+
+OptionProblem Problem(std::string option, std::string message) {
+  return {std::move(option), std::move(message)};
+}
+
+bool DrawsSigns(const LessonOptions& options) { return options.koch || options.groups; }
+
+std::optional<OptionProblem> KindProblem(const LessonOptions& options) {
+  const int kinds = (options.koch ? 1 : 0) + (options.groups ? 1 : 0) + (options.calls ? 1 : 0) +
+                    (options.words || options.word_list ? 1 : 0);
+  if (kinds > 1) return Problem("--koch", "give one kind of lesson: --koch, --groups, --calls or --words");
+  if (!options.asked()) {
+    const char* shaping = options.chars        ? "--chars"
+                          : options.group_size ? "--group-size"
+                          : options.count      ? "--count"
+                          : options.minutes    ? "--minutes"
+                          : options.weight     ? "--weight"
+                          : options.seed       ? "--seed"
+                          : options.key        ? "--key"
+                                               : nullptr;
+    if (shaping == nullptr) return std::nullopt;
+    return Problem(shaping, std::string(shaping) + " shapes a generated lesson: give --koch, --groups, --calls or --words");
+  }
+  if (options.chars && !options.groups) return Problem("--chars", "--chars goes with --groups");
+  if (!DrawsSigns(options)) {
+    if (options.group_size) return Problem("--group-size", "--group-size goes with --koch or --groups");
+    if (options.weight) return Problem("--weight", "--weight goes with --koch or --groups");
+  }
+  return std::nullopt;
+}
+
+std::optional<OptionProblem> KochProblem(const std::string& value) {
+  const auto lesson = Parsed<int>(value);
+  if (lesson && *lesson >= kFirstKochLesson && *lesson <= LastKochLesson()) return std::nullopt;
+  return Problem("--koch", "--koch " + value + ": the Koch lesson must be from " + std::to_string(kFirstKochLesson) +
+         " to " + std::to_string(LastKochLesson()));
+}
+
+// "N" or "MIN-MAX", within 1 to kLongestGroup.
+std::optional<GroupSize> GroupSizeOf(const std::string& value) {
+  const std::size_t dash = value.find('-');
+  const auto shortest = Parsed<int>(value.substr(0, dash));
+  const auto longest = dash == std::string::npos ? shortest : Parsed<int>(value.substr(dash + 1));
+  if (!shortest || !longest || *shortest < 1 || *longest > kLongestGroup || *shortest > *longest) {
+    return std::nullopt;
+  }
+  return GroupSize{*shortest, *longest};
+}
+
+std::optional<OptionProblem> LengthProblem(const LessonOptions& options) {
+  if (options.count && options.minutes) {
+    return Problem("--minutes", "give the lesson's length once, with --count or with --minutes");
+  }
+  if (options.count) {
+    const auto count = Parsed<int>(*options.count);
+    if (!count || *count < 1 || *count > kMostLessonGroups) {
+      return Problem("--count", "--count " + *options.count + ": the number of groups must be from 1 to " +
+             std::to_string(kMostLessonGroups));
+    }
+  }
+  if (options.minutes) {
+    const auto minutes = Parsed<double>(*options.minutes);
+    if (!minutes || !(*minutes >= kShortestLessonMinutes && *minutes <= kLongestLessonMinutes)) {
+      return Problem("--minutes", "--minutes " + *options.minutes + ": the playing time must be from " +
+             LessonMinutesRangeText() + " minutes");
+    }
+  }
+  return std::nullopt;
+}
+
+// The signs of a Koch lesson or code groups without their weights, for
+// checking --weight.
+LessonRequest SignsRequest(const CommandLine& line) {
+  LessonRequest request;
+  request.kind = KindOf(line.lesson);
+  request.alphabet = line.reading.alphabet;
+  if (line.lesson.koch) request.koch_lesson = *Parsed<int>(*line.lesson.koch);
+  if (line.lesson.chars) request.signs = SignsOf(*line.lesson.chars, request.alphabet);
+  return request;
+}
+
+std::optional<OptionProblem> SignsProblem(const CommandLine& line) {
+  const LessonOptions& options = line.lesson;
+  if (options.chars && SignsOf(*options.chars, line.reading.alphabet).empty()) {
+    return Problem("--chars", "--chars " + *options.chars + ": the set holds no character that can be keyed");
+  }
+  if (options.group_size && !GroupSizeOf(*options.group_size)) {
+    return Problem("--group-size", "--group-size " + *options.group_size + ": give N or MIN-MAX, from 1 to " +
+           std::to_string(kLongestGroup) + " characters");
+  }
+  if (!options.weight) return std::nullopt;
+  const std::vector<std::string> weighted = SignsOf(*options.weight, line.reading.alphabet);
+  if (weighted.empty()) {
+    return Problem("--weight", "--weight " + *options.weight + ": the set holds no character that can be keyed");
+  }
+  const SignPool pool = LessonPool(SignsRequest(line));
+  for (const std::string& sign : weighted) {
+    if (std::find(pool.signs.begin(), pool.signs.end(), sign) == pool.signs.end()) {
+      return Problem("--weight", "--weight " + *options.weight + ": " + sign + " is not among the lesson's characters");
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
+  const LessonOptions& options = line.lesson;
+  if (options.seed && !Parsed<std::uint64_t>(*options.seed)) {
+    return Problem("--seed", "--seed " + *options.seed + ": the seed must be a whole number from 0 to " +
+           std::to_string(UINT64_MAX));
+  }
+  if (options.key && options.key->empty()) return Problem("--key", "--key needs the name of the file to write");
+  if (line.text || line.reads_standard_input()) {
+    return Problem(line.text ? "--text" : "-",
+                   "a generated lesson is keyed instead of a text: give neither --text nor -");
+  }
+  if (!line.names.empty()) return Problem("NAME", "a generated lesson is keyed instead of a text file: give no NAME");
+  if (!line.print && !line.output) return Problem("-o", "a generated lesson needs -o PATH or --print");
+  const std::optional<std::string> key = KeyPathFor(line);
+  if (key && line.output && *key == *line.output) {
+    return Problem("--key", "--key " + *key + ": the key must not be the file the Morse is written to");
+  }
+  const auto captions = line.captions.format ? CaptionFormatNamed(*line.captions.format) : std::nullopt;
+  if (key && line.output && captions && *key == CaptionPathFor(*line.output, *captions)) {
+    return Problem("--key", "--key " + *key + ": the key must not be the caption file");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<OptionProblem> LessonOptionsProblem(const CommandLine& line) {
+  const LessonOptions& options = line.lesson;
+  if (auto problem = KindProblem(options)) return problem;
+  if (!options.asked()) return std::nullopt;
+  if (options.koch) {
+    if (auto problem = KochProblem(*options.koch)) return problem;
+  }
+  if (auto problem = SignsProblem(line)) return problem;
+  if (auto problem = LengthProblem(options)) return problem;
+  return OutputProblem(line);
+}
+
+std::string MinutesFigure(double minutes) { return Figure(minutes); }
+
+std::string LessonMinutesRangeText() {
+  return Figure(kShortestLessonMinutes) + " to " + Figure(kLongestLessonMinutes);
+}
+
+LessonChoice LessonFrom(const CommandLine& line) {
+  const LessonOptions& options = line.lesson;
+  LessonChoice choice;
+  LessonRequest request = SignsRequest(line);
+  if (options.weight) request.weighted = SignsOf(*options.weight, request.alphabet);
+  if (options.group_size) request.size = *GroupSizeOf(*options.group_size);
+  if (options.count) request.count = *Parsed<int>(*options.count);
+  if (options.minutes) request.minutes = *Parsed<double>(*options.minutes);
+  choice.seed_given = options.seed.has_value();
+  request.seed = options.seed ? *Parsed<std::uint64_t>(*options.seed) : FreshSeed();
+  if (options.word_list) {
+    try {
+      request.words = ReadWordList(*options.word_list, request.alphabet, line.reading.encoding);
+    } catch (const ErrorStop& stop) {
+      choice.problem = "--word-list " + *options.word_list + ": cannot be read (" + stop.what() + ")";
+      return choice;
+    }
+    if (request.words.empty()) {
+      choice.problem = "--word-list " + *options.word_list + ": the list holds no word that can be keyed";
+      return choice;
+    }
+  }
+  choice.request = std::move(request);
+  return choice;
+}
+
+std::optional<std::string> KeyPathFor(const CommandLine& line) {
+  if (line.lesson.key) return line.lesson.key;
+  if (line.print || !line.output || *line.output == "-") return std::nullopt;
+  return WithExtension(*line.output, "key.txt");
+}
+
+}  // namespace morsemid

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "convert/lessons/lesson.h"
+#include "convert/option_problem.h"
+
+namespace morsemid {
+
+struct CommandLine;
+
+/// The options of a generated lesson as typed: --koch N, --groups,
+/// --chars SET, --group-size N|MIN-MAX, --count N, --minutes M,
+/// --weight SET, --calls, --words, --word-list FILE, --seed N, --key PATH.
+/// They are checked together, once the whole command line is read.
+struct LessonOptions {
+  std::optional<std::string> koch;
+  bool groups = false;
+  bool calls = false;
+  bool words = false;
+  std::optional<std::string> chars;
+  std::optional<std::string> group_size;
+  std::optional<std::string> count;
+  std::optional<std::string> minutes;
+  std::optional<std::string> weight;
+  std::optional<std::string> word_list;
+  std::optional<std::string> seed;
+  std::optional<std::string> key;
+
+  /// True when a lesson is asked for (and no text file is keyed).
+  bool asked() const { return koch || groups || calls || words || word_list; }
+};
+
+/// A lesson without --print and without --wpm or --cpm counts its
+/// minutes at this speed: --print shows no time, but the lesson's length
+/// is its playing time all the same.
+inline constexpr int kPrintedLessonWpm = 20;
+
+/// What is wrong with the lesson options of `line`, as a usage error, or
+/// nothing: one kind of lesson at most; the options that shape one only
+/// with a lesson they shape; each value within its range (a Koch lesson
+/// from 1 to 40, a group size from 1 to 20, a count from 1, 0.1 to 600
+/// minutes, a seed from 0 to 2^64 - 1, a set with something keyable);
+/// --count or --minutes, not both; no text file named; -o or --print
+/// (without a speed, the screens ask for it); neither --text nor `-`. The word list is read
+/// only by LessonFrom. Part of CheckCommandLine.
+std::optional<OptionProblem> LessonOptionsProblem(const CommandLine& line);
+
+/// A number of minutes as --help and messages write it: "0.1", "5"; the
+/// range of --minutes so: "0.1 to 600".
+std::string MinutesFigure(double minutes);
+std::string LessonMinutesRangeText();
+
+/// The lesson the options (which passed LessonOptionsProblem) ask for, or
+/// the usage problem of a word list that cannot be read or holds no
+/// keyable word. Without --seed the seed is drawn afresh.
+struct LessonChoice {
+  std::optional<LessonRequest> request;
+  std::string problem;
+  bool seed_given = false;
+};
+LessonChoice LessonFrom(const CommandLine& line);
+
+/// Where the answer goes: --key's path, else beside -o's output (its
+/// extension replaced: "x.mp3" gives "x.key.txt"); nothing for standard
+/// error (--print, or -o - without --key).
+std::optional<std::string> KeyPathFor(const CommandLine& line);
+
+}  // namespace morsemid

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/alphabet.h"
+#include "convert/text_encoding.h"
+
+namespace morsemid {
+
+/// The built-in list of --words (convert/lessons/common_words.txt): 500
+/// common English words, in capitals.
+std::span<const std::string> CommonWords();
+
+/// The words of a word list's text (one a line, or any text): read as
+/// `encoding` (without one, UTF-8 when valid, else code page 437) and
+/// prepared for `alphabet` as any text is, then parted at blanks, the
+/// punctuation at each word's ends dropped ("(often)," is OFTEN). Empty
+/// when it holds no keyable word.
+std::vector<std::string> WordsOf(std::string_view text, Alphabet alphabet,
+                                 std::optional<TextEncoding> encoding);
+
+/// The words of the word list file at `path`; throws ErrorStop when it
+/// cannot be read, as a text file is.
+std::vector<std::string> ReadWordList(const std::string& path, Alphabet alphabet,
+                                      std::optional<TextEncoding> encoding);
+
+}  // namespace morsemid

@@ -1,0 +1,136 @@
+#include "convert/lessons/lesson.h"
+
+#include <cmath>
+
+#include "convert/lessons/callsigns.h"
+#include "convert/lessons/common_words.h"
+#include "convert/lessons/koch_order.h"
+
+namespace morsemid {
+namespace {
+
+// The units of one group's signs and the letter gaps between them.
+double GroupUnits(std::string_view group, const Timing& timing, Alphabet alphabet) {
+  double units = 0;
+  std::string room;
+  for (std::size_t at = 0; at < group.size();) {
+    const std::size_t length = SignLength(group, at);
+    if (at > 0) units += timing.UnitsOf(Stretch::kLetterGap);
+    const std::string_view elements = ElementsOfSign(group.substr(at, length), alphabet, room);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      if (i > 0) units += timing.UnitsOf(Stretch::kElementGap);
+      units += timing.UnitsOf(elements[i] == '.' ? Stretch::kDot : Stretch::kDash);
+    }
+    at += length;
+  }
+  return units;
+}
+
+
+// Draws one group after another.
+class GroupDrawer {
+ public:
+  explicit GroupDrawer(const LessonRequest& request)
+      : request_(request), random_(request.seed), pool_(LessonPool(request)) {}
+
+  std::string Next() {
+    switch (request_.kind) {
+      case LessonKind::kKoch:
+      case LessonKind::kGroups:
+        return CodeGroup(pool_, request_.size, random_);
+      case LessonKind::kCalls:
+        return Callsign(random_);
+      case LessonKind::kWords:
+        break;
+    }
+    const std::span<const std::string> words =
+        request_.words.empty() ? CommonWords() : std::span<const std::string>(request_.words);
+    return words[random_.Below(words.size())];
+  }
+
+ private:
+  const LessonRequest& request_;
+  SeededRandom random_;
+  SignPool pool_;
+};
+
+}  // namespace
+
+std::string LessonName(const LessonRequest& request) {
+  switch (request.kind) {
+    case LessonKind::kKoch:
+      return "KOCH " + std::to_string(request.koch_lesson);
+    case LessonKind::kGroups:
+      return "GROUPS";
+    case LessonKind::kCalls:
+      return "CALLS";
+    case LessonKind::kWords:
+      break;
+  }
+  return "WORDS";
+}
+
+std::string Lesson::Text() const {
+  std::string text;
+  for (const std::string& group : groups) {
+    if (!text.empty()) text += ' ';
+    text += group;
+  }
+  return text;
+}
+
+std::string Lesson::Key() const {
+  std::string key;
+  for (const std::string& group : groups) (key += group) += '\n';
+  return key;
+}
+
+SignPool LessonPool(const LessonRequest& request) {
+  SignPool pool;
+  if (request.kind == LessonKind::kKoch) {
+    const auto characters = KochCharacters(request.koch_lesson);
+    for (const std::string_view sign : characters) pool.Add(sign, 1);
+    pool.Favour(characters.back(), 1);
+  } else if (request.kind == LessonKind::kGroups) {
+    const std::vector<std::string> signs =
+        request.signs.empty() ? SignsOf(kDefaultGroupSigns, request.alphabet) : request.signs;
+    for (const std::string& sign : signs) pool.Add(sign, 1);
+  }
+  for (const std::string& sign : request.weighted) pool.Favour(sign, 1);
+  return pool;
+}
+
+double LessonUnits(const std::vector<std::string>& groups, const Timing& timing,
+                   Alphabet alphabet) {
+  if (groups.empty()) return 0;
+  double units = 2 * timing.UnitsOf(Stretch::kLetterGap);  // the opening and the last gap
+  for (const std::string& group : groups) units += GroupUnits(group, timing, alphabet);
+  return units + static_cast<double>(groups.size() - 1) * timing.UnitsOf(Stretch::kWordGap);
+}
+
+Lesson MakeLesson(const LessonRequest& request, const Timing& timing,
+                  const std::function<double(const std::string& group)>& after_group) {
+  Lesson lesson;
+  lesson.name = LessonName(request);
+  GroupDrawer drawer(request);
+  if (request.count) {
+    for (int i = 0; i < *request.count; ++i) lesson.groups.push_back(drawer.Next());
+    return lesson;
+  }
+  const double target = request.minutes * 60e6 / static_cast<double>(timing.unit_microseconds);
+  const double edges = 2 * timing.UnitsOf(Stretch::kLetterGap);
+  double units = edges;
+  double before = units;
+  while (units < target && lesson.groups.size() < static_cast<std::size_t>(kMostLessonGroups)) {
+    before = units;
+    lesson.groups.push_back(drawer.Next());
+    if (lesson.groups.size() > 1) units += timing.UnitsOf(Stretch::kWordGap);
+    units += GroupUnits(lesson.groups.back(), timing, request.alphabet);
+    if (after_group) units += after_group(lesson.groups.back());
+  }
+  // The last group may overshoot by more than it would fall short without it.
+  if (lesson.groups.size() > 1 && units - target > target - before) lesson.groups.pop_back();
+  return lesson;
+}
+
+}  // namespace morsemid

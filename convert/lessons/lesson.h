@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/alphabet.h"
+#include "convert/lessons/code_groups.h"
+#include "convert/timing.h"
+
+namespace morsemid {
+
+/// What a generated lesson keys: a Koch lesson's groups, code groups of
+/// chosen signs, callsigns or words.
+enum class LessonKind { kKoch, kGroups, kCalls, kWords };
+
+/// The length of a lesson: playing time in minutes, or a count of groups.
+inline constexpr double kDefaultLessonMinutes = 5;
+inline constexpr double kShortestLessonMinutes = 0.1;
+inline constexpr double kLongestLessonMinutes = 600;
+inline constexpr int kMostLessonGroups = 1'000'000;
+
+/// What to generate, its choices all checked.
+struct LessonRequest {
+  LessonKind kind = LessonKind::kGroups;
+  /// --koch N: the lesson, kFirstKochLesson to LastKochLesson().
+  int koch_lesson = 1;
+  /// --chars: the signs of code groups (as SignsOf gives them); empty for
+  /// kDefaultGroupSigns.
+  std::vector<std::string> signs;
+  /// --weight: signs made twice as likely (with --koch, besides the newest).
+  std::vector<std::string> weighted;
+  /// --group-size, for Koch lessons and code groups.
+  GroupSize size;
+  /// --count N groups, or else `minutes` of playing time.
+  std::optional<int> count;
+  double minutes = kDefaultLessonMinutes;
+  /// --word-list's words (as WordsOf gives them); empty for CommonWords().
+  std::vector<std::string> words;
+  /// The alphabet the signs are keyed in.
+  Alphabet alphabet = Alphabet::kStandard;
+  std::uint64_t seed = 0;
+};
+
+/// A generated lesson: its groups (or calls, or words) in the order keyed.
+struct Lesson {
+  /// What it is, for the summary and the title tag: "KOCH 5", "GROUPS",
+  /// "CALLS", "WORDS".
+  std::string name;
+  std::vector<std::string> groups;
+
+  /// The text that is keyed: the groups parted by blanks.
+  std::string Text() const;
+  /// The answer: one group a line.
+  std::string Key() const;
+};
+
+/// What the lesson is called, for the summary, the title tag and the
+/// screens: "KOCH 5", "GROUPS", "CALLS", "WORDS".
+std::string LessonName(const LessonRequest& request);
+
+/// The signs a Koch lesson or code groups are drawn from, with their
+/// weights: each 1, the Koch lesson's newest 2, each of `weighted` one
+/// more.
+SignPool LessonPool(const LessonRequest& request);
+
+/// The lesson `request` asks for. Its length in minutes is playing time as
+/// `timing` gives it: groups are added until it lasts the minutes asked
+/// for, and the last dropped again when that comes nearer; the last group
+/// is always whole. With `after_group`, each group lasts that many units
+/// more (its answer spoken after it).
+Lesson MakeLesson(const LessonRequest& request, const Timing& timing,
+                  const std::function<double(const std::string& group)>& after_group = {});
+
+/// How long the timeline of `groups` keyed as one text lasts, in Morse
+/// units of `timing`: the opening gap, the signs, the gaps between them and
+/// between the groups, the last gap.
+double LessonUnits(const std::vector<std::string>& groups, const Timing& timing,
+                   Alphabet alphabet);
+
+}  // namespace morsemid

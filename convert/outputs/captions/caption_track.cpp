@@ -1,0 +1,80 @@
+#include "convert/outputs/captions/caption_track.h"
+
+#include <algorithm>
+
+namespace morsemid {
+
+CaptionTrack::CaptionTrack(TimelineWriter& next, ConversionListener& listener, const Timing& timing,
+                           CaptionFormat format, double delay_seconds, ByteSink& file)
+    : next_(next),
+      listener_(listener),
+      timing_(timing),
+      format_(format),
+      delay_(delay_seconds),
+      file_(file) {
+  file_.Append(CaptionHeader(format_));
+}
+
+double CaptionTrack::Seconds(double units) const {
+  return units * static_cast<double>(timing_.unit_microseconds) / 1e6;
+}
+
+void CaptionTrack::Write(std::span<const Stretch> stretches) {
+  bool first_mark = true;
+  for (const Stretch stretch : stretches) {
+    const double length = timing_.UnitsOf(stretch);
+    if (IsTone(stretch)) {
+      if (first_mark) written_start_ = at_;
+      first_mark = false;
+      written_end_ = at_ + length;
+    }
+    at_ += length;
+  }
+  next_.Write(stretches);
+}
+
+void CaptionTrack::Speak(std::span<const std::int16_t> samples, int sample_rate) {
+  const double seconds = static_cast<double>(samples.size()) / sample_rate;
+  at_ += seconds * 1e6 / static_cast<double>(timing_.unit_microseconds);
+  next_.Speak(samples, sample_rate);
+}
+
+// The keyer echoes a sign once its stretches are written: they were its
+// marks.
+void CaptionTrack::Keyed(std::string_view sign) {
+  if (sign == " ") {
+    WordDone();
+  } else {
+    if (!word_) word_ = Caption{Seconds(written_start_), 0, ""};
+    word_->end = Seconds(written_end_);
+    word_->text += sign;
+  }
+  listener_.Keyed(sign);
+}
+
+void CaptionTrack::WordDone() {
+  if (!word_) return;
+  Caption word = std::move(*word_);
+  word_.reset();
+  if (delay_ == 0) return Put(word);
+  // Shown from `delay_` after the word ends, until the next one is.
+  const double shown = word.end + delay_;
+  if (waiting_) {
+    waiting_->end = shown;
+    Put(*waiting_);
+  }
+  const double keyed = word.end - word.start;
+  waiting_ = Caption{shown, shown + std::max(keyed, kShortestLastCaption), std::move(word.text)};
+}
+
+void CaptionTrack::Finish() {
+  WordDone();
+  if (waiting_) Put(*waiting_);
+  waiting_.reset();
+}
+
+void CaptionTrack::Put(const Caption& caption) {
+  file_.Append(CaptionCue(format_, ++number_, caption.start, caption.end, caption.text));
+}
+
+}  // namespace morsemid

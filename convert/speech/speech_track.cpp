@@ -1,0 +1,47 @@
+#include "convert/speech/speech_track.h"
+
+#include <cmath>
+
+namespace morsemid {
+
+SpeechTrack::SpeechTrack(TimelineWriter& next, ConversionListener& listener, const Timing& timing,
+                         SpokenWords& words)
+    : next_(next), listener_(listener), timing_(timing), words_(words) {}
+
+void SpeechTrack::Write(std::span<const Stretch> stretches) {
+  if (!stretches.empty()) last_ = stretches.back();
+  next_.Write(stretches);
+}
+
+// The keyer echoes a blank once the word's gap is written: the word is
+// said after it.
+void SpeechTrack::Keyed(std::string_view sign) {
+  listener_.Keyed(sign);
+  if (sign == " ") {
+    Say();
+  } else {
+    word_.emplace_back(sign);
+  }
+}
+
+void SpeechTrack::Say() {
+  if (word_.empty()) return;
+  next_.Speak(words_.Clip(word_), words_.sample_rate());
+  word_.clear();
+  const Stretch gap = Stretch::kWordGap;
+  Write({&gap, 1});
+}
+
+void SpeechTrack::Finish() {
+  if (word_.empty()) return;
+  // The closing gap, a letter gap, made as long as a word gap.
+  const double missing = timing_.SecondsOf(Stretch::kWordGap) - timing_.SecondsOf(last_);
+  if (missing > 0) {
+    const std::vector<std::int16_t> silence(
+        static_cast<std::size_t>(std::llround(missing * words_.sample_rate())), 0);
+    next_.Speak(silence, words_.sample_rate());
+  }
+  Say();
+}
+
+}  // namespace morsemid

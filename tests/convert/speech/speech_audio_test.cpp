@@ -1,0 +1,127 @@
+// The spoken words against the audio they are in and against espeak-ng's
+// own rendering of them: the speech after each word correlates with the
+// espeak-ng command's, and the Morse keeps its samples between the speech.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "convert/convert_file.h"
+#include "convert/outputs/output_table.h"
+#include "convert/speech/spoken_words.h"
+#include "convert/tone_renderer.h"
+#include "convert/tone_shape.h"
+#include "convert/timing.h"
+#include "support/audio_file.h"
+#include "support/temp_dir.h"
+
+namespace morsemid {
+namespace {
+
+class SpeechAudioTest : public testing::TempDirTest {
+ protected:
+  // `text` into `name` at 20 WPM, 16 kHz, with or without the speech.
+  std::vector<std::int16_t> Convert(const std::string& text, const std::string& name, bool speak) {
+    ConversionRequest request;
+    request.origin = TextOrigin::kWords;
+    request.words = text;
+    request.input_name = "--text";
+    request.output_name = (dir() / name).string();
+    request.output_named = true;
+    request.format = HandlerNamed("wav");
+    request.settings = DefaultSettings(*request.format);
+    request.settings.sample_rate = kRate;
+    request.wpm = 20;
+    if (speak) request.speech = SpeechRequest{};
+    ConversionListener nobody;
+    ConvertFile(request, nobody);
+    return testing::ReadAudio(request.output_name).samples;
+  }
+
+  // espeak-ng's own rendering of `said`, resampled to kRate by ffmpeg.
+  std::vector<std::int16_t> EspeakCommand(const std::string& said) {
+    const std::string raw = (dir() / "espeak.wav").string();
+    const std::string resampled = (dir() / "resampled.wav").string();
+    const std::string command = "espeak-ng -v en --punct -w '" + raw + "' '" + said +
+                                "' && ffmpeg -v error -y -i '" + raw + "' -ar " +
+                                std::to_string(kRate) + " '" + resampled + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    return testing::ReadAudio(resampled).samples;
+  }
+
+  static constexpr int kRate = 16000;
+};
+
+// The highest normalised cross-correlation of `clip` with `reference` at
+// any lag where it lies wholly within it.
+double BestCorrelation(const std::vector<std::int16_t>& clip,
+                       const std::vector<std::int16_t>& reference) {
+  double clip_energy = 0;
+  for (const std::int16_t s : clip) clip_energy += double(s) * s;
+  double best = 0;
+  for (std::size_t lag = 0; lag + clip.size() <= reference.size(); ++lag) {
+    double product = 0;
+    double energy = 0;
+    for (std::size_t i = 0; i < clip.size(); ++i) {
+      product += double(clip[i]) * reference[lag + i];
+      energy += double(reference[lag + i]) * reference[lag + i];
+    }
+    if (energy > 0) best = std::max(best, product / std::sqrt(clip_energy * energy));
+  }
+  return best;
+}
+
+TEST_F(SpeechAudioTest, EachWordIsSaidAfterItAndTheMorseKeepsItsSamples) {
+  if (SpeechProblem(std::string(kDefaultVoice))) GTEST_SKIP() << "espeak-ng is not installed";
+  if (std::system("command -v ffmpeg >/dev/null") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  const std::vector<std::int16_t> plain = Convert("PARIS K5", "plain.wav", false);
+  const std::vector<std::int16_t> spoken = Convert("PARIS K5", "spoken.wav", true);
+  SpokenWords& words = SpokenWords::For(SpeechRequest{}, kRate, kTonePeak);
+  const std::vector<std::int16_t> paris(words.Clip(std::vector<std::string>{"P", "A", "R", "I", "S"}).begin(),
+                                        words.Clip(std::vector<std::string>{"P", "A", "R", "I", "S"}).end());
+  const std::span<const std::int16_t> k5 = words.Clip(std::vector<std::string>{"K", "5"});
+
+  // Where the speech goes, from the timeline: the opening gap, PARIS and
+  // its word gap; at 20 WPM a unit is 60 ms, 960 samples.
+  const Timing timing = StandardTiming(20);
+  double units = 0;
+  for (const Stretch stretch : testing::Keyed({".--.", ".-", ".-.", "..", "...", " "})) {
+    units += timing.UnitsOf(stretch);
+  }
+  const auto unit = [](double count) { return static_cast<std::size_t>(count * 960); };
+  const std::size_t speech_start = unit(units);
+  const std::size_t word_gap = unit(timing.UnitsOf(Stretch::kWordGap));
+  ASSERT_GE(spoken.size(), plain.size() + paris.size() + k5.size());
+  // Each edge reaches half its length into the gaps around its tone: the
+  // last fall before the speech ends that much into the word gap, the next
+  // rise begins that much before its tone.
+  const auto lead = static_cast<std::size_t>(EdgeFor(timing, kRate, kDefaultRiseMs).samples / 2);
+  // The Morse before the speech as it was; a word gap's silence before it.
+  EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + long(speech_start - lead), spoken.begin()));
+  EXPECT_TRUE(std::all_of(spoken.begin() + long(speech_start - word_gap + lead) + 1,
+                          spoken.begin() + long(speech_start), [](std::int16_t s) { return s == 0; }));
+  EXPECT_TRUE(std::equal(paris.begin(), paris.end(), spoken.begin() + long(speech_start)));
+  // After it a word gap, then the rest of the Morse, every sample as it was.
+  const std::size_t moved = paris.size() + word_gap;
+  EXPECT_TRUE(std::all_of(spoken.begin() + long(speech_start + paris.size()),
+                          spoken.begin() + long(speech_start + moved - lead),
+                          [](std::int16_t s) { return s == 0; }));
+  EXPECT_TRUE(std::equal(plain.begin() + long(speech_start - lead), plain.end(),
+                         spoken.begin() + long(speech_start + moved - lead)));
+  // The last word after its closing gap made a word gap, then a word gap.
+  const std::size_t last_speech =
+      plain.size() + moved + word_gap - unit(timing.UnitsOf(Stretch::kLetterGap));
+  ASSERT_EQ(spoken.size(), last_speech + k5.size() + word_gap);
+  EXPECT_TRUE(std::equal(k5.begin(), k5.end(), spoken.begin() + long(last_speech)));
+
+  // The speech is espeak-ng's own.
+  EXPECT_GE(BestCorrelation(paris, EspeakCommand("P A R I S")), 0.9);
+  EXPECT_GE(BestCorrelation({k5.begin(), k5.end()}, EspeakCommand("K 5")), 0.9);
+}
+
+}  // namespace
+}  // namespace morsemid
