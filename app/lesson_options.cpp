@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/copy/copy_history.h"
 #include "convert/file_names.h"
 #include "convert/lessons/common_words.h"
 #include "convert/lessons/koch_order.h"
@@ -154,7 +156,9 @@ std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
                    "a generated lesson is keyed instead of a text: give neither --text nor -");
   }
   if (!line.names.empty()) return Problem("NAME", "a generated lesson is keyed instead of a text file: give no NAME");
-  if (!line.print && !line.output) return Problem("-o", "a generated lesson needs -o PATH or --print");
+  if (!line.print && !line.output && !line.copy) {
+    return Problem("-o", "a generated lesson needs -o PATH, --print or --copy");
+  }
   const std::optional<std::string> key = KeyPathFor(line);
   if (key && line.output && *key == *line.output) {
     return Problem("--key", "--key " + *key + ": the key must not be the file the Morse is written to");
@@ -186,11 +190,28 @@ std::string LessonMinutesRangeText() {
   return Figure(kShortestLessonMinutes) + " to " + Figure(kLongestLessonMinutes);
 }
 
+namespace {
+
+// --weak: the signs the last copy checks missed or confused, each made
+// more likely by how often it went wrong, where the lesson draws it at all.
+void AddWeakSigns(LessonRequest& request) {
+  const auto path = HistoryPath([](const char* name) { return std::getenv(name); });
+  if (!path) return;
+  const std::vector<std::string> drawn = LessonPool(request).signs;
+  for (const auto& [sign, misses] : WeakSigns(LastRecords(*path, kWeakChecks))) {
+    if (std::find(drawn.begin(), drawn.end(), sign) == drawn.end()) continue;
+    for (int i = 0; i < misses; ++i) request.weighted.push_back(sign);
+  }
+}
+
+}  // namespace
+
 LessonChoice LessonFrom(const CommandLine& line) {
   const LessonOptions& options = line.lesson;
   LessonChoice choice;
   LessonRequest request = SignsRequest(line);
   if (options.weight) request.weighted = SignsOf(*options.weight, request.alphabet);
+  if (line.weak) AddWeakSigns(request);
   if (options.group_size) request.size = *GroupSizeOf(*options.group_size);
   if (options.count) request.count = *Parsed<int>(*options.count);
   if (options.minutes) request.minutes = *Parsed<double>(*options.minutes);

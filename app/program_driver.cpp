@@ -121,8 +121,16 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
 // box asking only when no speed is given.
 [[noreturn]] void RunCopyPath(Console& console, const CommandLine& command_line,
                               RunOutcome& outcome) {
+  std::optional<LessonChoice> chosen;
   ConversionRequest request;
-  if (command_line.text) {
+  if (command_line.generated()) {
+    chosen = LessonFrom(command_line);
+    if (!chosen->request) {
+      outcome.message = chosen->problem;
+      throw ProgramEnd{kExitUsage};
+    }
+    request = RequestFrom(command_line, LessonName(*chosen->request), "");
+  } else if (command_line.text) {
     request = RequestFrom(command_line, "--text", "--text");
     request.origin = TextOrigin::kWords;
     request.words = *command_line.text;
@@ -139,6 +147,12 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
     console.screen().Clear();
     request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
     ApplySpacingOptions(command_line, request);
+  }
+  // A lesson is made at the speed it is played at; a Koch lesson's number
+  // lets a good score suggest the next.
+  if (chosen) {
+    MakeLessonRun(command_line, *chosen, request);
+    if (chosen->request->kind == LessonKind::kKoch) request.koch_lesson = chosen->request->koch_lesson;
   }
   CheckCopy(console, request, outcome);
 }
@@ -204,7 +218,8 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
   try {
     try {
       console.screen().Clear();
-      if (command_line.copy && (command_line.batch() || command_line.text)) {
+      if (command_line.copy &&
+          (command_line.batch() || command_line.text || command_line.generated())) {
         RunCopyPath(console, command_line, outcome);
       }
       if (command_line.generated()) RunLessonPath(console, command_line, outcome);

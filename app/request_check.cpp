@@ -77,11 +77,10 @@ std::optional<OptionProblem> SpacingProblem(const CommandLine& line) {
 // --copy: the copy is typed on the terminal's screen, and the text is
 // played, not written. --weak weights the groups a text source generates.
 std::optional<OptionProblem> CopyProblem(const CommandLine& line) {
-  // No text source generates groups yet: every text is one of the user's
-  // own, which --weak cannot change.
-  if (line.weak) {
-    return Problem("--weak", "--weak weights generated groups to the signs last missed; this text "
-                             "is not generated");
+  // A text of the user's own, callsigns or words have no groups to weight.
+  if (line.weak && !line.lesson.koch && !line.lesson.groups) {
+    return Problem("--weak", "--weak weights generated groups to the signs last missed: give --koch "
+                             "N or --groups");
   }
   if (!line.copy) return std::nullopt;
   if (line.print || line.output || line.format) {
@@ -92,9 +91,9 @@ std::optional<OptionProblem> CopyProblem(const CommandLine& line) {
     return Problem("-", "- (the standard input): the copy check takes the keyboard; give NAME or "
                         "--text WORDS");
   }
-  if (line.batch() && !line.text && line.names.empty()) {
-    return Problem("--copy", "--copy with --wpm or --cpm needs the name of a text file, or "
-                             "--text WORDS");
+  if (line.batch() && !line.text && !line.generated() && line.names.empty()) {
+    return Problem("--copy", "--copy with --wpm or --cpm needs the name of a text file, "
+                             "--text WORDS or a generated lesson");
   }
   return std::nullopt;
 }

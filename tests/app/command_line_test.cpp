@@ -365,7 +365,7 @@ class NoTerminalTest : public ::testing::Test {
 };
 
 // --copy plays and writes nothing, from a text named or given, on a
-// terminal; --weak only for generated groups, which no text here is.
+// terminal; --weak only for generated groups (Koch lessons, code groups).
 TEST_F(NoTerminalTest, CopyCheckOptions) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--copy", "-o", "x.mid", "NOTES"}, "--copy plays the text and writes no file"},
@@ -380,6 +380,10 @@ TEST_F(NoTerminalTest, CopyCheckOptions) {
       {{"--copy"}, "--copy needs a terminal"},
       {{"--weak", "--copy", "NOTES"}, "--weak weights generated groups"},
       {{"--weak", "--wpm", "20", "-o", "x.mid", "NOTES"}, "--weak weights generated groups"},
+      {{"--weak", "--calls", "--count", "5", "--print"}, "--weak weights generated groups"},
+      // A lesson is played for the copy check as any text is.
+      {{"--copy", "--koch", "5", "--wpm", "20"}, "--copy needs a terminal"},
+      {{"--copy", "--weak", "--groups"}, "--copy needs a terminal"},
   };
   for (const auto& [arguments, error] : cases) {
     const CommandLine line = ParseCommandLine(arguments);

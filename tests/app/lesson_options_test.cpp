@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/command_line.h"
+#include "app/copy/copy_history.h"
 #include "convert/lessons/koch_order.h"
+#include "convert/lessons/lesson.h"
+#include "support/temp_dir.h"
 
 namespace morsemid {
 namespace {
@@ -45,7 +50,7 @@ TEST(LessonOptionsTest, BadLessonsAreUsageErrors) {
       {{"--koch", "2", "--print", "NOTES"}, "give no NAME"},
       {{"--koch", "2", "--print", "--text", "CQ"}, "give neither --text nor -"},
       {{"--koch", "2", "--print", "-"}, "give neither --text nor -"},
-      {{"--koch", "2", "--wpm", "20"}, "needs -o PATH or --print"},
+      {{"--koch", "2", "--wpm", "20"}, "needs -o PATH, --print or --copy"},
       {{"--koch", "2", out, "a.mid"}, ""},  // the screens ask for the speed
       {{"--koch", "2", "--wpm", "20", out, "a.mid", "--key", "a.mid"}, "--key a.mid: the key must not be"},
       {{"--koch", "2", "--wpm", "20", out, "a.mp3", "--captions", "srt", "--key", "a.srt"},
@@ -99,6 +104,50 @@ TEST(LessonOptionsTest, TheKeyGoesBesideTheOutputOrWhereKeySays) {
     ASSERT_EQ(line.action, CommandLine::Action::kRun) << line.error;
     EXPECT_EQ(KeyPathFor(line), c.key) << c.arguments[c.arguments.size() - 1];
   }
+}
+
+// --weak: the signs the last copy checks got wrong, as often as they did,
+// on top of the lesson's own weights; a sign the lesson does not draw is
+// left out, and without a history the lesson is as without --weak.
+class WeakSignsTest : public testing::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    const char* before = std::getenv("XDG_DATA_HOME");
+    if (before != nullptr) saved_ = before;
+    setenv("XDG_DATA_HOME", dir().c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_) {
+      setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    TempDirTest::TearDown();
+  }
+  std::vector<std::string> Weighted(const std::vector<std::string>& arguments) {
+    const LessonChoice choice = LessonFrom(ParseCommandLine(arguments));
+    EXPECT_TRUE(choice.request.has_value());
+    return choice.request ? choice.request->weighted : std::vector<std::string>{};
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_F(WeakSignsTest, MissedSignsWeighTheGroups) {
+  const std::vector<std::string> koch = {"--koch", "5", "--count", "10", "--print", "--weak"};
+  EXPECT_TRUE(Weighted(koch).empty());  // no history yet
+  const std::string path = (dir() / "morsemid" / kHistoryFileName).string();
+  ASSERT_FALSE(AppendToHistory(path, {"2026-12-24T10:00:00Z", "KOCH 5", "20 WPM", 80,
+                                      {{"S", 2}, {"Q", 1}}}));
+  ASSERT_FALSE(AppendToHistory(path, {"2026-12-25T10:00:00Z", "KOCH 5", "20 WPM", 90, {{"M", 1}}}));
+  // K M U R E S: Q is not drawn.
+  std::vector<std::string> weighted = Weighted(koch);
+  std::sort(weighted.begin(), weighted.end());
+  EXPECT_EQ(weighted, (std::vector<std::string>{"M", "S", "S"}));
+  // Without --weak the history changes nothing.
+  EXPECT_TRUE(Weighted({"--koch", "5", "--count", "10", "--print"}).empty());
 }
 
 TEST(LessonOptionsTest, HelpTakesItsFiguresFromTheRanges) {
