@@ -1,11 +1,14 @@
 #include "app/batch.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <new>
 #include <string>
 
 #include "app/left_out_line.h"
 #include "app/output_options.h"
+#include "app/played_echo.h"
 #include "app/progress_line.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
@@ -81,7 +84,16 @@ int RunRequest(const CommandLine& command_line, const ConversionRequest& request
       return Print(request, out, err, nobody_watches);
     }
     ConversionResult result;
-    {
+    if (request.play) {
+      // The echo follows the sound, on the terminal only; a progress line
+      // beside it would only garble it.
+      PlayedEcho echo(out, isatty(STDOUT_FILENO) != 0);
+      if (!request.format->writes_file()) {
+        err << LeftOutLine(PlayText(request, echo));
+        return kExitNormal;
+      }
+      result = ConvertFile(request, echo);
+    } else {
       ProgressLine progress(err, err_is_terminal);
       result = ConvertFile(request, progress);
     }

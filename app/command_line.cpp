@@ -12,6 +12,7 @@
 #include "convert/extra_word_space.h"
 #include "convert/file_names.h"
 #include "convert/outputs/output_table.h"
+#include "convert/outputs/play/play_output.h"
 #include "convert/outputs/print/print_output.h"
 #include "convert/speed_table.h"
 
@@ -147,6 +148,11 @@ constexpr std::array kOptions = {
               }},
     OptionRow{"--print", "", "", [](CommandLine& line, const std::string&) { line.print = true; },
               [] { return std::string(PrintOutput().help); }},
+    OptionRow{"--play", "", "", [](CommandLine& line, const std::string&) { line.play = true; },
+              [] {
+                return std::string(PlayOutput().help) +
+                       "; with -o the file is written too (at --tone, --rate and --rise)";
+              }},
     OptionRow{"--format", "", "FMT",
               [](CommandLine& line, const std::string& value) { line.format = value; },
               FormatHelp},
@@ -182,7 +188,7 @@ constexpr std::array kOptions = {
               [] {
                 return std::string(
                     "key WORDS instead of a text file, in a run without a screen (--wpm or "
-                    "--cpm with -o, or --print)");
+                    "--cpm with -o, --play or --print)");
               }},
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },

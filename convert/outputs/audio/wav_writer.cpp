@@ -88,10 +88,8 @@ WavWriter::WavWriter(ByteSink& sink, const Timing& timing, const AudioSettings& 
       sample_rate_(settings.sample_rate),
       total_samples_(total_samples),
       tags_(WavTags(settings.title)),
-      edge_(EdgeFor(timing, settings.sample_rate, settings.rise_ms)),
-      shape_(settings.tone_hz, settings.sample_rate, edge_.samples),
-      clock_(timing, settings.sample_rate) {
-  block_.reserve(kBlockSamples);
+      renderer_(timing, settings, kBlockSamples,
+                [this](std::span<const std::int16_t> block) { WriteBlock(block); }) {
   const std::string header = WavHeader(total_samples, sample_rate_, tags_.size());
   sink_.Append(header);
   bytes_ = header.size();
@@ -99,41 +97,17 @@ WavWriter::WavWriter(ByteSink& sink, const Timing& timing, const AudioSettings& 
 
 void WavWriter::Write(std::span<const Stretch> stretches) {
   EndIfSignalled();
-  for (const Stretch stretch : stretches) {
-    const std::int64_t start = clock_.now();
-    Lay(stretch, clock_.Advance(stretch) - start);
-  }
+  renderer_.Render(stretches);
 }
 
-void WavWriter::Lay(Stretch stretch, std::int64_t length) {
-  if (IsTone(stretch)) {
-    std::span<const std::int16_t> tone = shape_.Tone(length);
-    while (!tone.empty()) {
-      const std::size_t count = std::min(kBlockSamples - block_.size(), tone.size());
-      block_.insert(block_.end(), tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(count));
-      tone = tone.subspan(count);
-      if (block_.size() == kBlockSamples) WriteBlock();
-    }
-    return;
-  }
-  auto left = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
-  while (left > 0) {
-    const std::size_t count = std::min(kBlockSamples - block_.size(), left);
-    block_.resize(block_.size() + count, 0);
-    left -= count;
-    if (block_.size() == kBlockSamples) WriteBlock();
-  }
-}
-
-void WavWriter::WriteBlock() {
-  if (block_.empty()) return;
+void WavWriter::WriteBlock(std::span<const std::int16_t> block) {
   // WAV samples are little-endian whatever the machine: on most machines
   // that is how they lie in memory already, and they go out as they are.
-  std::string_view bytes(reinterpret_cast<const char*>(block_.data()), block_.size() * kBytesPerSample);
+  std::string_view bytes(reinterpret_cast<const char*>(block.data()), block.size() * kBytesPerSample);
   if constexpr (std::endian::native != std::endian::little) {
-    block_bytes_.resize(block_.size() * kBytesPerSample);
-    for (std::size_t i = 0; i < block_.size(); ++i) {
-      const auto sample = static_cast<std::uint16_t>(block_[i]);
+    block_bytes_.resize(block.size() * kBytesPerSample);
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      const auto sample = static_cast<std::uint16_t>(block[i]);
       block_bytes_[2 * i] = static_cast<char>(sample & 0xFF);
       block_bytes_[2 * i + 1] = static_cast<char>(sample >> 8);
     }
@@ -141,23 +115,23 @@ void WavWriter::WriteBlock() {
   }
   sink_.Append(bytes);
   bytes_ += bytes.size();
-  block_.clear();
 }
 
 AudioSummary WavWriter::Finish() {
-  WriteBlock();
-  if (clock_.now() != total_samples_) {
-    throw IllegalFunctionCall("while writing the WAV file (" + std::to_string(clock_.now()) +
+  renderer_.Flush();
+  const std::int64_t samples = renderer_.samples();
+  if (samples != total_samples_) {
+    throw IllegalFunctionCall("while writing the WAV file (" + std::to_string(samples) +
                               " samples keyed, " + std::to_string(total_samples_) + " counted)");
   }
   sink_.Append(tags_);
   bytes_ += tags_.size();
   AudioSummary summary;
-  summary.samples = clock_.now();
-  summary.seconds = static_cast<double>(clock_.now()) / sample_rate_;
+  summary.samples = samples;
+  summary.seconds = static_cast<double>(samples) / sample_rate_;
   summary.bytes = static_cast<std::int64_t>(bytes_);
-  summary.rise_ms = edge_.samples * 1000.0 / sample_rate_;
-  summary.rise_shortened = edge_.shortened;
+  summary.rise_ms = renderer_.edge().samples * 1000.0 / sample_rate_;
+  summary.rise_shortened = renderer_.edge().shortened;
   return summary;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/outputs/audio/block_renderer.h"
 #include "convert/outputs/sndfile/audio_writer.h"
 #include "convert/byte_sink.h"
 #include "convert/sample_clock.h"
@@ -32,8 +33,7 @@ std::string WavTags(std::string_view title);
 /// (its lengths from `total_samples`, which the timeline is keyed into
 /// first), the samples block by block, the tags. Nothing is ever sought
 /// back over, so a pipe gets the same bytes as a file. The samples are
-/// rendered as the audio writer renders them: each stretch starts at the
-/// sample the SampleClock gives, each tone from the same ToneShape.
+/// the BlockRenderer's, as every audio output's.
 class WavWriter : public TimelineWriter {
  public:
   static constexpr std::size_t kBlockSamples = 32 * 1024;
@@ -49,21 +49,17 @@ class WavWriter : public TimelineWriter {
   /// "Illegal function call": the header would not match the samples.
   AudioSummary Finish();
 
-  std::int64_t samples() const { return clock_.now(); }
+  std::int64_t samples() const { return renderer_.samples(); }
 
  private:
-  void Lay(Stretch stretch, std::int64_t length);
-  void WriteBlock();
+  void WriteBlock(std::span<const std::int16_t> block);
 
   ByteSink& sink_;
   int sample_rate_;
   std::int64_t total_samples_;
   std::string tags_;
   std::uint64_t bytes_ = 0;
-  EdgeLength edge_;
-  ToneShape shape_;
-  SampleClock clock_;
-  std::vector<std::int16_t> block_;
+  BlockRenderer renderer_;
   std::string block_bytes_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/error_stop.h"
 #include "core/interrupt.h"
+#include "convert/outputs/audio/block_renderer.h"
 #include "convert/outputs/sndfile/sndfile_library.h"
 
 namespace morsemid {
@@ -58,11 +59,10 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
     : sf_(LoadedSndfile(shown_name)),
       settings_(settings),
       shown_name_(std::move(shown_name)),
-      edge_(EdgeFor(timing, settings.sample_rate, settings.rise_ms)),
-      shape_(settings.tone_hz, settings.sample_rate, edge_.samples),
       io_(fd, stream),
-      clock_(timing, settings.sample_rate) {
-  block_.reserve(kBlockSamples);
+      renderer_(std::make_unique<BlockRenderer>(
+          timing, settings, kBlockSamples,
+          [this](std::span<const std::int16_t> block) { WriteBlock(block); })) {
   SF_INFO info{};
   info.samplerate = settings.sample_rate;
   info.channels = 1;
@@ -131,40 +131,16 @@ AudioWriter::~AudioWriter() {
 void AudioWriter::Write(std::span<const Stretch> stretches) {
   if (file_ == nullptr) throw IllegalFunctionCall(Where() + " (the file is closed)");
   EndIfSignalled();
-  for (const Stretch stretch : stretches) {
-    const std::int64_t start = clock_.now();
-    Lay(stretch, clock_.Advance(stretch) - start);
-  }
+  renderer_->Render(stretches);
 }
 
-void AudioWriter::Lay(Stretch stretch, std::int64_t length) {
-  if (IsTone(stretch)) {
-    std::span<const std::int16_t> tone = shape_.Tone(length);
-    while (!tone.empty()) {
-      const std::size_t room = kBlockSamples - block_.size();
-      const std::size_t count = std::min(room, tone.size());
-      block_.insert(block_.end(), tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(count));
-      tone = tone.subspan(count);
-      if (block_.size() == kBlockSamples) WriteBlock();
-    }
-    return;
-  }
-  auto left = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
-  while (left > 0) {
-    const std::size_t count = std::min(kBlockSamples - block_.size(), left);
-    block_.resize(block_.size() + count, 0);
-    left -= count;
-    if (block_.size() == kBlockSamples) WriteBlock();
-  }
-}
+std::int64_t AudioWriter::samples() const { return renderer_->samples(); }
 
-void AudioWriter::WriteBlock() {
-  if (block_.empty()) return;
-  const auto count = static_cast<sf_count_t>(block_.size());
+void AudioWriter::WriteBlock(std::span<const std::int16_t> block) {
+  const auto count = static_cast<sf_count_t>(block.size());
   errno = 0;
-  const sf_count_t written = sf_.write_short(file_, block_.data(), count);
+  const sf_count_t written = sf_.write_short(file_, block.data(), count);
   Check(written == count, "samples");
-  block_.clear();
 }
 
 void AudioWriter::Check(bool succeeded, const char* what) {
@@ -180,7 +156,7 @@ void AudioWriter::Check(bool succeeded, const char* what) {
 
 AudioSummary AudioWriter::Finish() {
   if (file_ == nullptr) throw IllegalFunctionCall(Where() + " (the file is closed)");
-  WriteBlock();
+  renderer_->Flush();
   EndIfSignalled();
   SNDFILE* const file = file_;
   file_ = nullptr;
@@ -196,11 +172,11 @@ AudioSummary AudioWriter::Finish() {
   if (!io_.Flush()) io_.RethrowFailure();
   if (io_.error() != 0) throw ErrorStopFromErrno(io_.error(), Where());
   AudioSummary summary;
-  summary.samples = clock_.now();
-  summary.seconds = static_cast<double>(clock_.now()) / settings_.sample_rate;
+  summary.samples = renderer_->samples();
+  summary.seconds = static_cast<double>(summary.samples) / settings_.sample_rate;
   summary.bytes = io_.length();
-  summary.rise_ms = edge_.samples * 1000.0 / settings_.sample_rate;
-  summary.rise_shortened = edge_.shortened;
+  summary.rise_ms = renderer_->edge().samples * 1000.0 / settings_.sample_rate;
+  summary.rise_shortened = renderer_->edge().shortened;
   return summary;
 }
 

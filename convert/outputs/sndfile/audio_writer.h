@@ -19,6 +19,7 @@
 namespace morsemid {
 
 struct SndfileLibrary;
+class BlockRenderer;
 
 /// A bitrate range in kbit/s, both ends included.
 struct BitrateRange {
@@ -65,10 +66,9 @@ struct EdgeLength {
 EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms);
 
 /// The timeline as audio, written through libsndfile into an open file
-/// (the output's temporary file). Every stretch starts at the sample the
-/// SampleClock gives, so that rounding never adds up over a long text.
-/// Samples are rendered into a fixed block from the precomputed tones and
-/// passed on as the block fills: the recording is never held in memory,
+/// (the output's temporary file). The samples are the BlockRenderer's
+/// (every stretch starts at the sample the SampleClock gives, so that
+/// rounding never adds up over a long text), passed on as each block fills: the recording is never held in memory,
 /// and the audio advances with the keying (the echo on the screens follows
 /// it).
 ///
@@ -95,24 +95,22 @@ class AudioWriter : public TimelineWriter {
   AudioSummary Finish();
 
   /// Samples laid down so far.
-  std::int64_t samples() const { return clock_.now(); }
+  std::int64_t samples() const;
 
  private:
   void Configure();
-  void Lay(Stretch stretch, std::int64_t length);
-  void WriteBlock();
+  void WriteBlock(std::span<const std::int16_t> block);
   void Check(bool succeeded, const char* what);
   std::string Where() const { return "while writing " + shown_name_; }
 
   const SndfileLibrary& sf_;
   AudioSettings settings_;
   std::string shown_name_;
-  EdgeLength edge_;
-  ToneShape shape_;
   SoundFileIo io_;
   SNDFILE* file_ = nullptr;
-  SampleClock clock_;
-  std::vector<std::int16_t> block_;
+  // Made with the writer, so that the renderer's header needs none of this
+  // one's: it is declared after EdgeLength and AudioSettings.
+  std::unique_ptr<BlockRenderer> renderer_;
 };
 
 }  // namespace morsemid
