@@ -94,6 +94,12 @@ std::optional<OptionProblem> TextProblem(const CommandLine& line) {
     return Problem(option, what + " has no name to write to: give -o PATH (-o - for the "
                                   "standard output), or --play");
   }
+  // The file is written beside the playing from a second reading of the
+  // text, and the standard input can be read once only.
+  if (standard_input && !line.text && line.play && line.output) {
+    return Problem(option, "-: --play with -o reads the text twice, which the standard input "
+                           "cannot give; play it, or write it, or give --text WORDS");
+  }
   if (standard_input && !line.text && isatty(STDIN_FILENO)) {
     return Problem(option, "-: the standard input is a terminal; pipe the text in (or give "
                            "--text WORDS)");
