@@ -63,7 +63,7 @@ void PlayWriter::Send(std::span<const std::int16_t> piece) {
 
 void PlayWriter::TellHeard() {
   heard_ = std::max<std::int64_t>(heard_, sent_ - sink_.LatencySamples());
-  while (!marks_.empty() && marks_.front().at <= heard_) {
+  while (!marks_.empty() && marks_.front().at < heard_) {
     listener_.Keyed(marks_.front().sign);
     marks_.pop_front();
   }
