@@ -4,11 +4,13 @@
 
 #include "app/left_out_line.h"
 #include "app/output_options.h"
+#include "app/playback_control.h"
 #include "app/screen_echo.h"
 #include "core/error_stop.h"
 #include "core/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/file_names.h"
+#include "convert/keying_speed.h"
 #include "convert/speed_table.h"
 #include "ui/file_chooser.h"
 #include "ui/notices.h"
@@ -25,6 +27,12 @@ constexpr int kTypeAheadDropped = 32;
 SpeedLimits ScreenSpeedLimits() {
   return {{kScreenWpmRange.lowest, kScreenWpmRange.highest},
           {kScreenCpmRange.lowest, kScreenCpmRange.highest}};
+}
+
+// How the title banner and the menu name the output: a file's extension,
+// or the name of an output that writes none (--play).
+std::string BannerFormat(const OutputHandler& format) {
+  return format.writes_file() ? format.Extension() : format.ShownAs();
 }
 
 int WpmOf(const SpeedChoice& choice) {
@@ -50,10 +58,25 @@ int WpmOf(const SpeedChoice& choice) {
     console.screen().Clear();  // as Esc leaves every screen
     throw ProgramEnd{kExitNormal};
   });
-  const ConversionResult result = ConvertFile(request, echo);
+  // With --play the echo follows the sound, and the playing's keys act
+  // between two pieces of it.
+  PlaybackControl control(console, SpeedSummary(request.speed()));
+  if (request.play) {
+    echo.WhilePlayingWith([&control](double heard, double total) {
+      return control.Playing(heard, total);
+    });
+  }
+  ConversionResult result;
+  if (request.play && !request.format->writes_file()) {
+    result.left_out = PlayText(request, echo);
+  } else {
+    result = ConvertFile(request, echo);
+  }
   if (result.last_status_position) echo.ShowLastStatusPosition(*result.last_status_position);
   outcome.left_out = LeftOutLine(result.left_out);
-  ShowCompletionNotice(screen, request.format->Extension());
+  // Played without a file: nothing was created, and the line at the foot
+  // stays as the playing left it until a key.
+  if (request.format->writes_file()) ShowCompletionNotice(screen, request.format->Extension());
   console.ReadKey();
   screen.Clear();
   throw ProgramEnd{kExitNormal};
@@ -62,7 +85,7 @@ int WpmOf(const SpeedChoice& choice) {
 [[noreturn]] void RunCommandLinePath(Console& console, const CommandLine& command_line,
                                      RunOutcome& outcome) {
   Screen& screen = console.screen();
-  DrawTitleBanner(screen, ChosenFormat(command_line).Extension());
+  DrawTitleBanner(screen, BannerFormat(ChosenFormat(command_line)));
   DrawMenuFrame(screen, 9);
   for (int i = 0; i < kTypeAheadDropped; ++i) console.PollKey();
 
@@ -93,7 +116,7 @@ int WpmOf(const SpeedChoice& choice) {
   const auto files = BuildFileList(".");
   if (files.empty()) EndWithNoFilesNotice(console);
   const FileEntry chosen =
-      RunFileChooser(console, files, ChosenFormat(command_line).Extension());
+      RunFileChooser(console, files, BannerFormat(ChosenFormat(command_line)));
   // The entry is the file itself, spelt as it stands on the disk. Options
   // given on the command line apply to the screens' conversion.
   Convert(console, command_line, RequestFrom(command_line, chosen.name, chosen.name), outcome);

@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "core/error_stop.h"
@@ -140,8 +141,21 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
     KeyText(text, writer, counting, not_reported);
   };
   const std::unique_ptr<OutputWriter> writer = handler.make(inputs);
-  KeyInput(text, *writer, writer->Heard(listener), left_out);
-  return writer->Finish();
+  // An output that plays may ask for the text again (a replay): it is
+  // read afresh from its start.
+  std::optional<TextSource> again;
+  TextSource* keyed = &text;
+  for (;;) {
+    try {
+      KeyInput(*keyed, *writer, writer->Heard(listener), left_out);
+      return writer->Finish();
+    } catch (const KeyingRestart&) {
+      again.reset();
+      again.emplace(OpenText(request, input_path));
+      keyed = &*again;
+      left_out = {};
+    }
+  }
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

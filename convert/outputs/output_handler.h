@@ -60,6 +60,11 @@ class OutputWriter : public TimelineWriter {
   virtual ConversionListener& Heard(ConversionListener& listener) { return listener; }
 };
 
+/// Thrown by an output's writer (the sound server's, when the listener
+/// asks for a part again) out of the keying: the text is keyed again from
+/// its start into the same writer, which has made itself ready for it.
+struct KeyingRestart {};
+
 /// What a handler's factory makes its writer from.
 struct WriterInputs {
   Timing timing;

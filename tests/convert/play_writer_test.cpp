@@ -109,7 +109,8 @@ Played Play(const std::string& text, std::int64_t latency, int wpm = 20) {
   FakeSound sound(latency);
   HeardSigns heard(sound);
   const Timing timing = TimingFor({wpm, std::nullopt, 0});
-  PlayWriter player(timing, Settings(), sound, heard);
+  PlayWriter player(timing, Settings(), sound);
+  player.Hear(heard);
   ToThePlayer to_player(player);
   Keyer keyer(player, to_player);
   KeySigns(text, Alphabet::kStandard, keyer);

@@ -1,7 +1,9 @@
 #include "convert/outputs/play/play_output.h"
 
 #include <array>
+#include <optional>
 
+#include "convert/outputs/audio/wav_writer.h"
 #include "convert/outputs/play/play_writer.h"
 #include "convert/outputs/play/sound_stream.h"
 
@@ -21,42 +23,30 @@ AudioSettings PlayedSettings(const OutputSettings& settings) {
   return audio;
 }
 
-// Tells the listener of each sign when the player has it heard; the rest
-// goes straight on.
+// Tells the listener of each sign when the player has it heard, and how
+// far the sound has come; the rest goes straight on.
 class SoundingEcho : public ConversionListener {
  public:
-  void Attach(ConversionListener& listener, PlayWriter& player) {
-    listener_ = &listener;
-    player_ = &player;
-  }
-  void TextRead() override { listener_->TextRead(); }
-  void Keyed(std::string_view sign) override { player_->Keyed(sign); }
+  SoundingEcho(ConversionListener& listener, PlayWriter& player)
+      : listener_(listener), player_(player) {}
+  void TextRead() override { listener_.TextRead(); }
+  void Keyed(std::string_view sign) override { player_.Keyed(sign); }
   void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override {
-    listener_->Progress(done_bytes, total_bytes);
+    listener_.Progress(done_bytes, total_bytes);
   }
-  void LaidDown(double seconds) override { listener_->LaidDown(seconds); }
-  void TextKeyed() override { listener_->TextKeyed(); }
+  void LaidDown(double seconds) override { listener_.LaidDown(seconds); }
+  void TextKeyed() override { listener_.TextKeyed(); }
 
  private:
-  ConversionListener* listener_ = nullptr;
-  PlayWriter* player_ = nullptr;
-};
-
-// Hears nothing until Heard names the listener: the writer is made before
-// the keying starts.
-class Unheard : public ConversionListener {
- public:
-  void Keyed(std::string_view sign) override {
-    if (to_ != nullptr) to_->Keyed(sign);
-  }
-  ConversionListener* to_ = nullptr;
+  ConversionListener& listener_;
+  PlayWriter& player_;
 };
 
 class PlayOutputWriter : public OutputWriter {
  public:
-  PlayOutputWriter(const Timing& timing, const AudioSettings& settings)
+  PlayOutputWriter(const Timing& timing, const AudioSettings& settings, std::int64_t total_samples)
       : stream_(settings.sample_rate, settings.title),
-        player_(timing, settings, stream_, heard_) {}
+        player_(timing, settings, stream_, total_samples) {}
 
   void Write(std::span<const Stretch> stretches) override { player_.Write(stretches); }
   double seconds() const override {
@@ -67,20 +57,28 @@ class PlayOutputWriter : public OutputWriter {
     return {};
   }
   ConversionListener& Heard(ConversionListener& listener) override {
-    heard_.to_ = &listener;
-    echo_.Attach(listener, player_);
-    return echo_;
+    player_.Hear(listener);
+    echo_.emplace(listener, player_);
+    return *echo_;
   }
 
  private:
   SoundStream stream_;
-  Unheard heard_;
   PlayWriter player_;
-  SoundingEcho echo_;
+  std::optional<SoundingEcho> echo_;
 };
 
 std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {
-  return std::make_unique<PlayOutputWriter>(inputs.timing, PlayedSettings(inputs.settings));
+  const AudioSettings settings = PlayedSettings(inputs.settings);
+  // The whole text's length, for the playing time the screen shows: the
+  // text is keyed once into a counter first.
+  std::int64_t total_samples = 0;
+  if (inputs.key_beforehand) {
+    SampleCounter counter(inputs.timing, settings.sample_rate);
+    inputs.key_beforehand(counter);
+    total_samples = counter.samples();
+  }
+  return std::make_unique<PlayOutputWriter>(inputs.timing, settings, total_samples);
 }
 
 constexpr OutputHandler kHandler{
@@ -88,6 +86,7 @@ constexpr OutputHandler kHandler{
     .description = "the sound server",
     .help = "no file: play the text at once through the sound server",
     .settings = kSettings,
+    .shown_as = "audio",
     .make = Make,
 };
 
