@@ -1,5 +1,7 @@
 #include "app/batch.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <new>
 #include <string>
@@ -7,6 +9,7 @@
 #include "app/left_out_line.h"
 #include "app/lesson_run.h"
 #include "app/output_options.h"
+#include "app/played_echo.h"
 #include "app/progress_line.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
@@ -100,7 +103,17 @@ int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, st
   KeyFile key(lesson);
   StartKey(lesson, err);
   ConversionResult result;
-  {
+  if (request.play) {
+    // The echo follows the sound, on the terminal only; a progress line
+    // beside it would only garble it.
+    PlayedEcho echo(out, isatty(STDOUT_FILENO) != 0);
+    if (!request.format->writes_file()) {
+      err << LeftOutLine(PlayText(request, echo));
+      key.Commit();
+      return kExitNormal;
+    }
+    result = ConvertFile(request, echo);
+  } else {
     ProgressLine progress(err, err_is_terminal);
     result = ConvertFile(request, progress);
   }

@@ -18,6 +18,7 @@
 #include "convert/file_names.h"
 #include "convert/outputs/output_settings.h"
 #include "convert/outputs/output_table.h"
+#include "convert/outputs/play/play_output.h"
 #include "convert/outputs/print/print_output.h"
 #include "convert/speed_table.h"
 
@@ -153,6 +154,11 @@ constexpr std::array kOptions = {
               }},
     OptionRow{"--print", "", "", [](CommandLine& line, const std::string&) { line.print = true; },
               [] { return std::string(PrintOutput().help); }},
+    OptionRow{"--play", "", "", [](CommandLine& line, const std::string&) { line.play = true; },
+              [] {
+                return std::string(PlayOutput().help) +
+                       "; with -o the file is written too (at --tone, --rate and --rise)";
+              }},
     OptionRow{"--format", "", "FMT",
               [](CommandLine& line, const std::string& value) { line.format = value; },
               FormatHelp},
@@ -197,7 +203,7 @@ constexpr std::array kOptions = {
               [] {
                 return std::string(
                     "key WORDS instead of a text file, in a run without a screen (--wpm or "
-                    "--cpm with -o, or --print)");
+                    "--cpm with -o, --play or --print)");
               }},
     OptionRow{"--copy", "", "", [](CommandLine& line, const std::string&) { line.copy = true; },
               [] {

@@ -26,6 +26,9 @@ struct CommandLine {
   std::optional<int> word_space;
   /// `--print`: the text as dots and dashes on standard output, no file.
   bool print = false;
+  /// `--play`: the text heard at once through the sound server, beside
+  /// the file of -o when one is named.
+  bool play = false;
   /// The output: `--format FMT` and `-o PATH`; the tone of an audio file:
   /// `--tone HZ`, `--rate HZ`, `--rise MS`, `--bitrate KBPS`.
   std::optional<std::string> format;

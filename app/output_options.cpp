@@ -6,6 +6,7 @@
 #include "app/progress_line.h"
 #include "convert/file_names.h"
 #include "convert/outputs/output_table.h"
+#include "convert/outputs/play/play_output.h"
 #include "convert/outputs/print/print_output.h"
 #include "convert/speed_table.h"
 
@@ -13,6 +14,7 @@ namespace morsemid {
 
 const OutputHandler& ChosenFormat(const CommandLine& command_line) {
   if (command_line.print) return PrintOutput();
+  if (command_line.play && !command_line.output) return PlayOutput();
   if (command_line.format) {
     if (const OutputHandler* format = HandlerNamed(*command_line.format)) return *format;
   }
@@ -52,6 +54,7 @@ std::string AudioSummaryText(const OutputHandler& format, const KeyingSpeed& spe
 void ApplyOutputOptions(const CommandLine& command_line, ConversionRequest& request) {
   const OutputHandler& format = ChosenFormat(command_line);
   request.format = &format;
+  request.play = command_line.play;
   request.settings = SettingsFrom(command_line, format);
   if (command_line.output) {
     request.output_name = *command_line.output;

@@ -4,15 +4,16 @@
 #include <new>
 
 #include "app/copy/copy_check.h"
-#include "app/copy/key_in_real_time.h"
 #include "app/left_out_line.h"
 #include "app/lesson_run.h"
 #include "app/output_options.h"
+#include "app/playback_control.h"
 #include "app/screen_echo.h"
 #include "core/error_stop.h"
 #include "core/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/file_names.h"
+#include "convert/keying_speed.h"
 #include "convert/speed_table.h"
 #include "ui/file_chooser.h"
 #include "ui/notices.h"
@@ -31,6 +32,12 @@ SpeedLimits ScreenSpeedLimits() {
           {kScreenCpmRange.lowest, kScreenCpmRange.highest}};
 }
 
+// How the title banner and the menu name the output: a file's extension,
+// or the name of an output that writes none (--play).
+std::string BannerFormat(const OutputHandler& format) {
+  return format.writes_file() ? format.Extension() : format.ShownAs();
+}
+
 int WpmOf(const SpeedChoice& choice) {
   return choice.unit == SpeedUnit::kWpm ? choice.value : WpmFromCpm(choice.value);
 }
@@ -40,9 +47,11 @@ int WpmOf(const SpeedChoice& choice) {
 [[noreturn]] void CheckCopy(Console& console, const ConversionRequest& request,
                             RunOutcome& outcome) {
   CopyCheckSetup setup;
-  // The silent stand-in keys the text in real time until the sound
-  // server's player takes its place here.
-  setup.play = KeyInRealTime;
+  // The text is heard through the sound server; the check's listener
+  // takes each sign as it sounds, and shows none of them.
+  setup.play = [](const ConversionRequest& played, ConversionListener& listener) {
+    PlayText(played, listener);
+  };
   setup.history_path = HistoryPath([](const char* name) { return std::getenv(name); });
   if (auto warning = RunCopyCheck(console, request, setup)) outcome.message = "warning: " + *warning;
   throw ProgramEnd{kExitNormal};
@@ -83,12 +92,27 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
     console.screen().Clear();  // as Esc leaves every screen
     throw ProgramEnd{kExitNormal};
   });
-  const ConversionResult result = ConvertFile(request, echo);
+  // With --play the echo follows the sound, and the playing's keys act
+  // between two pieces of it.
+  PlaybackControl control(console, SpeedSummary(request.speed()));
+  if (request.play) {
+    echo.WhilePlayingWith([&control](double heard, double total) {
+      return control.Playing(heard, total);
+    });
+  }
+  ConversionResult result;
+  if (request.play && !request.format->writes_file()) {
+    result.left_out = PlayText(request, echo);
+  } else {
+    result = ConvertFile(request, echo);
+  }
   key.Commit();
   if (result.last_status_position) echo.ShowLastStatusPosition(*result.last_status_position);
   outcome.left_out = LeftOutLine(result.left_out);
   if (lesson) outcome.message = lesson->lesson.name + LessonSummary(*lesson);
-  ShowNotice(screen, request, lesson ? &*lesson : nullptr);
+  // Played without a file: nothing was created, and the line at the foot
+  // stays as the playing left it until a key.
+  if (request.format->writes_file()) ShowNotice(screen, request, lesson ? &*lesson : nullptr);
   console.ReadKey();
   screen.Clear();
   throw ProgramEnd{kExitNormal};
@@ -97,7 +121,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
 [[noreturn]] void RunCommandLinePath(Console& console, const CommandLine& command_line,
                                      RunOutcome& outcome) {
   Screen& screen = console.screen();
-  DrawTitleBanner(screen, ChosenFormat(command_line).Extension());
+  DrawTitleBanner(screen, BannerFormat(ChosenFormat(command_line)));
   DrawMenuFrame(screen, 9);
   for (int i = 0; i < kTypeAheadDropped; ++i) console.PollKey();
 
@@ -168,7 +192,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
     throw ProgramEnd{kExitUsage};
   }
   Screen& screen = console.screen();
-  DrawTitleBanner(screen, ChosenFormat(command_line).Extension());
+  DrawTitleBanner(screen, BannerFormat(ChosenFormat(command_line)));
   DrawMenuFrame(screen, 9);
   for (int i = 0; i < kTypeAheadDropped; ++i) console.PollKey();
   const std::string name = LessonName(*chosen.request);
@@ -188,7 +212,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   const auto files = BuildFileList(".");
   if (files.empty()) EndWithNoFilesNotice(console);
   const FileEntry chosen =
-      RunFileChooser(console, files, ChosenFormat(command_line).Extension());
+      RunFileChooser(console, files, BannerFormat(ChosenFormat(command_line)));
   // The entry is the file itself, spelt as it stands on the disk. Options
   // given on the command line apply to the screens' conversion.
   Convert(console, command_line, RequestFrom(command_line, chosen.name, chosen.name), outcome);

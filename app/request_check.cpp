@@ -124,11 +124,17 @@ std::optional<OptionProblem> TextProblem(const CommandLine& line) {
   if (line.copy) return std::nullopt;
   if (!line.batch()) {
     return Problem(option, what + " is for runs without a screen: give --wpm N (or --cpm N) "
-                                  "with -o PATH, or --print");
+                                  "with -o PATH or --play, or --print");
   }
-  if (!line.print && !line.output) {
+  if (!line.print && !line.play && !line.output) {
     return Problem(option, what + " has no name to write to: give -o PATH (-o - for the "
-                                  "standard output)");
+                                  "standard output), or --play");
+  }
+  // The file is written beside the playing from a second reading of the
+  // text, and the standard input can be read once only.
+  if (standard_input && !line.text && line.play && line.output) {
+    return Problem(option, "-: --play with -o reads the text twice, which the standard input "
+                           "cannot give; play it, or write it, or give --text WORDS");
   }
   if (standard_input && !line.text && isatty(STDIN_FILENO)) {
     return Problem(option, "-: the standard input is a terminal; pipe the text in (or give "
@@ -171,6 +177,13 @@ std::optional<OptionProblem> StreamProblem(const CommandLine& line) {
 std::optional<OptionProblem> DestinationProblem(const CommandLine& line) {
   if (line.print && (line.output || line.format)) {
     return Problem("--print", "--print writes no file: it takes neither -o nor --format");
+  }
+  if (line.play && line.print) {
+    return Problem("--play", "--play sounds the text, --print prints it: give one of them");
+  }
+  if (line.play && line.format && !line.output) {
+    return Problem("--play", "--play writes no file: give --format only with -o PATH, to write "
+                             "one as well");
   }
   const OutputHandler* named = line.format ? HandlerNamed(*line.format) : nullptr;
   if (line.format && named == nullptr) {

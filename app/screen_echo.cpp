@@ -60,6 +60,10 @@ void ScreenEcho::TextKeyed() {
   }
 }
 
+PlayRequest ScreenEcho::Playing(double heard_seconds, double total_seconds) {
+  return playing_ ? playing_(heard_seconds, total_seconds) : PlayRequest::kGoOn;
+}
+
 void ScreenEcho::ShowLastStatusPosition(std::uint32_t last_status_position) {
   screen_.PrintInteger(static_cast<long>(last_status_position), true);
 }

@@ -31,11 +31,17 @@ class ScreenEcho : public ConversionListener {
 
   /// `look` is called as the conversion goes; it may end it by throwing.
   void LookAtKeysWith(std::function<void()> look) { look_ = std::move(look); }
+  /// `playing` answers an output that plays (--play) as it goes, in place
+  /// of `look`.
+  void WhilePlayingWith(std::function<PlayRequest(double, double)> playing) {
+    playing_ = std::move(playing);
+  }
 
   void TextRead() override;
   void Keyed(std::string_view sign) override;
   void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override;
   void TextKeyed() override;
+  PlayRequest Playing(double heard_seconds, double total_seconds) override;
 
   /// A MIDI file's last event position, on a line of its own after the
   /// echo (the conversion's result has it).
@@ -48,6 +54,7 @@ class ScreenEcho : public ConversionListener {
   std::function<void()> show_;
   Clock clock_;
   std::function<void()> look_;
+  std::function<PlayRequest(double, double)> playing_;
   std::chrono::steady_clock::time_point last_shown_;
   std::optional<std::chrono::steady_clock::time_point> last_looked_;
   unsigned signs_ = 0;

@@ -10,6 +10,16 @@ namespace morsemid {
 /// show progress or nothing at all. What only some outputs have (a MIDI
 /// file's last event, an audio file's summary) comes back in the
 /// conversion's result. Every call has an empty default.
+/// What the one who watches an output that plays as it goes (--play) may
+/// ask of it between two short pieces of sound.
+enum class PlayRequest {
+  kGoOn,
+  /// From the start of the text again.
+  kReplay,
+  /// From the start of the word before the one heard now.
+  kBackOneWord,
+};
+
 class ConversionListener {
  public:
   virtual ~ConversionListener() = default;
@@ -31,6 +41,16 @@ class ConversionListener {
   virtual void LaidDown(double seconds) { (void)seconds; }
   /// The whole text has been keyed.
   virtual void TextKeyed() {}
+  /// While an output plays (--play), after each short piece of sound: how
+  /// much has been heard and how long the whole text lasts, in seconds.
+  /// The listener may wait in it (a pause: nothing more is written, and
+  /// the sound runs dry), throw to stop the playing, or ask for a part
+  /// again.
+  virtual PlayRequest Playing(double heard_seconds, double total_seconds) {
+    (void)heard_seconds;
+    (void)total_seconds;
+    return PlayRequest::kGoOn;
+  }
 };
 
 }  // namespace morsemid

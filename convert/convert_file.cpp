@@ -4,7 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "core/error_stop.h"
 #include "core/printable.h"
@@ -14,7 +19,9 @@
 #include "convert/outputs/captions/caption_track.h"
 #include "convert/speech/speech_track.h"
 #include "convert/tone_shape.h"
+#include "convert/outputs/play/play_output.h"
 #include "convert/outputs/print/print_output.h"
+#include "core/program_end.h"
 #include "convert/stream_sink.h"
 #include "convert/text_preparation.h"
 #include "convert/timing.h"
@@ -178,10 +185,23 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
             tracks.speech ? &*tracks.speech : nullptr);
   };
   const std::unique_ptr<OutputWriter> writer = handler.make(inputs);
-  Tracks tracks(*writer, listener);
-  StartTracks(request, inputs.timing, captions, speaking, tracks);
-  KeyInput(text, tracks, *writer, left_out);
-  return writer->Finish();
+  // An output that plays may ask for the text again (a replay): it is
+  // read afresh from its start.
+  std::optional<TextSource> again;
+  TextSource* keyed = &text;
+  for (;;) {
+    try {
+      Tracks tracks(*writer, writer->Heard(listener));
+      StartTracks(request, inputs.timing, captions, speaking, tracks);
+      KeyInput(*keyed, tracks, *writer, left_out);
+      return writer->Finish();
+    } catch (const KeyingRestart&) {
+      again.reset();
+      again.emplace(OpenText(request, input_path));
+      keyed = &*again;
+      left_out = {};
+    }
+  }
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -226,6 +246,64 @@ ConversionResult ConvertToStandardOutput(const ConversionRequest& request,
   sink.Flush();
   result.input_path = input_path;
   result.output_path = kStandardOutputName;
+  return result;
+}
+
+// The file of a conversion that is played as well: written at full speed
+// beside the playing, and held back, uncommitted, until the playing has
+// ended well. A playing that stops (Esc, Ctrl+C, the server gone) stops
+// the file too, and nothing is replaced.
+class FileBesidePlaying : public ConversionListener {
+ public:
+  // The file's keying is done: it waits for the playing's end, and goes
+  // on to commit the file only if the playing ended well.
+  void TextKeyed() override {
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [this] { return played_ || stopped_; });
+    if (stopped_) throw ProgramEnd{kExitNormal};
+  }
+  void Progress(std::uint64_t, std::uint64_t) override {
+    std::lock_guard lock(mutex_);
+    if (stopped_) throw ProgramEnd{kExitNormal};
+  }
+  void End(bool played) {
+    std::lock_guard lock(mutex_);
+    (played ? played_ : stopped_) = true;
+    ended_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool played_ = false;
+  bool stopped_ = false;
+};
+
+ConversionResult PlayBeside(const ConversionRequest& request, ConversionListener& listener) {
+  ConversionRequest file_request = request;
+  file_request.play = false;
+  FileBesidePlaying beside;
+  ConversionResult result;
+  std::exception_ptr file_failure;
+  std::thread file([&] {
+    try {
+      result = ConvertFile(file_request, beside);
+    } catch (...) {
+      file_failure = std::current_exception();
+    }
+  });
+  try {
+    ConversionRequest play_request = request;
+    play_request.format = &PlayOutput();
+    PlayText(play_request, listener);
+  } catch (...) {
+    beside.End(false);
+    file.join();
+    throw;
+  }
+  beside.End(true);
+  file.join();
+  if (file_failure) std::rethrow_exception(file_failure);
   return result;
 }
 
@@ -278,6 +356,7 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
   // The header needs a valid speed and spacing: a request that passed its
   // check has them, and nothing is created for one that did not.
   (void)TimingFor(request.speed());
+  if (request.play) return PlayBeside(request, listener);
   if (WritesStandardOutput(request)) return ConvertToStandardOutput(request, listener);
   const std::string output_path = OutputPath(request);
   // An output named with -o may be the text itself: replacing it would
@@ -315,6 +394,13 @@ LeftOutReport PrintFile(const ConversionRequest& request, std::ostream& out,
   LeftOutReport left_out;
   const OutputTarget target{nullptr, -1, &out, "standard output"};
   WriteOutput(request, PrintOutput(), InputPath(request), target, listener, left_out);
+  return left_out;
+}
+
+LeftOutReport PlayText(const ConversionRequest& request, ConversionListener& listener) {
+  LeftOutReport left_out;
+  const OutputTarget target{nullptr, -1, nullptr, "the sound server"};
+  WriteOutput(request, PlayOutput(), InputPath(request), target, listener, left_out);
   return left_out;
 }
 

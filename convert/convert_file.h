@@ -44,6 +44,9 @@ struct ConversionRequest {
   int extra_word_units = 0;
   /// The output to write: a row of the output table.
   const OutputHandler* format = &MidiOutput();
+  /// --play: heard at once through the sound server; with a file output
+  /// the file is written beside the playing.
+  bool play = false;
   /// The tone and its encoding, as far as the output takes them (its tags
   /// are filled in by the conversion). In a MIDI file the tone picks the
   /// key. They must have passed the request's check (CheckSettings).
@@ -105,6 +108,15 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
 /// be read or `out` refuses the text.
 LeftOutReport PrintFile(const ConversionRequest& request, std::ostream& out,
                         ConversionListener& listener);
+
+/// PlayText: the same text read and keyed the same way, heard at once
+/// through the sound server (see PlayWriter): `listener` hears of each
+/// sign as it sounds. Returns the characters left out. Throws ErrorStop
+/// when the text cannot be read or the sound server cannot be reached or
+/// goes away, and ProgramEnd when a signal or the listener stops it.
+/// ConvertFile of a request with `play` plays it so while it writes the
+/// file.
+LeftOutReport PlayText(const ConversionRequest& request, ConversionListener& listener);
 
 /// The title tag of an audio file: the input's name and the speed,
 /// "NOTES.TXT [20 WPM]", with the spacing when it is not the standard one,

@@ -20,13 +20,14 @@ EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms) {
 }
 
 ToneRenderer::ToneRenderer(const Timing& timing, double tone_hz, int sample_rate, double rise_ms,
-                           Emit emit)
+                           Emit emit, std::size_t block_samples)
     : edge_(EdgeFor(timing, sample_rate, rise_ms)),
       shape_(tone_hz, sample_rate, edge_.samples),
       clock_(timing, sample_rate),
       emit_(std::move(emit)),
-      sample_rate_(sample_rate) {
-  block_.reserve(kBlockSamples);
+      sample_rate_(sample_rate),
+      block_samples_(block_samples) {
+  block_.reserve(block_samples_);
 }
 
 std::int64_t ToneRenderer::LeadingSilence(const Timing& timing) const {
@@ -70,10 +71,10 @@ void ToneRenderer::LayTone(std::int64_t start, std::int64_t end) {
 
 void ToneRenderer::Put(std::span<const std::int16_t> samples) {
   while (!samples.empty()) {
-    const std::size_t count = std::min(kBlockSamples - block_.size(), samples.size());
+    const std::size_t count = std::min(block_samples_ - block_.size(), samples.size());
     block_.insert(block_.end(), samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count));
     samples = samples.subspan(count);
-    if (block_.size() == kBlockSamples) EmitBlock();
+    if (block_.size() == block_samples_) EmitBlock();
   }
 }
 
@@ -81,10 +82,10 @@ void ToneRenderer::LaySilence(std::int64_t length) {
   laid_ += std::max<std::int64_t>(length, 0);
   auto left = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
   while (left > 0) {
-    const std::size_t count = std::min(kBlockSamples - block_.size(), left);
+    const std::size_t count = std::min(block_samples_ - block_.size(), left);
     block_.resize(block_.size() + count, 0);
     left -= count;
-    if (block_.size() == kBlockSamples) EmitBlock();
+    if (block_.size() == block_samples_) EmitBlock();
   }
 }
 

@@ -35,7 +35,10 @@ class ToneRenderer {
   static constexpr std::size_t kBlockSamples = 32 * 1024;
   using Emit = std::function<void(std::span<const std::int16_t>)>;
 
-  ToneRenderer(const Timing& timing, double tone_hz, int sample_rate, double rise_ms, Emit emit);
+  /// Blocks of `block_samples` each (the last one shorter): large for a
+  /// file, a few milliseconds for the sound server.
+  ToneRenderer(const Timing& timing, double tone_hz, int sample_rate, double rise_ms, Emit emit,
+               std::size_t block_samples = kBlockSamples);
 
   /// Renders `stretches`; a gap is laid once the next tone (or the end)
   /// shows how much of it the edges leave silent.
@@ -67,6 +70,7 @@ class ToneRenderer {
   SampleClock clock_;
   Emit emit_;
   int sample_rate_;
+  std::size_t block_samples_;
   std::int64_t laid_ = 0;  // samples rendered into blocks so far
   std::vector<std::int16_t> block_;
 };

@@ -18,7 +18,7 @@ namespace morsemid {
 /// Plays the request's text, telling `listener` of each sign as it sounds
 /// (Keyed, with the blanks between words): the one call the copy check
 /// needs of a player.
-using PlayText = std::function<void(const ConversionRequest&, ConversionListener&)>;
+using CopyPlayer = std::function<void(const ConversionRequest&, ConversionListener&)>;
 
 /// A Koch lesson copied with at least this accuracy is passed.
 inline constexpr int kLessonPassPercent = 90;
@@ -30,7 +30,7 @@ inline constexpr std::size_t kLongestScoredText = kLongestCopy;
 
 /// What the copy check works with besides the console and the request.
 struct CopyCheckSetup {
-  PlayText play;
+  CopyPlayer play;
   /// The history file, or none when there is no home folder to keep it in.
   std::optional<std::string> history_path;
   std::function<std::time_t()> now = [] { return std::time(nullptr); };

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "convert/byte_sink.h"
+#include "convert/conversion_listener.h"
 #include "convert/option_problem.h"
 #include "convert/outputs/sndfile/audio_writer.h"
 #include "convert/outputs/output_settings.h"
@@ -53,7 +54,16 @@ class OutputWriter : public TimelineWriter {
   virtual double seconds() const = 0;
   /// Completes the output. Nothing more can be written after it.
   virtual OutputFigures Finish() = 0;
+  /// Who should hear of the keying in place of `listener`: the listener
+  /// itself, or for an output that sounds as it is written (the sound
+  /// server), one that tells `listener` of each sign as it is heard.
+  virtual ConversionListener& Heard(ConversionListener& listener) { return listener; }
 };
+
+/// Thrown by an output's writer (the sound server's, when the listener
+/// asks for a part again) out of the keying: the text is keyed again from
+/// its start into the same writer, which has made itself ready for it.
+struct KeyingRestart {};
 
 /// What a handler's factory makes its writer from.
 struct WriterInputs {

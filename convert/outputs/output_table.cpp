@@ -7,6 +7,7 @@
 #include "convert/outputs/midi/midi_output.h"
 #include "convert/outputs/audio/mp3_output.h"
 #include "convert/outputs/audio/opus_output.h"
+#include "convert/outputs/play/play_output.h"
 #include "convert/outputs/print/print_output.h"
 #include "convert/outputs/audio/vorbis_output.h"
 #include "convert/outputs/audio/wav_output.h"
@@ -17,7 +18,7 @@ namespace {
 std::vector<const OutputHandler*>& Table() {
   static std::vector<const OutputHandler*> table{&MidiOutput(),   &WavOutput(),  &FlacOutput(),
                                                  &VorbisOutput(), &OpusOutput(), &Mp3Output(),
-                                                 &PrintOutput()};
+                                                 &PrintOutput(),  &PlayOutput()};
   return table;
 }
 

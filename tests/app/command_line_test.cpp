@@ -305,6 +305,41 @@ TEST(CommandLineTest, TheUsageTextNamesTheReadingOptions) {
 namespace morsemid {
 namespace {
 
+// --play sounds any text, batch or on the screens, alone or beside a file;
+// it prints nothing, and a format is only for the file beside it.
+TEST(CommandLineTest, PlayAloneOrBesideAFile) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{"--play", "--wpm", "20", "--text", "PARIS"}, ""},
+      {{"--play", "--wpm", "20", "NOTES"}, ""},
+      {{"--play", "NOTES"}, ""},
+      {{"--play"}, ""},
+      {{"--play", "--cpm", "100", "--rate", "48000", "--tone", "600", "--rise", "2", "NOTES"}, ""},
+      {{"--play", "--wpm", "20", "--format", "mp3", "-o", "n.mp3", "NOTES"}, ""},
+      {{"--play", "--wpm", "20", "--text", "SOS", "-o", "sos.wav"}, ""},
+      {{"--play", "--wpm", "20", "--bitrate", "64", "NOTES"}, "--bitrate does not apply"},
+      {{"--play", "--wpm", "20", "--rate", "7999", "NOTES"}, "--rate 7999"},
+      {{"--play", "--print", "NOTES"}, "--play sounds the text, --print prints it"},
+      {{"--play", "--wpm", "20", "--format", "wav", "NOTES"}, "--play writes no file"},
+      {{"--play=yes", "NOTES"}, "--play takes no value"},
+      {{"--play", "--wpm", "20", "-o", "x.wav", "-"}, "-: --play with -o reads the text twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const CommandLine line = ParseCommandLine(c.arguments);
+    if (c.error.empty()) {
+      EXPECT_EQ(line.action, CommandLine::Action::kRun) << line.error;
+      EXPECT_TRUE(line.play);
+    } else {
+      EXPECT_EQ(line.action, CommandLine::Action::kUsageError);
+      EXPECT_NE(line.error.find(c.error), std::string::npos) << line.error;
+    }
+  }
+}
+
 // --text and `-` have no name: for batch runs only, with -o or --print;
 // the words are kept exactly as given.
 TEST(TextWithoutNameTest, NeedsABatchRunWithAnOutputOrPrint) {

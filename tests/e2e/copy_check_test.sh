@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The copy check: the text played without its echo, the copy typed, the
+# The copy check: the text played through the sound server without its echo, the copy typed, the
 # result aligned word by word with its accuracy, and a line in the history
 # of the XDG data directory; refused without a terminal; a history that
 # cannot be written is a warning, the score still shown.
 source "$(dirname "$0")/lib.sh" "$@"
+# The text is heard through the test sound server.
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/sound_lib.sh"
 
 text='THE QUICK BROWN FOX'
 now() { date +%s.%N; }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <pulse/simple.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace morsemid {
+
+struct PulseLibrary;
+
+/// Where the player's samples go: a playback stream of 16-bit mono
+/// samples that plays them in real time. A write blocks while the stream's
+/// buffer is full, so the writer is paced by the sound.
+class SoundSink {
+ public:
+  virtual ~SoundSink() = default;
+  /// Queues `samples` for playing; blocks while there is no room.
+  virtual void Write(std::span<const std::int16_t> samples) = 0;
+  /// How many of the samples written have not been heard yet.
+  virtual std::int64_t LatencySamples() = 0;
+  /// Discards what is queued: the sound stops at once.
+  virtual void Flush() = 0;
+  /// Waits until everything written has been heard.
+  virtual void Drain() = 0;
+};
+
+/// A playback stream on the sound server (PulseAudio, or PipeWire through
+/// its PulseAudio service) through libpulse's simple API, with a small
+/// buffer (kTargetMilliseconds) so that the sound follows the keying
+/// closely. Every failure is an ErrorStop: the library missing, no server
+/// to reach ("No sound server"), the server gone while playing ("Sound
+/// server lost"). Closed by its owner; an unfinished stream is flushed.
+class SoundStream : public SoundSink {
+ public:
+  static constexpr int kTargetMilliseconds = 50;
+
+  /// Connects to the server; `title` names the stream in its mixer.
+  SoundStream(int sample_rate, const std::string& title);
+  ~SoundStream() override;
+  SoundStream(const SoundStream&) = delete;
+  SoundStream& operator=(const SoundStream&) = delete;
+
+  void Write(std::span<const std::int16_t> samples) override;
+  std::int64_t LatencySamples() override;
+  void Flush() override;
+  void Drain() override;
+
+ private:
+  [[noreturn]] void Lost(int error) const;
+
+  const PulseLibrary& pulse_;
+  int sample_rate_;
+  pa_simple* stream_ = nullptr;
+};
+
+/// The messages of the sound server's stops, for the tests and the man
+/// page.
+inline constexpr const char* kNoSoundServer = "No sound server";
+inline constexpr const char* kSoundServerLost = "Sound server lost";
+
+}  // namespace morsemid

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# --play through a real sound server (tests/e2e/sound_server.sh, which
+# .ci/run starts): the recording of its monitor holds the tones at the
+# times of the WAV file of the same text, one constant latency later, and
+# reads back as the text; Ctrl+C stops the sound at once; with -o the file
+# is written beside the playing, and a stopped playing replaces nothing;
+# without a server the run says so and ends with 255. Without the test
+# server the tests are skipped (77), except under CI, where they fail.
+source "$(dirname "$0")/lib.sh" "$@"
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+source "$HERE/sound_lib.sh"
+new_dir
+cd "$DIR"
+
+echo "== --play --wpm 20 --text 'PARIS PARIS': the file's tones, one latency later"
+"$MORSEMID" --wpm 20 --text 'PARIS PARIS' -o paris.wav >/dev/null
+record paris.raw
+"$MORSEMID" --play --wpm 20 --text 'PARIS PARIS' >play.out 2>play.err || fail "--play ended with $?"
+stop_recording
+compare_tones paris.wav paris.raw 28
+decoded=$(multimon-ng -q -a MORSE_CW -t raw paris.raw 2>/dev/null | tr -s ' \n' ' ' | sed 's/ *$//')
+[ "$decoded" = "PARIS PARIS" ] || fail "multimon-ng read '$decoded' in the recording"
+[ ! -s play.out ] || fail "without a terminal --play echoed: $(cat play.out)"
+
+echo "== every timing option and --tone, --rate, --rise: the same tones as the file"
+options=(--wpm 25 --farnsworth 12 --word-space 3 --tone 600 --rise 3)
+"$MORSEMID" "${options[@]}" --text 'CQ DE' -o cq.wav >/dev/null
+record cq.raw
+"$MORSEMID" --play "${options[@]}" --rate 16000 --text 'CQ DE' 2>play.err || fail "--play ended with $?"
+stop_recording
+compare_tones cq.wav cq.raw 12
+
+echo "== a text file and the standard input play too"
+printf 'EE\n' >EE.TXT
+record file.raw
+"$MORSEMID" --play --wpm 30 ee || fail "--play NAME ended with $?"
+printf 'EE' | "$MORSEMID" --play --wpm 30 - || fail "--play - ended with $?"
+stop_recording
+[ "$(onsets file.raw $RATE | wc -l)" = 4 ] || fail "a file and the standard input: $(onsets file.raw $RATE | wc -l) tones, not 4"
+
+echo "== with -o: the file is written as without --play, and played"
+record both.raw
+"$MORSEMID" --play --wpm 20 --text 'PARIS PARIS' -o both.wav >both.out 2>both.err \
+  || fail "--play -o ended with $?: $(cat both.err)"
+stop_recording
+cmp -s both.wav paris.wav || fail "the file written beside the playing differs from the one without"
+grep -q 'both.wav: WAV' both.out || fail "no summary line: $(cat both.out)"
+compare_tones paris.wav both.raw 28
+
+echo "== on a terminal: the echo follows the sound; Ctrl+C stops it at once, 130"
+long="TTTTTTTTTTTTTTTTTTTT"
+echo earlier >cut.wav
+record cut.raw
+start_program --play --wpm 5 --text "$long" -o cut.wav
+# A T is echoed as its dash starts sounding, never before: when the third
+# shows, the recording holds three tones begun, and a Ctrl+C 0.3 s later
+# falls into the third dash (720 ms at 5 WPM), which it cuts short.
+wait_for "TTT" 20
+date +%s.%N >seen.time
+sleep 0.3
+date +%s.%N >interrupt.time
+send C-c
+expect_exit 130
+stop_recording
+[ "$(cat cut.wav)" = earlier ] || fail "a stopped --play -o replaced the earlier file"
+[ -z "$(ls -A | grep '^\.cut')" ] || fail "a temporary file was left: $(ls -A)"
+onsets cut.raw $RATE >cut.tones
+python3 - seen.time interrupt.time cut.tones <<'PY' || fail "the sound did not stop within 100 ms of Ctrl+C"
+import sys
+seen = float(open(sys.argv[1]).read())
+interrupt = float(open(sys.argv[2]).read())
+tones = [tuple(map(float, line.split())) for line in open(sys.argv[3])]
+start, end = tones[-1]
+# The third dash began before its echo was seen (at most the echo's 50 ms
+# and a poll of the screen, 50 ms, earlier): it may last until Ctrl+C, 100
+# ms more for the echo and the poll, and the 100 ms the stop may take.
+allowed = (interrupt - seen) * 1000 + 100 + 100
+print("%d tones; the last lasted %.0f ms, %.0f allowed" % (len(tones), end - start, allowed))
+sys.exit(0 if len(tones) == 3 and end - start <= allowed else 1)
+PY
+
+echo "== keys that are not commands are ignored in a batch run"
+record keys.raw
+start_program --play --wpm 30 --text 'EEE'
+send x y z
+expect_exit 0 20
+stop_recording
+[ "$(onsets keys.raw $RATE | wc -l)" = 3 ] || fail "typed keys changed the playing"
+
+echo "== no sound server: a plain message, 255"
+status=0
+PULSE_SERVER=unix:/nonexistent/native "$MORSEMID" --play --wpm 20 --text E 2>none.err || status=$?
+[ "$status" = 255 ] || fail "without a server --play ended with $status, not 255"
+grep -q "^morsemid: No sound server while connecting to the sound server" none.err \
+  || fail "without a server: $(cat none.err)"
+
+echo "== a server that goes away while playing: a plain message, the terminal restored, 255"
+export MORSEMID_SOUND_DIR="$WORK/lost-server"
+"$HERE/sound_server.sh" start
+lost_server=$("$HERE/sound_server.sh" env)
+start_program --env "$lost_server" --play --wpm 5 --text "$long"
+wait_for "T" 20
+kill "$(cat "$MORSEMID_SOUND_DIR/pulse/pid")"
+expect_exit 255 10
+grep -q "^morsemid: Sound server lost while playing" "$WORK/stderr" \
+  || fail "a server gone: $(cat "$WORK/stderr")"
+"$HERE/sound_server.sh" stop
+unset MORSEMID_SOUND_DIR
+
+echo "== the usage errors of --play"
+for args in "--print" "--format wav" ; do
+  status=0
+  # shellcheck disable=SC2086
+  "$MORSEMID" --play --wpm 20 $args --text E >/dev/null 2>usage.err || status=$?
+  [ "$status" = 2 ] || fail "--play $args ended with $status, not 2"
+done
+
+finish

@@ -1,0 +1,61 @@
+# Shared by the tests of --play: the test sound server (tests/e2e/
+# sound_server.sh; without it the test is skipped with 77, except under CI,
+# where it fails), a recorder of its sink's monitor, and the comparison of
+# the recorded tones with a file's. Source it after lib.sh.
+
+eval "export $("$HERE/sound_server.sh" env)"
+if ! pactl info >/dev/null 2>&1; then
+  if [ "${CI:-}" = true ]; then
+    echo "FAIL: no test sound server (tests/e2e/sound_server.sh start)" >&2
+    exit 1
+  fi
+  echo "SKIP: no test sound server; start one with tests/e2e/sound_server.sh start" >&2
+  exit 77
+fi
+for tool in parec python3 multimon-ng; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing" >&2; exit 1; }
+done
+# Only one recording of the shared sink at a time: another test's sound
+# would land in this one's.
+# A lock left by a test that was killed is given up on after a while.
+exec 9>"${PULSE_SERVER#unix:}.lock"
+flock -w 120 9 || { echo "FAIL: the test sound server stayed busy" >&2; exit 1; }
+
+RATE=22050  # what multimon-ng reads
+
+# record FILE: records the test sink's monitor into FILE (raw 16-bit mono
+# at RATE) from a second before the playing; stop_recording ends it.
+record() {
+  parec --latency-msec=20 -d morsemid_test.monitor --format=s16le --rate=$RATE --channels=1 \
+    --raw >"$1" 9>&- &
+  recorder=$!
+  sleep 1
+}
+stop_recording() {
+  sleep 0.3
+  kill "$recorder"
+  wait "$recorder" 2>/dev/null || true
+}
+onsets() { python3 "$HERE/tone_onsets.py" "$1" "$2"; }
+
+# The tones of the recording against the file's: as many, each starting
+# one constant latency later (within 2 ms) and as long (within 2 ms). The
+# recording starts with the first sound the sink has (an idle sink's
+# monitor sends nothing), so the latency itself is not known here.
+compare_tones() {
+  local file=$1 recording=$2 expected=$3
+  onsets "$file" 16000 >file.tones
+  onsets "$recording" $RATE >played.tones
+  local count
+  count=$(wc -l <played.tones)
+  [ "$(wc -l <file.tones)" = "$expected" ] || fail "the file holds $(wc -l <file.tones) tones, not $expected"
+  [ "$count" = "$expected" ] || fail "the recording holds $count tones, not $expected"
+  paste file.tones played.tones | awk '
+    NR == 1 { latency = $3 - $1 }
+    { shift = $3 - $1 - latency; if (shift < 0) shift = -shift; if (shift > worst) worst = shift
+      longer = ($4 - $3) - ($2 - $1); if (longer < 0) longer = -longer; if (longer > worst_length) worst_length = longer }
+    END { printf "offset %.1f ms, onsets within %.2f ms, lengths within %.2f ms\n", latency, worst, worst_length
+          exit (worst <= 2 && worst_length <= 2) ? 0 : 1 }' \
+    || fail "the tones are not at the file's times plus one latency"
+}
+
