@@ -1,10 +1,6 @@
 #include "convert/speech/speech_libraries.h"
 
-#include <dlfcn.h>
-
-#include <new>
-
-#include "convert/outputs/sndfile/sndfile_library.h"
+#include "convert/shared_library.h"
 
 namespace morsemid {
 namespace {
@@ -16,32 +12,9 @@ struct Loaded {
   std::string error;
 };
 
-template <typename Function>
-bool Resolve(void* handle, const char* library, const char* name, Function& into,
-             std::string& error) {
-  void* symbol = dlsym(handle, name);
-  if (symbol == nullptr) {
-    error = std::string(library) + " has no " + name;
-    return false;
-  }
-  into = reinterpret_cast<Function>(symbol);
-  return true;
-}
-
-// Kept loaded to the end of the program: its functions are used until then.
-void* Open(const char* name, std::string& error) {
-  void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    error = why != nullptr ? why : name;
-    if (LoaderLackedMemory(error)) throw std::bad_alloc();
-  }
-  return handle;
-}
-
 Loaded<EspeakLibrary> LoadEspeak() {
   Loaded<EspeakLibrary> result;
-  void* handle = Open(kEspeakLibraryName, result.error);
+  void* handle = OpenSharedLibrary(kEspeakLibraryName, result.error);
   if (handle == nullptr) return result;
   EspeakLibrary& l = result.library;
   std::string& e = result.error;
@@ -57,7 +30,7 @@ Loaded<EspeakLibrary> LoadEspeak() {
 
 Loaded<SoxrLibrary> LoadSoxr() {
   Loaded<SoxrLibrary> result;
-  void* handle = Open(kSoxrLibraryName, result.error);
+  void* handle = OpenSharedLibrary(kSoxrLibraryName, result.error);
   if (handle == nullptr) return result;
   result.loaded =
       Resolve(handle, kSoxrLibraryName, "soxr_oneshot", result.library.oneshot, result.error);

@@ -1,4 +1,5 @@
 #include "convert/outputs/sndfile/sndfile_library.h"
+#include "convert/shared_library.h"
 
 #include <gtest/gtest.h>
 

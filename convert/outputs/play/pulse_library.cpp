@@ -1,10 +1,6 @@
 #include "convert/outputs/play/pulse_library.h"
 
-#include <dlfcn.h>
-
-#include <new>
-
-#include "convert/outputs/sndfile/sndfile_library.h"
+#include "convert/shared_library.h"
 
 namespace morsemid {
 namespace {
@@ -15,45 +11,24 @@ struct Loaded {
   std::string error;
 };
 
-template <typename Function>
-bool Resolve(void* handle, const char* name, Function& into, std::string& error) {
-  void* symbol = dlsym(handle, name);
-  if (symbol == nullptr) {
-    error = std::string(kPulseSimpleLibraryName) + " has no " + name;
-    return false;
-  }
-  into = reinterpret_cast<Function>(symbol);
-  return true;
-}
-
-void* Open(const char* name, std::string& error) {
-  void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    error = why != nullptr ? why : name;
-    if (LoaderLackedMemory(error)) throw std::bad_alloc();
-  }
-  return handle;
-}
-
 Loaded Load() {
   Loaded result;
   // Kept loaded to the end of the program: its functions are used until
   // then.
-  void* handle = Open(kPulseSimpleLibraryName, result.error);
+  void* handle = OpenSharedLibrary(kPulseSimpleLibraryName, result.error);
   if (handle == nullptr) return result;
   PulseLibrary& l = result.library;
   std::string& e = result.error;
-  result.loaded = Resolve(handle, "pa_simple_new", l.simple_new, e) &&
-                  Resolve(handle, "pa_simple_free", l.simple_free, e) &&
-                  Resolve(handle, "pa_simple_write", l.simple_write, e) &&
-                  Resolve(handle, "pa_simple_drain", l.simple_drain, e) &&
-                  Resolve(handle, "pa_simple_flush", l.simple_flush, e) &&
-                  Resolve(handle, "pa_simple_get_latency", l.simple_get_latency, e);
+  result.loaded = Resolve(handle, kPulseSimpleLibraryName, "pa_simple_new", l.simple_new, e) &&
+                  Resolve(handle, kPulseSimpleLibraryName, "pa_simple_free", l.simple_free, e) &&
+                  Resolve(handle, kPulseSimpleLibraryName, "pa_simple_write", l.simple_write, e) &&
+                  Resolve(handle, kPulseSimpleLibraryName, "pa_simple_drain", l.simple_drain, e) &&
+                  Resolve(handle, kPulseSimpleLibraryName, "pa_simple_flush", l.simple_flush, e) &&
+                  Resolve(handle, kPulseSimpleLibraryName, "pa_simple_get_latency", l.simple_get_latency, e);
   // The error texts are a nicety: without them a message gives the number.
   std::string ignored;
-  if (void* pulse = Open(kPulseLibraryName, ignored); pulse != nullptr) {
-    l.strerror = reinterpret_cast<const char* (*)(int)>(dlsym(pulse, "pa_strerror"));
+  if (void* pulse = OpenSharedLibrary(kPulseLibraryName, ignored); pulse != nullptr) {
+    Resolve(pulse, kPulseLibraryName, "pa_strerror", l.strerror, ignored);
   }
   return result;
 }

@@ -30,10 +30,4 @@ struct SndfileLibrary {
 /// later call tries again.
 const SndfileLibrary* Sndfile(std::string* why = nullptr);
 
-/// Whether the dynamic loader's message (dlerror) says it found a library
-/// but had no memory to load it (its own allocations, mapping the
-/// library's segments, its thread-local storage), whichever library of the
-/// chain it was: then nothing is missing.
-bool LoaderLackedMemory(std::string_view loader_error);
-
 }  // namespace morsemid
