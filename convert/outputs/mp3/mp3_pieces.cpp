@@ -115,10 +115,13 @@ Mp3PieceEncoder::Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Pla
 
 void Mp3PieceEncoder::StartWorkers(int jobs) {
   // The workers take no signals: they reach the main thread, which acts on
-  // them between blocks.
+  // them between blocks. A fault of a worker's own (a crash inside the
+  // encoder) still reaches the handler that cleans up: a blocked fault
+  // would end the program unseen.
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, fault);
   pthread_sigmask(SIG_SETMASK, &all, &before);
   // Started before anything is written: where not even one thread can be
   // had (no room for its stack), the file is encoded on this thread alone.
