@@ -24,10 +24,10 @@ const PulseLibrary& LoadedPulse() {
 
 SoundStream::SoundStream(int sample_rate, const std::string& title)
     : pulse_(LoadedPulse()), sample_rate_(sample_rate) {
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_S16NE;
-  spec.rate = static_cast<std::uint32_t>(sample_rate);
-  spec.channels = 1;
+  pa_sample_spec samples{};
+  samples.format = PA_SAMPLE_S16NE;
+  samples.rate = static_cast<std::uint32_t>(sample_rate);
+  samples.channels = 1;
   // A target length of about 50 ms: the server asks for more as soon as
   // that little is queued, so the sound follows the keying and stops soon
   // after it is told to. The rest is left to the server.
@@ -39,7 +39,7 @@ SoundStream::SoundStream(int sample_rate, const std::string& title)
   buffer.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
   stream_ = pulse_.simple_new(nullptr, "morsemid", PA_STREAM_PLAYBACK, nullptr, title.c_str(),
-                              &spec, nullptr, &buffer, &error);
+                              &samples, nullptr, &buffer, &error);
   if (stream_ == nullptr) {
     throw ErrorStop(kNoSoundServer,
                     std::string(kWhereConnecting) + " (" + pulse_.ErrorText(error) + ")");
