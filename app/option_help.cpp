@@ -46,7 +46,8 @@ std::string OwnValues(Setting setting, bool every = false) {
 // first line's indent is the caller's); a line end in `text` starts a new
 // line, and blanks are kept as they stand.
 std::string Wrapped(const std::string& text, std::size_t indent, std::size_t width) {
-  const std::string new_line = "\n" + std::string(indent, ' ');
+  std::string new_line(1, '\n');
+  new_line.append(indent, ' ');
   std::string wrapped;
   std::size_t line_length = 0;
   bool line_started = false;

@@ -30,8 +30,12 @@ constexpr int kChoiceColumn = 60;
 constexpr int kFirstChoiceRow = 3;
 constexpr int kUnitNameWidth = 16;
 
+// A blank, then the name. (Appended rather than prefixed: GCC 12's
+// -Wrestrict misjudges a literal put before a string in a Release build.)
 std::string UnitChoice(int entry) {
-  return " " + ScreenText(kUnitChoices[entry - 1], kUnitNameWidth);
+  std::string choice(1, ' ');
+  choice += ScreenText(kUnitChoices[entry - 1], kUnitNameWidth);
+  return choice;
 }
 
 // The box's rows in code page 437. The note of rows 2 to 4 fills the 52

@@ -135,6 +135,12 @@ struct SpacingCase {
 // An option that takes one value takes it once, in whatever spelling; a
 // number too large for any range is out of range, with the range and the
 // number as typed.
+// A tone of 400 digits and one of 400 zeros after the point: beyond what a
+// double holds, the one out of range, the other 0. (Built by appending:
+// GCC 12's -Wrestrict misjudges a literal put before a string.)
+const std::string kHugeTone = std::string("1").append(400, '0').append(".5");
+const std::string kTinyTone = std::string("0.").append(400, '0').append("1");
+
 TEST(CommandLineTest, OneValueOnceAndHugeNumbersOutOfRange) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--wpm", "12", "--wpm", "12", "X"}, "--wpm is given twice ('12' and '12'): give it once"},
@@ -158,10 +164,8 @@ TEST(CommandLineTest, OneValueOnceAndHugeNumbersOutOfRange) {
       {{"--format", "mp3", "--bitrate", "99999999999999999999", "X"},
        "--bitrate 99999999999999999999: MP3 at 16000 Hz takes 8 to 160 kbit/s"},
       {{"--wpm", "12x", "X"}, "--wpm needs a whole number, not '12x'"},
-      {{"--tone", "1" + std::string(400, '0') + ".5", "X"},
-       "--tone 1" + std::string(400, '0') + ".5: the tone must be from 200 to 2000 Hz"},
-      {{"--tone", "0." + std::string(400, '0') + "1", "X"},
-       "--tone 0." + std::string(400, '0') + "1: the tone must be from 200 to 2000 Hz"},
+      {{"--tone", kHugeTone, "X"}, "--tone " + kHugeTone + ": the tone must be from 200 to 2000 Hz"},
+      {{"--tone", kTinyTone, "X"}, "--tone " + kTinyTone + ": the tone must be from 200 to 2000 Hz"},
   };
   for (const auto& [arguments, error] : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));

@@ -26,7 +26,8 @@ TEST(OutputTableTest, EveryFileOutputIsFoundByItsNameInAnyCaseAndNamedByItsFirst
     }
     EXPECT_EQ(HandlerNamed(handler->name), handler);
     EXPECT_EQ(HandlerNamed(Upper(handler->name)), handler);
-    EXPECT_EQ("." + Upper(handler->Extension()), Upper(handler->extensions.front()));
+    EXPECT_EQ(std::string(".").append(Upper(handler->Extension())),
+              Upper(handler->extensions.front()));
     EXPECT_NE(handler->make, nullptr) << handler->name;
   }
   EXPECT_EQ(FormatNames(), "mid, wav, flac, ogg, opus, mp3");

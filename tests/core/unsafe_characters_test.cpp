@@ -109,9 +109,9 @@ TEST(UnsafeCharactersTest, TheTableHoldsEveryUnsafeCharacterOfTheDatabase) {
     }
     if (c < 0xA0) continue;  // controls: escaped byte by byte, as before
     const std::string alone = Printable(Utf8(c));
-    const std::string after_letter = Printable("a" + Utf8(c));
+    const std::string after_letter = Printable(std::string("a").append(Utf8(c)));
     const std::string wanted_alone = unsafe || mark ? Escape(c) : Utf8(c);
-    const std::string wanted_after = "a" + (unsafe ? Escape(c) : Utf8(c));
+    const std::string wanted_after = std::string("a").append(unsafe ? Escape(c) : Utf8(c));
     if (alone != wanted_alone || after_letter != wanted_after) {
       ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(c) << ": " << alone << " / "
                     << after_letter;
