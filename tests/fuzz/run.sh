@@ -18,6 +18,9 @@ cmake --fresh -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=R
   -DMORSEMID_TESTS=OFF -DMORSEMID_FUZZ=ON -DMORSEMID_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_targets >/dev/null
 
+# Leaks of the libraries the program keeps loaded to its end are theirs.
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:${LSAN_OPTIONS:-}"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/morsemid-fuzz-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 findings=0
