@@ -1,46 +1,74 @@
 #include "convert/morse_keying.h"
 
+#include <algorithm>
+
 #include "core/error_stop.h"
 #include "convert/alphabet.h"
 
 namespace morsemid {
 
 Keyer::Keyer(TimelineWriter& writer, ConversionListener& listener)
-    : writer_(writer), listener_(listener) {
-  const Stretch opening = Stretch::kLetterGap;
-  writer_.Write({&opening, 1});
+    : writer_(writer), listener_(listener), echoed_(listener.HearsSigns()) {
+  if (!echoed_) stretches_.resize(kGathered);
+  Gather(Stretch::kLetterGap);
+}
+
+void Keyer::Gather(Stretch stretch) {
+  if (echoed_) {
+    writer_.Write({&stretch, 1});
+    return;
+  }
+  stretches_[gathered_++] = stretch;
+  if (gathered_ == stretches_.size()) Flush();
 }
 
 void Keyer::Sign(std::string_view elements, std::string_view shown) {
   // The gap owed, then each element with the element gap before all but
-  // the first. The buffer only grows, so a sign costs no clearing of it.
-  if (stretches_.size() < 2 * elements.size() + 1) stretches_.resize(2 * elements.size() + 1);
-  Stretch* out = stretches_.data();
-  *out++ = gap_owed_ ? Stretch::kLetterGap : Stretch::kElementGap;
+  // the first, after what is gathered. The buffer only grows, so a sign
+  // costs no clearing of it.
+  const std::size_t at = echoed_ ? 0 : gathered_;
+  if (stretches_.size() < at + 2 * elements.size()) {
+    stretches_.resize(std::max(at + 2 * elements.size(), kGathered));
+  }
+  Stretch* const start = stretches_.data() + at;
+  Stretch* out = start;
+  if (gap_owed_) *out++ = Stretch::kLetterGap;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     if (i > 0) *out++ = Stretch::kElementGap;
     *out++ = elements[i] == '.' ? Stretch::kDot : Stretch::kDash;
   }
-  const std::span<const Stretch> written(stretches_.data(), out);
-  writer_.Write(gap_owed_ ? written : written.subspan(1));
   gap_owed_ = true;
+  if (!echoed_) {
+    gathered_ = static_cast<std::size_t>(out - stretches_.data());
+    if (gathered_ >= kGathered) Flush();
+    return;
+  }
+  writer_.Write({start, out});
   listener_.Keyed(shown);
 }
 
 void Keyer::Blank() {
   if (gap_owed_) {
-    const Stretch gap = Stretch::kWordGap;
-    writer_.Write({&gap, 1});
+    Gather(Stretch::kWordGap);
     gap_owed_ = false;
   }
-  listener_.Keyed(" ");
+  if (echoed_) listener_.Keyed(" ");
+}
+
+void Keyer::Flush() {
+  if (gathered_ == 0) return;
+  // Emptied first: a write that throws leaves nothing to write twice.
+  const std::size_t count = gathered_;
+  gathered_ = 0;
+  writer_.Write({stretches_.data(), count});
 }
 
 void Keyer::Finish() {
-  if (!gap_owed_) return;
-  const Stretch gap = Stretch::kLetterGap;
-  writer_.Write({&gap, 1});
-  gap_owed_ = false;
+  if (gap_owed_) {
+    Gather(Stretch::kLetterGap);
+    gap_owed_ = false;
+  }
+  Flush();
 }
 
 void KeySigns(std::string_view prepared, Alphabet alphabet, Keyer& keyer) {
@@ -70,6 +98,7 @@ void KeySigns(std::string_view prepared, Alphabet alphabet, Keyer& keyer) {
     }
     keyer.Sign(elements, sign);
   }
+  keyer.Flush();
 }
 
 void KeyText(std::string_view prepared, TimelineWriter& writer, ConversionListener& listener,

@@ -25,6 +25,7 @@ MidiWriter::MidiWriter(ByteSink& sink, const Timing& timing, std::string_view he
       const auto stretch = static_cast<Stretch>(kind);
       const auto units = static_cast<std::int64_t>(timing_.UnitsOf(stretch));
       events[static_cast<std::size_t>(kind)] = EventEnding(stretch, units * kTicksPerUnit);
+      fixed_units_[static_cast<std::size_t>(kind)] = static_cast<std::uint64_t>(units);
     }
     fixed_events_ = events;
   }
@@ -62,13 +63,18 @@ void MidiWriter::Write(std::span<const Stretch> stretches) {
     // it down and up again for every sign would clear what it gains.
     const std::size_t room = stretches.size() * sizeof(Event::bytes);
     if (events_.size() < room) events_.resize(room);
+    const std::array<Event, kStretchKinds>& fixed = *fixed_events_;
     char* end = events_.data();
+    std::uint64_t units = units_written_;
     for (const Stretch stretch : stretches) {
-      const Event& event = (*fixed_events_)[static_cast<std::size_t>(stretch)];
-      std::memcpy(end, event.bytes.data(), sizeof(Event::bytes));
-      end += event.size;
+      const auto kind = static_cast<std::size_t>(stretch);
+      std::memcpy(end, fixed[kind].bytes.data(), sizeof(Event::bytes));
+      end += fixed[kind].size;
+      units += fixed_units_[kind];
     }
     piece = std::string_view(events_.data(), static_cast<std::size_t>(end - events_.data()));
+    // Counted only once the piece is sure to be written.
+    if (length_ + piece.size() + kEndOfTrack.size() <= max_bytes_) units_written_ = units;
   }
   if (length_ + piece.size() + kEndOfTrack.size() > max_bytes_) {
     throw ErrorStop(kOverflow, "while writing the MIDI file (a MIDI file holds at most " +
@@ -112,6 +118,12 @@ void MidiWriter::AppendEvent(Stretch stretch) {
   const Event event = EventEnding(stretch, tick - position_ticks_);
   position_ticks_ = tick;
   events_.append(event.bytes.data(), event.size);
+}
+
+double MidiWriter::seconds() const {
+  const double units =
+      fixed_events_ ? static_cast<double>(units_written_) : position_units_;
+  return units * static_cast<double>(timing_.unit_microseconds) / 1e6;
 }
 
 std::uint32_t MidiWriter::Finish() {
