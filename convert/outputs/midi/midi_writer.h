@@ -83,6 +83,15 @@ class MidiWriter : public TimelineWriter {
   /// Then the units of each kind, and the units written so far.
   std::array<std::uint64_t, kStretchKinds> fixed_units_{};
   std::uint64_t units_written_ = 0;
+  /// Then too the events of two stretches in a row, for every two kinds
+  /// (the first kind times kStretchKinds plus the second): a timeline is
+  /// laid down two stretches at a time.
+  struct EventPair {
+    std::array<char, 16> bytes{};  // at most 14 used; copied whole
+    std::uint8_t size = 0;
+    std::uint32_t units = 0;
+  };
+  std::array<EventPair, kStretchKinds * kStretchKinds> fixed_pairs_{};
   std::string events_;
   std::optional<std::uint32_t> known_length_;
   /// The status, key and velocity of the last event, held back.
