@@ -9,7 +9,8 @@ namespace morsemid {
 
 Keyer::Keyer(TimelineWriter& writer, ConversionListener& listener)
     : writer_(writer), listener_(listener), echoed_(listener.HearsSigns()) {
-  if (!echoed_) stretches_.resize(kGathered);
+  // Room for a whole pattern past the most that are ever gathered.
+  if (!echoed_) stretches_.resize(kGathered + sizeof(Pattern::stretches));
   Gather(Stretch::kLetterGap);
 }
 
@@ -19,7 +20,7 @@ void Keyer::Gather(Stretch stretch) {
     return;
   }
   stretches_[gathered_++] = stretch;
-  if (gathered_ == stretches_.size()) Flush();
+  if (gathered_ >= kGathered) Flush();
 }
 
 void Keyer::Sign(std::string_view elements, std::string_view shown) {
@@ -27,9 +28,7 @@ void Keyer::Sign(std::string_view elements, std::string_view shown) {
   // the first, after what is gathered. The buffer only grows, so a sign
   // costs no clearing of it.
   const std::size_t at = echoed_ ? 0 : gathered_;
-  if (stretches_.size() < at + 2 * elements.size()) {
-    stretches_.resize(std::max(at + 2 * elements.size(), kGathered));
-  }
+  if (stretches_.size() < at + 2 * elements.size()) stretches_.resize(at + 2 * elements.size());
   Stretch* const start = stretches_.data() + at;
   Stretch* out = start;
   if (gap_owed_) *out++ = Stretch::kLetterGap;
@@ -45,6 +44,29 @@ void Keyer::Sign(std::string_view elements, std::string_view shown) {
   }
   writer_.Write({start, out});
   listener_.Keyed(shown);
+}
+
+bool Keyer::Character(std::string_view shown, Alphabet alphabet) {
+  const auto character = static_cast<unsigned char>(shown[0]);
+  Pattern& pattern = patterns_[alphabet == Alphabet::kStandard ? 0 : 1][character & 0x7F];
+  if (!echoed_ && gap_owed_ && pattern.size != 0) {
+    std::copy(pattern.stretches.begin(), pattern.stretches.end(), stretches_.data() + gathered_);
+    gathered_ += pattern.size;
+    if (gathered_ >= kGathered) Flush();
+    return true;
+  }
+  const std::string_view elements = ElementsIn(alphabet, character);
+  if (elements.empty()) return false;
+  const bool makes_pattern =
+      !echoed_ && gap_owed_ && 2 * elements.size() <= pattern.stretches.size();
+  const std::size_t at = gathered_;
+  Sign(elements, shown);
+  // What Sign just laid at `at` is the pattern; a Flush leaves it there.
+  if (makes_pattern) {
+    pattern.size = static_cast<std::uint8_t>(2 * elements.size());
+    std::copy_n(stretches_.data() + at, pattern.size, pattern.stretches.begin());
+  }
+  return true;
 }
 
 void Keyer::Blank() {
@@ -77,11 +99,9 @@ void KeySigns(std::string_view prepared, Alphabet alphabet, Keyer& keyer) {
     // Most signs are one ASCII character.
     const auto first = static_cast<unsigned char>(prepared[pos]);
     if (first < 0x80 && first != '<' && first != ' ') {
-      const std::string_view elements = ElementsIn(alphabet, first);
-      if (elements.empty()) {
+      if (!keyer.Character(prepared.substr(pos, 1), alphabet)) {
         throw IllegalFunctionCall("while keying the text (a character without Morse code)");
       }
-      keyer.Sign(elements, prepared.substr(pos, 1));
       ++pos;
       continue;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +30,11 @@ class Keyer {
   /// One sign: `elements` are its dots and dashes ("." and "-", at least
   /// one); `shown` is its text for the echo.
   void Sign(std::string_view elements, std::string_view shown);
+  /// A sign that is one ASCII character of `alphabet` (`shown`, its text),
+  /// keyed as Sign keys it; false, with nothing keyed, when the character
+  /// has no Morse code there. Without an echo each character's stretches
+  /// are made once.
+  bool Character(std::string_view shown, Alphabet alphabet);
   /// The blank between two words.
   void Blank();
   /// Writes the stretches gathered so far, if any.
@@ -43,6 +50,13 @@ class Keyer {
 
   void Gather(Stretch stretch);
 
+  /// The stretches of an ASCII sign after the letter gap before it (the
+  /// gap, its elements, the element gaps between them), copied whole.
+  struct Pattern {
+    std::array<Stretch, 16> stretches{};
+    std::uint8_t size = 0;  // 0: not made yet
+  };
+
   TimelineWriter& writer_;
   ConversionListener& listener_;
   /// The listener hears each sign: every sign is written on its own.
@@ -52,6 +66,9 @@ class Keyer {
   std::vector<Stretch> stretches_;
   /// Without an echo: how many of stretches_ wait to be written.
   std::size_t gathered_ = 0;
+  /// Without an echo: the Pattern of each ASCII character, in either
+  /// alphabet.
+  std::array<std::array<Pattern, 128>, 2> patterns_{};
 };
 
 /// Keys the signs of a prepared text, or of a piece of one that holds

@@ -145,7 +145,7 @@ TEST(KeyTextTest, WithoutAnEchoTheSameTimelineComesInFewWrites) {
       {"", Alphabet::kStandard},          {" ", Alphabet::kStandard},
       {"E", Alphabet::kStandard},         {" E ", Alphabet::kStandard},
       {"CQ DE", Alphabet::kStandard},     {long_text, Alphabet::kStandard},
-      {"<SK> E", Alphabet::kExtended},    {"E<BT>É Ĝ!", Alphabet::kExtended},
+      {"<SK> E", Alphabet::kExtended},    {"E<BT>É Ĝ! $$E$", Alphabet::kExtended},
   };
   for (const auto& [text, alphabet] : cases) {
     RecordingWriter echoed_writer;
