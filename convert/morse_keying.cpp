@@ -48,7 +48,10 @@ void Keyer::Sign(std::string_view elements, std::string_view shown) {
 
 bool Keyer::Character(std::string_view shown, Alphabet alphabet) {
   const auto character = static_cast<unsigned char>(shown[0]);
-  Pattern& pattern = patterns_[alphabet == Alphabet::kStandard ? 0 : 1][character & 0x7F];
+  // A byte past ASCII is no sign of its own: it starts or continues one in
+  // UTF-8.
+  if (character >= 0x80) return false;
+  Pattern& pattern = patterns_[alphabet == Alphabet::kStandard ? 0 : 1][character];
   if (!echoed_ && gap_owed_ && pattern.size != 0) {
     std::copy(pattern.stretches.begin(), pattern.stretches.end(), stretches_.data() + gathered_);
     gathered_ += pattern.size;
