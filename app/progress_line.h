@@ -39,6 +39,8 @@ class ProgressLine : public ConversionListener {
   void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override;
   void LaidDown(double seconds) override;
   void TextKeyed() override { Erase(); }
+  /// The line shows how far the text has come, not its signs.
+  bool HearsSigns() const override { return false; }
 
   /// Removes the line if it is shown.
   void Erase();

@@ -19,9 +19,13 @@
 #include "core/interrupt.h"
 #include "core/printable.h"
 #include "core/program_end.h"
+#include "core/shared_library.h"
 #include "console/shown_glyph.h"
 
 // The only file that knows ncurses; the wide-character build, for cchar_t.
+// Its header gives the types and constants; the library itself is loaded
+// when the screens start (see Ncurses), so nothing here names one of its
+// functions or variables directly, the header's macros included.
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
@@ -29,6 +33,97 @@
 
 namespace morsemid {
 namespace {
+
+// The shared library's name for the ABI this program is built against; it
+// brings its terminfo layer (libtinfo) with it.
+constexpr const char* kCursesLibraryName = "libncursesw.so.6";
+
+// What the screens use of ncurses, looked up in the library loaded at run
+// time: a batch conversion never shows a screen, and starts without loading
+// it (about a third of a millisecond of every start).
+struct CursesLibrary {
+  decltype(&::newterm) newterm = nullptr;
+  decltype(&::delscreen) delscreen = nullptr;
+  decltype(&::endwin) endwin = nullptr;
+  decltype(&::curs_set) curs_set = nullptr;
+  decltype(&::raw) raw = nullptr;
+  decltype(&::noecho) noecho = nullptr;
+  decltype(&::nonl) nonl = nullptr;
+  decltype(&::has_colors) has_colors = nullptr;
+  decltype(&::start_color) start_color = nullptr;
+  decltype(&::init_pair) init_pair = nullptr;
+  decltype(&::beep) beep = nullptr;
+  decltype(&::werase) werase = nullptr;
+  decltype(&::wmove) wmove = nullptr;
+  decltype(&::wadd_wch) wadd_wch = nullptr;
+  decltype(&::waddnstr) waddnstr = nullptr;
+  decltype(&::wrefresh) wrefresh = nullptr;
+  decltype(&::leaveok) leaveok = nullptr;
+  decltype(&::clearok) clearok = nullptr;
+  decltype(&::resizeterm) resizeterm = nullptr;
+  decltype(&::getcchar) getcchar = nullptr;
+  decltype(&::setcchar) setcchar = nullptr;
+  decltype(&::tigetstr) tigetstr = nullptr;
+  // Its variables: the windows, the size, the colours, the line-drawing
+  // characters (the WACS_ table).
+  WINDOW** stdscr = nullptr;
+  WINDOW** curscr = nullptr;
+  int* columns = nullptr;
+  int* lines = nullptr;
+  int* colours = nullptr;
+  int* colour_pairs = nullptr;
+  cchar_t** line_characters = nullptr;
+};
+
+template <typename Pointer>
+bool Find(void* handle, const char* symbol, Pointer& into, std::string& error) {
+  return Resolve(handle, kCursesLibraryName, symbol, into, error);
+}
+
+struct LoadedCurses {
+  CursesLibrary library;
+  bool loaded = false;
+  std::string error;
+};
+
+LoadedCurses LoadCurses() {
+  LoadedCurses result;
+  // Kept loaded to the end of the program: the terminal is restored with
+  // it until then. A loader short of memory is "Out of memory".
+  void* handle = OpenSharedLibrary(kCursesLibraryName, result.error);
+  if (handle == nullptr) return result;
+  CursesLibrary& l = result.library;
+  std::string& e = result.error;
+  result.loaded =
+      Find(handle, "newterm", l.newterm, e) && Find(handle, "delscreen", l.delscreen, e) &&
+      Find(handle, "endwin", l.endwin, e) && Find(handle, "curs_set", l.curs_set, e) &&
+      Find(handle, "raw", l.raw, e) && Find(handle, "noecho", l.noecho, e) &&
+      Find(handle, "nonl", l.nonl, e) && Find(handle, "has_colors", l.has_colors, e) &&
+      Find(handle, "start_color", l.start_color, e) && Find(handle, "init_pair", l.init_pair, e) &&
+      Find(handle, "beep", l.beep, e) && Find(handle, "werase", l.werase, e) &&
+      Find(handle, "wmove", l.wmove, e) && Find(handle, "wadd_wch", l.wadd_wch, e) &&
+      Find(handle, "waddnstr", l.waddnstr, e) && Find(handle, "wrefresh", l.wrefresh, e) &&
+      Find(handle, "leaveok", l.leaveok, e) && Find(handle, "clearok", l.clearok, e) &&
+      Find(handle, "resizeterm", l.resizeterm, e) && Find(handle, "getcchar", l.getcchar, e) &&
+      Find(handle, "setcchar", l.setcchar, e) && Find(handle, "tigetstr", l.tigetstr, e) &&
+      Find(handle, "stdscr", l.stdscr, e) && Find(handle, "curscr", l.curscr, e) &&
+      Find(handle, "COLS", l.columns, e) && Find(handle, "LINES", l.lines, e) &&
+      Find(handle, "COLORS", l.colours, e) && Find(handle, "COLOR_PAIRS", l.colour_pairs, e) &&
+      Find(handle, "_nc_wacs", l.line_characters, e);
+  return result;
+}
+
+// Loaded the first time the screens start; where it cannot be, the program
+// says so and ends as when there is no terminal.
+const CursesLibrary& Ncurses() {
+  static const LoadedCurses loaded = LoadCurses();
+  if (!loaded.loaded) {
+    const std::string shown = Printable(loaded.error, LocaleIsUtf8());
+    std::fprintf(stderr, "morsemid: the screens need the ncurses library: %s\n", shown.c_str());
+    throw ProgramEnd{kExitUsage};
+  }
+  return loaded.library;
+}
 
 // The end of a run whose terminal went away, as after a hangup.
 constexpr int kExitTerminalClosed = 128 + SIGHUP;
@@ -53,34 +148,39 @@ std::array<bool, 256> GlyphsTheLocaleShows() {
   return shown;
 }
 
+// One of the line-drawing characters, as WACS_ names it by its letter.
+const cchar_t* Line(char letter) {
+  return &(*Ncurses().line_characters)[static_cast<unsigned char>(letter)];
+}
+
 const cchar_t* LineCharacter(LineSymbol symbol) {
   switch (symbol) {
     case LineSymbol::kUpperLeft:
-      return WACS_ULCORNER;
+      return Line('l');
     case LineSymbol::kUpperRight:
-      return WACS_URCORNER;
+      return Line('k');
     case LineSymbol::kLowerLeft:
-      return WACS_LLCORNER;
+      return Line('m');
     case LineSymbol::kLowerRight:
-      return WACS_LRCORNER;
+      return Line('j');
     case LineSymbol::kHorizontal:
-      return WACS_HLINE;
+      return Line('q');
     case LineSymbol::kVertical:
-      return WACS_VLINE;
+      return Line('x');
     case LineSymbol::kLeftTee:
-      return WACS_LTEE;
+      return Line('t');
     case LineSymbol::kRightTee:
-      return WACS_RTEE;
+      return Line('u');
     case LineSymbol::kTopTee:
-      return WACS_TTEE;
+      return Line('w');
     case LineSymbol::kBottomTee:
-      return WACS_BTEE;
+      return Line('v');
     case LineSymbol::kCross:
-      return WACS_PLUS;
+      return Line('n');
     case LineSymbol::kCheckerBoard:
-      return WACS_CKBOARD;
+      return Line('a');
     case LineSymbol::kBlock:
-      return WACS_BLOCK;
+      return Line('0');
     case LineSymbol::kNone:
       break;
   }
@@ -103,9 +203,9 @@ cchar_t CellCharacter(const ShownGlyph& glyph, attr_t attributes, short pair) {
   if (const cchar_t* line = LineCharacter(glyph.line)) {
     // The line symbol may come with the alternate character set attribute.
     short ignored_pair = 0;
-    getcchar(line, text, &own_attributes, &ignored_pair, nullptr);
+    Ncurses().getcchar(line, text, &own_attributes, &ignored_pair, nullptr);
   }
-  setcchar(&character, text, attributes | own_attributes, pair, nullptr);
+  Ncurses().setcchar(&character, text, attributes | own_attributes, pair, nullptr);
   return character;
 }
 
@@ -125,7 +225,7 @@ cchar_t CellCharacter(const ShownGlyph& glyph, attr_t attributes, short pair) {
 
 // A screen needs cursor addressing; a dumb terminal or a printer has none.
 bool CanPlaceCursor() {
-  const char* cursor_address = tigetstr(const_cast<char*>("cup"));
+  const char* cursor_address = Ncurses().tigetstr(const_cast<char*>("cup"));
   return cursor_address != nullptr && cursor_address != reinterpret_cast<char*>(-1);
 }
 
@@ -147,7 +247,7 @@ void PrepareCrashRestore() {
 }
 
 void AddCrashEscape(const char* capability) {
-  const char* escape = tigetstr(const_cast<char*>(capability));
+  const char* escape = Ncurses().tigetstr(const_cast<char*>(capability));
   if (escape == nullptr || escape == reinterpret_cast<char*>(-1)) return;
   const std::size_t length = std::strlen(escape);
   if (crash_restore.length + length > sizeof crash_restore.escapes) return;
@@ -169,9 +269,10 @@ struct CursesTerminal::Curses {
   // Gives the terminal back as it was before newterm: modes, cursor, and
   // the screen it showed.
   void End() {
-    curs_set(1);
-    endwin();
-    delscreen(screen);
+    const CursesLibrary& curses = Ncurses();
+    curses.curs_set(1);
+    curses.endwin();
+    curses.delscreen(screen);
   }
 };
 
@@ -180,9 +281,10 @@ struct CursesTerminal::Curses {
 
 CursesTerminal::CursesTerminal()
     : curses_(std::make_unique<Curses>()), glyph_shown_(GlyphsTheLocaleShows()) {
+  const CursesLibrary& library = Ncurses();
   PrepareCrashRestore();
   errno = 0;
-  curses_->screen = newterm(nullptr, stdout, stdin);
+  curses_->screen = library.newterm(nullptr, stdout, stdin);
   // A terminal description that could not be read for want of memory is
   // not an unknown terminal.
   if (curses_->screen == nullptr && errno == ENOMEM) throw std::bad_alloc();
@@ -211,20 +313,22 @@ CursesTerminal::~CursesTerminal() {
 }
 
 void CursesTerminal::SetUp() {
-  raw();  // Ctrl+C, Ctrl+S, Ctrl+Z ... arrive as bytes
-  noecho();
-  nonl();  // Enter arrives as CR, and line ends are not translated
+  const CursesLibrary& curses = Ncurses();
+  curses.raw();  // Ctrl+C, Ctrl+S, Ctrl+Z ... arrive as bytes
+  curses.noecho();
+  curses.nonl();  // Enter arrives as CR, and line ends are not translated
   SetCursorVisible(false);
   SetUpColours();
-  size_ = TerminalSize{COLS, LINES};
+  size_ = TerminalSize{*curses.columns, *curses.lines};
 }
 
 void CursesTerminal::SetUpColours() {
   colour_mode_ = ColourMode::kMonochrome;
-  if (!has_colors() || start_color() == ERR) return;
-  colour_mode_ = ChooseColourMode(COLORS, COLOR_PAIRS);
+  const CursesLibrary& curses = Ncurses();
+  if (!curses.has_colors() || curses.start_color() == ERR) return;
+  colour_mode_ = ChooseColourMode(*curses.colours, *curses.colour_pairs);
   for (const PairColours& pair : PairsFor(colour_mode_)) {
-    init_pair(static_cast<short>(pair.pair), static_cast<short>(pair.foreground),
+    curses.init_pair(static_cast<short>(pair.pair), static_cast<short>(pair.foreground),
               static_cast<short>(pair.background));
   }
 }
@@ -238,7 +342,7 @@ void CursesTerminal::Show(const Screen& screen) {
   Redraw();
 }
 
-void CursesTerminal::Beep() { beep(); }
+void CursesTerminal::Beep() { Ncurses().beep(); }
 
 void CursesTerminal::Redraw() {
   WaitUntilLargeEnough();
@@ -248,7 +352,7 @@ void CursesTerminal::Redraw() {
 void CursesTerminal::Draw(const Screen& screen) {
   // Only the cells that changed are written into the window; refresh then
   // sends the terminal only what differs from what it shows.
-  if (!drawn_) erase();
+  if (!drawn_) Ncurses().werase(*Ncurses().stdscr);
   for (int row = 1; row <= Screen::kRows; ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const Cell& cell = screen.At(row, column);
@@ -264,7 +368,10 @@ void CursesTerminal::PutCell(int row, int column, const Cell& cell) {
   const ShownGlyph glyph = ShownGlyphFor(cell.glyph, glyph_shown_[cell.glyph]);
   const cchar_t character =
       CellCharacter(glyph, Attributes(style), static_cast<short>(style.pair));
-  mvadd_wch(row - 1, column - 1, &character);
+  const CursesLibrary& curses = Ncurses();
+  if (curses.wmove(*curses.stdscr, row - 1, column - 1) != ERR) {
+    curses.wadd_wch(*curses.stdscr, &character);
+  }
 }
 
 void CursesTerminal::PlaceCursor(const Screen& screen) {
@@ -272,18 +379,19 @@ void CursesTerminal::PlaceCursor(const Screen& screen) {
   if (shown) {
     // After column 80 the cursor waits at the end of its row.
     const int column = screen.CursorWaiting() ? Screen::kColumns : screen.CursorColumn();
-    move(screen.CursorRow() - 1, column - 1);
+    Ncurses().wmove(*Ncurses().stdscr, screen.CursorRow() - 1, column - 1);
   } else {
     SetCursorVisible(false);  // before the refresh, so it does not flit about
   }
-  leaveok(stdscr, shown ? FALSE : TRUE);
-  refresh();
+  const CursesLibrary& curses = Ncurses();
+  curses.leaveok(*curses.stdscr, shown ? FALSE : TRUE);
+  curses.wrefresh(*curses.stdscr);
   if (shown) SetCursorVisible(true);
 }
 
 void CursesTerminal::SetCursorVisible(bool visible) {
   if (cursor_visible_ == static_cast<int>(visible)) return;
-  curs_set(visible ? 1 : 0);
+  Ncurses().curs_set(visible ? 1 : 0);
   cursor_visible_ = visible ? 1 : 0;
 }
 
@@ -294,10 +402,10 @@ void CursesTerminal::TakeNewSize() {
   winsize window{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
     size_ = TerminalSize{window.ws_col, window.ws_row};
-    resizeterm(window.ws_row, window.ws_col);
+    Ncurses().resizeterm(window.ws_row, window.ws_col);
   }
   // The terminal may have moved or dropped what it showed: paint it all.
-  clearok(curscr, TRUE);
+  Ncurses().clearok(*Ncurses().curscr, TRUE);
   drawn_.reset();
 }
 
@@ -316,13 +424,16 @@ void CursesTerminal::WaitUntilLargeEnough() {
 }
 
 void CursesTerminal::ShowSizeNotice() {
-  erase();
+  const CursesLibrary& curses = Ncurses();
+  curses.werase(*curses.stdscr);
   int row = 0;
   for (const std::string& line : SizeNotice(size_)) {
-    mvaddnstr(row++, 0, line.c_str(), size_.columns);
+    if (curses.wmove(*curses.stdscr, row++, 0) != ERR) {
+      curses.waddnstr(*curses.stdscr, line.c_str(), size_.columns);
+    }
   }
   SetCursorVisible(false);
-  refresh();
+  curses.wrefresh(*curses.stdscr);
   drawn_.reset();
 }
 

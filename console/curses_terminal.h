@@ -21,7 +21,8 @@ namespace morsemid {
 /// input and output must both be the terminal (main checks with isatty).
 ///
 /// Set up by the constructor and restored by the destructor (also when the
-/// terminal has gone away). Before constructing it the program must have
+/// terminal has gone away). The first one loads ncurses; where it cannot be
+/// loaded the program says so and ends with 2, as for an unknown terminal. Before constructing it the program must have
 /// called setlocale(LC_ALL, "") and InstallSignalHandlers(), so that
 /// ncurses leaves those signals to the program's own handlers.
 ///

@@ -30,6 +30,12 @@ class ConversionListener {
   /// text as it stands in the prepared text (UTF-8; a prosign in its
   /// brackets).
   virtual void Keyed(std::string_view sign) { (void)sign; }
+  /// False for a listener that has no use for Keyed (a progress line, a
+  /// batch run that shows nothing): it is never called then, and the
+  /// keyer hands the output many signs in one write instead of one at a
+  /// time, which is what makes a long conversion fast. Every write still
+  /// reaches the output before the next Progress.
+  virtual bool HearsSigns() const { return true; }
   /// How far keying has come: bytes of the input text read so far and in
   /// all, for a progress line. Called now and then, not for every sign.
   virtual void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) {

@@ -39,6 +39,7 @@ class ProgressReporter : public ConversionListener {
 
   void TextRead() override { listener_.TextRead(); }
   void Keyed(std::string_view sign) override { listener_.Keyed(sign); }
+  bool HearsSigns() const override { return listener_.HearsSigns(); }
   void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override {
     done_ = done_bytes;
     total_ = total_bytes;
@@ -125,6 +126,7 @@ void KeyInput(TextSource& text, Tracks& tracks, const OutputWriter& output,
 class StillCounting : public ConversionListener {
  public:
   explicit StillCounting(ConversionListener& listener) : listener_(listener) {}
+  bool HearsSigns() const override { return false; }
   void Progress(std::uint64_t, std::uint64_t total_bytes) override {
     listener_.Progress(0, total_bytes);
   }
@@ -255,6 +257,8 @@ ConversionResult ConvertToStandardOutput(const ConversionRequest& request,
 // the file too, and nothing is replaced.
 class FileBesidePlaying : public ConversionListener {
  public:
+  // The signs are echoed as they are heard, by the playing.
+  bool HearsSigns() const override { return false; }
   // The file's keying is done: it waits for the playing's end, and goes
   // on to commit the file only if the playing ended well.
   void TextKeyed() override {

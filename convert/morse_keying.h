@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,11 @@ namespace morsemid {
 /// the next sign, or a word gap for a blank, and a last gap at Finish. Each
 /// sign is echoed once its stretches are written, a blank once its word gap
 /// is; a blank before the first sign is echoed and writes nothing.
+///
+/// For a listener that hears no sign (HearsSigns() false) nothing is
+/// echoed, and the stretches of many signs are gathered and written
+/// together: at Flush, at Finish, or whenever some thousands are waiting.
+/// The timeline is the same stretch for stretch.
 class Keyer {
  public:
   /// Writes the opening letter gap.
@@ -23,23 +30,51 @@ class Keyer {
   /// One sign: `elements` are its dots and dashes ("." and "-", at least
   /// one); `shown` is its text for the echo.
   void Sign(std::string_view elements, std::string_view shown);
+  /// A sign that is one ASCII character of `alphabet` (`shown`, its text),
+  /// keyed as Sign keys it; false, with nothing keyed, when the character
+  /// has no Morse code there. Without an echo each character's stretches
+  /// are made once.
+  bool Character(std::string_view shown, Alphabet alphabet);
   /// The blank between two words.
   void Blank();
-  /// The gap after the last sign, unless a blank already wrote it.
+  /// Writes the stretches gathered so far, if any.
+  void Flush();
+  /// The gap after the last sign, unless a blank already wrote it; then
+  /// whatever is still gathered.
   void Finish();
 
  private:
+  /// As many stretches as are gathered before they are written: a few
+  /// hundred signs, 32 KiB of MIDI events.
+  static constexpr std::size_t kGathered = 4096;
+
+  void Gather(Stretch stretch);
+
+  /// The stretches of an ASCII sign after the letter gap before it (the
+  /// gap, its elements, the element gaps between them), copied whole.
+  struct Pattern {
+    std::array<Stretch, 16> stretches{};
+    std::uint8_t size = 0;  // 0: not made yet
+  };
+
   TimelineWriter& writer_;
   ConversionListener& listener_;
+  /// The listener hears each sign: every sign is written on its own.
+  const bool echoed_;
   /// The gap still owed after the last sign, if any.
   bool gap_owed_ = false;
   std::vector<Stretch> stretches_;
+  /// Without an echo: how many of stretches_ wait to be written.
+  std::size_t gathered_ = 0;
+  /// Without an echo: the Pattern of each ASCII character, in either
+  /// alphabet.
+  std::array<std::array<Pattern, 128>, 2> patterns_{};
 };
 
 /// Keys the signs of a prepared text, or of a piece of one that holds
 /// whole signs: characters of `alphabet` (UTF-8), in the extended alphabet
 /// prosigns in their brackets ("<AR>", its letters sent as one sign), and
-/// single blanks. A sign with no Morse code there (a text that was not
+/// single blanks. Everything keyed has reached the writer when it returns. A sign with no Morse code there (a text that was not
 /// prepared for it) is "Illegal function call".
 void KeySigns(std::string_view prepared, Alphabet alphabet, Keyer& keyer);
 

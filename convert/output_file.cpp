@@ -215,6 +215,9 @@ void OutputFile::GuardTemporaryName() {
 
 void OutputFile::Append(std::string_view bytes) {
   CheckOpen();
+  // Room for a chunk and the piece that fills it, made once: the buffer
+  // never grows by doubling, copying what it holds each time.
+  if (buffer_.capacity() < kChunkSize) buffer_.reserve(kChunkSize + kChunkSize / 2);
   buffer_.append(bytes);
   if (buffer_.size() >= kChunkSize) WriteBuffer();
 }

@@ -29,14 +29,13 @@ void OnSignal(int signal_number) {
   errno = saved_errno;
 }
 
-// A signal the program was started with ignored (as nohup does with
-// SIGHUP) stays ignored: the user asked for it.
+// One call sets the handler and tells what was there before. A signal the
+// program was started with ignored (as nohup does with SIGHUP) stays
+// ignored, the user asked for it: its old action goes back at once. The
+// signals are blocked meanwhile (InstallSignalHandlers), so none can reach
+// the handler in between; one that came then is dropped as the ignored
+// action returns.
 void Handle(int signal_number) {
-  struct sigaction previous {};
-  if (sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN &&
-      signal_number != SIGWINCH) {
-    return;
-  }
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -45,7 +44,11 @@ void Handle(int signal_number) {
   // descriptor does for a wait; a write to the terminal it interrupts (a
   // progress line) goes on instead of failing.
   action.sa_flags = signal_number == SIGWINCH ? SA_RESTART : 0;
-  sigaction(signal_number, &action, nullptr);
+  struct sigaction previous {};
+  if (sigaction(signal_number, &action, &previous) == 0 && previous.sa_handler == SIG_IGN &&
+      signal_number != SIGWINCH) {
+    sigaction(signal_number, &previous, nullptr);
+  }
 }
 
 // The signals whose default action ends the process, besides the
@@ -62,11 +65,17 @@ void InstallSignalHandlers() {
   if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t before;
+  const bool blocked = sigprocmask(SIG_BLOCK, &all, &before) == 0;
   for (const int signal_number : kEndingSignals) Handle(signal_number);
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
     Handle(signal_number);
   }
   Handle(SIGWINCH);
+  // What came meanwhile is delivered now, to the handlers.
+  if (blocked) sigprocmask(SIG_SETMASK, &before, nullptr);
   // A file grown past the size limit fails its write with EFBIG ("Disk
   // full") instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);

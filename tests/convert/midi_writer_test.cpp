@@ -126,6 +126,35 @@ TEST(MidiWriterTest, FractionalGapsNeverDrift) {
   EXPECT_TRUE(saw_three_bytes);
 }
 
+// The playing time of what was written, at whole units and with fractional
+// gaps: the units of every stretch at the unit's length; at whole units, a
+// write refused as an overflow adds nothing.
+TEST(MidiWriterTest, TellsHowLongWhatItWroteLasts) {
+  Timing fractional = StandardTiming(20);
+  fractional.units[static_cast<std::size_t>(Stretch::kWordGap)] = 9.25;
+  const std::vector<Stretch> timeline{Stretch::kLetterGap, Stretch::kDot, Stretch::kElementGap,
+                                      Stretch::kDash, Stretch::kWordGap, Stretch::kDot,
+                                      Stretch::kLetterGap};
+  for (const Timing& timing : {StandardTiming(20), StandardTiming(7), fractional}) {
+    double units = 0;
+    for (const Stretch stretch : timeline) units += timing.UnitsOf(stretch);
+    const double expected = units * static_cast<double>(timing.unit_microseconds) / 1e6;
+    MemorySink sink;
+    MidiWriter writer(sink, timing, "");
+    EXPECT_EQ(writer.seconds(), 0.0);
+    writer.Write(timeline);
+    EXPECT_NEAR(writer.seconds(), expected, 1e-12) << timing.wpm;
+    writer.Write(timeline);
+    EXPECT_NEAR(writer.seconds(), 2 * expected, 1e-12) << timing.wpm;
+  }
+  MemorySink sink;
+  MidiWriter writer(sink, StandardTiming(20), "", kMorseKey, 12);
+  writer.Write({timeline.data(), 1});
+  const double before = writer.seconds();
+  EXPECT_THROW(writer.Write(timeline), ErrorStop);
+  EXPECT_EQ(writer.seconds(), before);
+}
+
 }  // namespace
 }  // namespace morsemid
 

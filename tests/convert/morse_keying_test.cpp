@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "core/error_stop.h"
 #include "convert/morse_table.h"
@@ -122,6 +124,61 @@ TEST(KeyTextTest, ASignIsEchoedWhole) {
   listener.log = &log;
   KeyText("<AR>Ü", writer, listener, Alphabet::kExtended);
   EXPECT_EQ(log, "_/.^-^.^-^./[<AR>]_.^.^-^-/[Ü]_/");
+}
+
+// A listener with no use for the signs (a progress line, a batch run): it
+// hears none of them, and the output gets many signs in each write.
+class NoEcho : public RecordingListener {
+ public:
+  bool HearsSigns() const override { return false; }
+};
+
+// Counts the writes; each keeps its stretches between "/" in the log.
+std::size_t Writes(const std::string& log) {
+  return static_cast<std::size_t>(std::count(log.begin(), log.end(), '/'));
+}
+
+TEST(KeyTextTest, WithoutAnEchoTheSameTimelineComesInFewWrites) {
+  std::string long_text;
+  for (int i = 0; i < 600; ++i) long_text += "0.? ";  // past a gathering's few thousand stretches
+  const std::pair<std::string, Alphabet> cases[] = {
+      {"", Alphabet::kStandard},          {" ", Alphabet::kStandard},
+      {"E", Alphabet::kStandard},         {" E ", Alphabet::kStandard},
+      {"CQ DE", Alphabet::kStandard},     {long_text, Alphabet::kStandard},
+      {"<SK> E", Alphabet::kExtended},    {"E<BT>É Ĝ! $$E$", Alphabet::kExtended},
+  };
+  for (const auto& [text, alphabet] : cases) {
+    RecordingWriter echoed_writer;
+    RecordingListener echoed;
+    KeyText(text, echoed_writer, echoed, alphabet);
+
+    std::string log;
+    RecordingWriter writer;
+    writer.log = &log;
+    NoEcho listener;
+    listener.log = &log;
+    KeyText(text, writer, listener, alphabet);
+    EXPECT_EQ(writer.symbols(), echoed_writer.symbols()) << text.substr(0, 20);
+    EXPECT_EQ(listener.echo, "") << text.substr(0, 20);
+    EXPECT_EQ(log.find('['), std::string::npos) << text.substr(0, 20);
+    // The signs in one write and the closing gap in another; a few writes
+    // for the long text, far from one a sign.
+    EXPECT_LE(Writes(log), text.size() < 100 ? 2u : text.size() / 100) << text.substr(0, 20);
+  }
+}
+
+// Each piece of a text reaches the output before the listener hears how far
+// keying has come: nothing keyed stays gathered past KeySigns.
+TEST(KeyTextTest, WithoutAnEchoEveryPieceIsWrittenWhenItIsKeyed) {
+  RecordingWriter writer;
+  NoEcho listener;
+  Keyer keyer(writer, listener);
+  KeySigns("ET", Alphabet::kStandard, keyer);
+  EXPECT_EQ(writer.symbols(), "_._-");
+  KeySigns(" E", Alphabet::kStandard, keyer);
+  EXPECT_EQ(writer.symbols(), "_._-|.");
+  keyer.Finish();
+  EXPECT_EQ(writer.symbols(), "_._-|._");
 }
 
 TEST(KeyTextTest, CharacterWithoutCodeIsRefused) {

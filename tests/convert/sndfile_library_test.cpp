@@ -1,5 +1,5 @@
 #include "convert/outputs/sndfile/sndfile_library.h"
-#include "convert/shared_library.h"
+#include "core/shared_library.h"
 
 #include <gtest/gtest.h>
 

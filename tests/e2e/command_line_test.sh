@@ -74,4 +74,19 @@ grep -qF 'the terminal type "x\e]2;PWNED\x07" is unknown' "$WORK/stderr" ||
   fail "unknown terminal message: $(cat -v "$WORK/stderr")"
 grep -q $'\e' "$WORK/stderr" && fail "an Esc reached standard error"
 
+# Without the terminal library (here one that cannot be loaded, found
+# first) the screens are refused as for an unknown terminal, and a batch
+# conversion, which never loads it, still runs.
+new_dir
+mkdir "$DIR/lib" && echo "not a library" > "$DIR/lib/libncursesw.so.6"
+start_program --env "LD_LIBRARY_PATH=$DIR/lib"
+expect_exit 2
+grep -qF 'morsemid: the screens need the ncurses library: ' "$WORK/stderr" ||
+  fail "missing library message: $(cat -v "$WORK/stderr")"
+grep -qF 'libncursesw.so.6' "$WORK/stderr" || fail "the library is not named: $(cat -v "$WORK/stderr")"
+echo E > "$DIR/E.TXT"
+(cd "$DIR" && LD_LIBRARY_PATH="$DIR/lib" "$MORSEMID" --wpm 20 E > /dev/null 2> batch.err) ||
+  fail "a batch run needed the terminal library: $(cat "$DIR/batch.err")"
+[ -s "$DIR/E.MID" ] || fail "the batch run wrote no file"
+
 finish

@@ -3,7 +3,8 @@
 # include nothing of the console, the screens, the program driver or
 # curses, and the conversion's library links no curses.
 # Arguments: the source tree, a program linked from morsemid_convert alone
-# (the probe), and morsemid itself (which must link curses).
+# (the probe), and morsemid itself (which loads curses only when the
+# screens start).
 set -euo pipefail
 source_dir=$1 probe=$2 program=$3
 failures=0
@@ -60,13 +61,17 @@ needed() {
   readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\].*/\1/p'
 }
 readonly kCurses='curses|tinfo'
-# morsemid itself links curses: the reading below would see it.
-needed "$program" | grep -qE "$kCurses" ||
-  fail "morsemid names no curses library among: $(needed "$program" | tr '\n' ' ')"
+needed "$program" | grep -q '^libc\.so' || fail "morsemid's libraries could not be read"
 needed "$probe" | grep -q '^libc\.so' || fail "the probe's libraries could not be read"
 if curses=$(needed "$probe" | grep -E "$kCurses"); then
   fail "morsemid_convert links curses: $(echo "$curses" | tr '\n' ' ')"
 fi
+# morsemid loads curses when the screens start, not with the program: a
+# batch run starts without it. It names the library it loads.
+if curses=$(needed "$program" | grep -E "$kCurses"); then
+  fail "morsemid links curses at its start: $(echo "$curses" | tr '\n' ' ')"
+fi
+grep -qF 'libncursesw.so.6' "$program" || fail "morsemid names no curses library to load"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"

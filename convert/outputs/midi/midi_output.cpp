@@ -64,14 +64,10 @@ class MidiOutputWriter : public OutputWriter {
  public:
   MidiOutputWriter(ByteSink& sink, const Timing& timing, const std::string& header,
                    std::uint8_t key, std::optional<std::uint32_t> known_length)
-      : writer_(sink, timing, header, key, MidiWriter::kMaxFileBytes, known_length),
-        clock_(timing) {}
+      : writer_(sink, timing, header, key, MidiWriter::kMaxFileBytes, known_length) {}
 
-  void Write(std::span<const Stretch> stretches) override {
-    writer_.Write(stretches);
-    clock_.Advance(stretches);
-  }
-  double seconds() const override { return clock_.seconds(); }
+  void Write(std::span<const Stretch> stretches) override { writer_.Write(stretches); }
+  double seconds() const override { return writer_.seconds(); }
   OutputFigures Finish() override {
     const std::uint32_t length = writer_.Finish();
     OutputFigures figures;
@@ -82,7 +78,6 @@ class MidiOutputWriter : public OutputWriter {
 
  private:
   MidiWriter writer_;
-  PlayingClock clock_;
 };
 
 std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {

@@ -25,8 +25,19 @@ MidiWriter::MidiWriter(ByteSink& sink, const Timing& timing, std::string_view he
       const auto stretch = static_cast<Stretch>(kind);
       const auto units = static_cast<std::int64_t>(timing_.UnitsOf(stretch));
       events[static_cast<std::size_t>(kind)] = EventEnding(stretch, units * kTicksPerUnit);
+      fixed_units_[static_cast<std::size_t>(kind)] = static_cast<std::uint64_t>(units);
     }
     fixed_events_ = events;
+    for (std::size_t first = 0; first < kStretchKinds; ++first) {
+      for (std::size_t second = 0; second < kStretchKinds; ++second) {
+        EventPair& pair = fixed_pairs_[first * kStretchKinds + second];
+        std::memcpy(pair.bytes.data(), events[first].bytes.data(), events[first].size);
+        std::memcpy(pair.bytes.data() + events[first].size, events[second].bytes.data(),
+                    events[second].size);
+        pair.size = static_cast<std::uint8_t>(events[first].size + events[second].size);
+        pair.units = static_cast<std::uint32_t>(fixed_units_[first] + fixed_units_[second]);
+      }
+    }
   }
   length_ = header.size();
   if (!known_length_) {
@@ -57,18 +68,33 @@ void MidiWriter::Write(std::span<const Stretch> stretches) {
     for (const Stretch stretch : stretches) AppendEvent(stretch);
     piece = events_;
   } else {
-    // Every event is copied whole into room for eight bytes, and the next
-    // one starts where its own bytes end. The buffer only grows: resizing
-    // it down and up again for every sign would clear what it gains.
-    const std::size_t room = stretches.size() * sizeof(Event::bytes);
+    // The events of every two stretches are copied whole into room for
+    // sixteen bytes, and the next ones start where their own bytes end; a
+    // last stretch on its own, into room for eight. The buffer only grows:
+    // resizing it down and up again for every sign would clear what it
+    // gains.
+    const std::size_t room = stretches.size() * sizeof(Event::bytes) + sizeof(EventPair::bytes);
     if (events_.size() < room) events_.resize(room);
+    const std::array<Event, kStretchKinds>& fixed = *fixed_events_;
     char* end = events_.data();
-    for (const Stretch stretch : stretches) {
-      const Event& event = (*fixed_events_)[static_cast<std::size_t>(stretch)];
-      std::memcpy(end, event.bytes.data(), sizeof(Event::bytes));
-      end += event.size;
+    std::uint64_t units = units_written_;
+    std::size_t at = 0;
+    for (; at + 1 < stretches.size(); at += 2) {
+      const EventPair& pair = fixed_pairs_[static_cast<std::size_t>(stretches[at]) * kStretchKinds +
+                                           static_cast<std::size_t>(stretches[at + 1])];
+      std::memcpy(end, pair.bytes.data(), sizeof(EventPair::bytes));
+      end += pair.size;
+      units += pair.units;
+    }
+    if (at < stretches.size()) {
+      const auto kind = static_cast<std::size_t>(stretches[at]);
+      std::memcpy(end, fixed[kind].bytes.data(), sizeof(Event::bytes));
+      end += fixed[kind].size;
+      units += fixed_units_[kind];
     }
     piece = std::string_view(events_.data(), static_cast<std::size_t>(end - events_.data()));
+    // Counted only once the piece is sure to be written.
+    if (length_ + piece.size() + kEndOfTrack.size() <= max_bytes_) units_written_ = units;
   }
   if (length_ + piece.size() + kEndOfTrack.size() > max_bytes_) {
     throw ErrorStop(kOverflow, "while writing the MIDI file (a MIDI file holds at most " +
@@ -112,6 +138,12 @@ void MidiWriter::AppendEvent(Stretch stretch) {
   const Event event = EventEnding(stretch, tick - position_ticks_);
   position_ticks_ = tick;
   events_.append(event.bytes.data(), event.size);
+}
+
+double MidiWriter::seconds() const {
+  const double units =
+      fixed_events_ ? static_cast<double>(units_written_) : position_units_;
+  return units * static_cast<double>(timing_.unit_microseconds) / 1e6;
 }
 
 std::uint32_t MidiWriter::Finish() {

@@ -56,6 +56,10 @@ class MidiWriter : public TimelineWriter {
   /// Closes the track and fixes it up. Returns the file's length.
   std::uint32_t Finish();
 
+  /// How long the stretches written so far play, in seconds: counted in
+  /// the same pass that lays their events down.
+  double seconds() const;
+
  private:
   /// One note event: its delta, status, key and velocity.
   struct Event {
@@ -76,6 +80,18 @@ class MidiWriter : public TimelineWriter {
   std::uint64_t length_ = 0;
   /// The event of each kind of stretch, when every one is whole units.
   std::optional<std::array<Event, kStretchKinds>> fixed_events_;
+  /// Then the units of each kind, and the units written so far.
+  std::array<std::uint64_t, kStretchKinds> fixed_units_{};
+  std::uint64_t units_written_ = 0;
+  /// Then too the events of two stretches in a row, for every two kinds
+  /// (the first kind times kStretchKinds plus the second): a timeline is
+  /// laid down two stretches at a time.
+  struct EventPair {
+    std::array<char, 16> bytes{};  // at most 14 used; copied whole
+    std::uint8_t size = 0;
+    std::uint32_t units = 0;
+  };
+  std::array<EventPair, kStretchKinds * kStretchKinds> fixed_pairs_{};
   std::string events_;
   std::optional<std::uint32_t> known_length_;
   /// The status, key and velocity of the last event, held back.
