@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 #include <stdexcept>
 
 #include "convert/outputs/flac/flac_encoder.h"
@@ -56,7 +55,9 @@ FlacPieceEncoder::FlacPieceEncoder(const FlacLibrary& flac, int rate, std::strin
   target_ = static_cast<std::size_t>(FirstPieceSamples(rate));
   info_.min_block = kFlacBlockSize;
   info_.max_block = kFlacBlockSize;
-  info_.min_frame = std::numeric_limits<std::uint32_t>::max();
+  // As libFLAC starts it, and leaves it for a stream without frames: the
+  // largest 24 bits hold.
+  info_.min_frame = 0xFFFFFF;
   info_.sample_rate = static_cast<std::uint32_t>(rate);
   workers_ = std::make_unique<PieceWorkers>(
       jobs,
@@ -155,7 +156,6 @@ void FlacPieceEncoder::Finish() {
   // The last piece, short; or the only one, empty, for the metadata.
   if (!piece_.empty() || workers_->submitted() == 0) Cut();
   workers_->Finish();
-  if (info_.min_frame > info_.max_frame) info_.min_frame = 0;
   info_.md5 = md5_.Finish();
   sink_.WriteAt(kFlacStreamInfoOffset, FlacStreamInfoBytes(info_));
 }
