@@ -24,6 +24,27 @@ constexpr std::array<std::uint32_t, 64> kSine{
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb,
     0xeb86d391};
 
+// One step of a round: `f` the round's function of b, c and d.
+template <typename Function>
+inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                 std::uint32_t word, std::size_t i, Function f) {
+  a = b + std::rotl(a + f(b, c, d) + kSine[i] + word, kShift[i]);
+}
+
+// The 16 steps of one round, the four values turning one place each step
+// (unrolled, so that the turning is only a renaming).
+template <typename Function, typename Index>
+inline void Round(std::array<std::uint32_t, 4>& v, const std::array<std::uint32_t, 16>& word,
+                  std::size_t first, Function f, Index g) {
+#pragma GCC unroll 16
+  for (std::size_t i = first; i < first + 16; i += 4) {
+    Step(v[0], v[1], v[2], v[3], word[g(i)], i, f);
+    Step(v[3], v[0], v[1], v[2], word[g(i + 1)], i + 1, f);
+    Step(v[2], v[3], v[0], v[1], word[g(i + 2)], i + 2, f);
+    Step(v[1], v[2], v[3], v[0], word[g(i + 3)], i + 3, f);
+  }
+}
+
 }  // namespace
 
 void Md5::Transform(const unsigned char* block) {
@@ -34,33 +55,17 @@ void Md5::Transform(const unsigned char* block) {
               static_cast<std::uint32_t>(block[4 * i + 2]) << 16 |
               static_cast<std::uint32_t>(block[4 * i + 3]) << 24;
   }
-  auto [a, b, c, d] = state_;
-  for (std::size_t i = 0; i < 64; ++i) {
-    std::uint32_t f = 0;
-    std::size_t g = 0;
-    if (i < 16) {
-      f = (b & c) | (~b & d);
-      g = i;
-    } else if (i < 32) {
-      f = (d & b) | (~d & c);
-      g = (5 * i + 1) % 16;
-    } else if (i < 48) {
-      f = b ^ c ^ d;
-      g = (3 * i + 5) % 16;
-    } else {
-      f = c ^ (b | ~d);
-      g = (7 * i) % 16;
-    }
-    const std::uint32_t rotated = std::rotl(a + f + kSine[i] + word[g], kShift[i]);
-    a = d;
-    d = c;
-    c = b;
-    b += rotated;
-  }
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
+  std::array<std::uint32_t, 4> v = state_;
+  using U = std::uint32_t;
+  Round(v, word, 0, [](U b, U c, U d) { return (b & c) | (~b & d); },
+        [](std::size_t i) { return i; });
+  Round(v, word, 16, [](U b, U c, U d) { return (d & b) | (~d & c); },
+        [](std::size_t i) { return (5 * i + 1) % 16; });
+  Round(v, word, 32, [](U b, U c, U d) { return b ^ c ^ d; },
+        [](std::size_t i) { return (3 * i + 5) % 16; });
+  Round(v, word, 48, [](U b, U c, U d) { return c ^ (b | ~d); },
+        [](std::size_t i) { return (7 * i) % 16; });
+  for (std::size_t i = 0; i < 4; ++i) state_[i] += v[i];
 }
 
 void Md5::Update(std::span<const unsigned char> bytes) {

@@ -1,7 +1,6 @@
 #include "convert/outputs/flac/flac_pieces.h"
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 
 #include "convert/outputs/flac/flac_encoder.h"
@@ -122,17 +121,6 @@ void FlacPieceEncoder::WritePiece(std::int64_t index, EncodedPiece& piece) {
 
 void FlacPieceEncoder::Encode(std::span<const std::int16_t> pcm) {
   if (finished_) throw IllegalFunctionCall(where_ + " (the encoder is closed)");
-  // The MD5 is of the samples as little-endian 16-bit values.
-  if constexpr (std::endian::native == std::endian::little) {
-    md5_.Update({reinterpret_cast<const unsigned char*>(pcm.data()), pcm.size_bytes()});
-  } else {
-    for (const std::int16_t sample : pcm) {
-      const auto value = static_cast<std::uint16_t>(sample);
-      const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xFF),
-                                      static_cast<unsigned char>(value >> 8)};
-      md5_.Update(bytes);
-    }
-  }
   info_.total_samples += pcm.size();
   while (!pcm.empty()) {
     if (piece_.capacity() < target_) piece_.reserve(target_);
@@ -145,6 +133,7 @@ void FlacPieceEncoder::Encode(std::span<const std::int16_t> pcm) {
 }
 
 void FlacPieceEncoder::Cut() {
+  md5_.Add(piece_);
   workers_->Submit(std::move(piece_));
   piece_ = {};
   target_ = static_cast<std::size_t>(kPieceSamples);

@@ -10,7 +10,7 @@
 #include "convert/outputs/encoding/pcm_encoder.h"
 #include "convert/outputs/encoding/piece_workers.h"
 #include "convert/outputs/flac/flac_frames.h"
-#include "core/md5.h"
+#include "convert/outputs/flac/pcm_md5.h"
 
 namespace morsemid {
 
@@ -28,7 +28,7 @@ struct FlacLibrary;
 /// worker then gives each frame its number in the whole file (with its
 /// CRC-8 and CRC-16). The first piece's metadata opens the file, and
 /// STREAMINFO is written over at the end: the frame sizes, the length, and
-/// the MD5 of the whole PCM, computed here in order as the samples arrive.
+/// the MD5 of the whole PCM, computed in order on a thread of its own.
 class FlacPieceEncoder : public PcmEncoder {
  public:
   /// Throws PieceWorkers::NoThreads when not one worker could be started
@@ -57,7 +57,7 @@ class FlacPieceEncoder : public PcmEncoder {
   std::string title_;
   EncodedSink& sink_;
   std::string where_;
-  Md5 md5_;
+  PcmMd5 md5_;  // of the whole PCM, piece by piece in order
   std::vector<std::int16_t> piece_;  // the piece being gathered
   std::size_t target_ = 0;           // its length when whole
   FlacStreamInfo info_;
