@@ -50,7 +50,12 @@ PY
 ) || fail "the hour at --jobs 15 failed"
 flac -t -s HOUR.FLAC 2>err || fail "flac -t of the hour: $(cat err)"
 echo "an hour at --jobs 15: $(metaflac --show-total-samples HOUR.FLAC) samples, peak $peak KiB"
-[ "${peak:-999999}" -lt 65536 ] || fail "peak memory of the hour at --jobs 15: $peak KiB"
+# (The sanitizers keep freed memory aside and shadow all of it: no bound
+# holds there.)
+libraries=$(ldd "$MORSEMID" 2>/dev/null || true)
+if ! grep -q libasan <<<"$libraries"; then
+  [ "${peak:-999999}" -lt 65536 ] || fail "peak memory of the hour at --jobs 15: $peak KiB"
+fi
 
 # Without libFLAC (a library of that name without its functions, found
 # first): a usage error that names it, exit 2, no file.
