@@ -54,6 +54,10 @@ struct AudioSummary {
   bool bitrate_raised = false;
 };
 
+/// Audio of at most this many seconds is encoded on one core: pieces would
+/// gain it little.
+inline constexpr std::int64_t kOneCoreSeconds = 60;
+
 /// The threads `asked` for (AudioSettings::jobs): every core for 0.
 int JobsFor(int asked);
 

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <exception>
 #include <new>
 #include <system_error>
 
@@ -76,6 +77,7 @@ void PieceWorkers::Write(bool all) {
       if (all) {
         piece_done_.wait(lock, [&] { return done_.count(written_) > 0 || !failure_.empty(); });
       }
+      if (stop_) std::rethrow_exception(stop_);
       if (out_of_memory_) throw ErrorStop("Out of memory", where_ + " (" + library_ + ")");
       if (!failure_.empty()) throw ErrorStop("Device I/O error", where_ + " (" + failure_ + ")");
       const auto found = done_.find(written_);
@@ -101,8 +103,13 @@ void PieceWorkers::Work() {
     EncodedPiece encoded;
     std::string failure;
     bool out_of_memory = false;
+    std::exception_ptr stop;
     try {
       encoded = encode_(piece.index, std::move(piece.samples));
+    } catch (const ErrorStop& error) {
+      // A stop of the worker's own ("Disk full" ...) says it all.
+      stop = std::current_exception();
+      failure = error.what();
     } catch (const std::bad_alloc&) {
       out_of_memory = true;
       failure = "out of memory";
@@ -116,6 +123,7 @@ void PieceWorkers::Work() {
         if (failure_.empty()) {
           failure_ = failure;
           out_of_memory_ = out_of_memory;
+          stop_ = stop;
         }
       } else {
         done_[piece.index] = std::move(encoded);

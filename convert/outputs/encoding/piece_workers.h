@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -31,8 +32,8 @@ struct EncodedPiece {
 ///
 /// The workers take no signals: those reach the caller's thread, which acts
 /// on them between blocks. A worker's failure comes back on the caller's
-/// thread as an ErrorStop: "Out of memory" for std::bad_alloc, "Device I/O
-/// error" naming what failed for anything else.
+/// thread as an ErrorStop: the worker's own, "Out of memory" for
+/// std::bad_alloc, "Device I/O error" naming what failed for anything else.
 class PieceWorkers {
  public:
   /// Not even one thread could be started: nothing has been encoded, and
@@ -86,6 +87,7 @@ class PieceWorkers {
   std::deque<Piece> queue_;
   std::map<std::int64_t, EncodedPiece> done_;
   std::string failure_;
+  std::exception_ptr stop_;
   bool out_of_memory_ = false;
   bool stopping_ = false;
   std::vector<std::thread> workers_;

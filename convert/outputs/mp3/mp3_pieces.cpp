@@ -11,10 +11,9 @@
 namespace morsemid {
 namespace {
 
-// The first piece a minute long, so that a minute of audio or less is
-// encoded on one core; the later ones a fixed number of samples (16 s at 16 kHz, 5 s at
-// 48 kHz), so that the pieces out at once stay a few megabytes at any rate.
-constexpr std::int64_t kFirstPieceSeconds = 60;
+// The first piece as long as the audio encoded on one core; the later ones
+// a fixed number of samples (16 s at 16 kHz, 5 s at 48 kHz), so that the
+// pieces out at once stay a few megabytes at any rate.
 constexpr std::int64_t kPieceSamples = 256 * 1024;
 
 struct EncoderFigures {
@@ -79,7 +78,7 @@ Mp3PieceEncoder::Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Pla
     throw ErrorStop("Device I/O error", where_ + " (libmp3lame: settings)");
   }
   start_ = plan.tagged ? 0 : plan.dropped;
-  target_ = kFirstPieceSeconds * rate;
+  target_ = kOneCoreSeconds * rate;
 
   tags_ = OpenMp3Encoder(lame, rate, plan.bitrate_kbps, false);
   if (tags_ == nullptr) throw ErrorStop("Out of memory", where_ + " (libmp3lame)");

@@ -77,9 +77,11 @@ TEST(PieceWorkersTest, KeepsNoMorePiecesOutThanTwoBeyondItsWorkers) {
   EXPECT_LE(most, 3 + 2 + 1);
 }
 
+enum class Failure { kMemory, kCodec, kDisk };
+
 struct FailureCase {
   const char* name;
-  bool out_of_memory;
+  Failure failure;
   const char* message;
   const char* where;
 };
@@ -92,7 +94,8 @@ TEST_P(PieceWorkersFailureTest, AWorkersFailureStopsTheCallerWithWhatFailed) {
       4,
       [&](std::int64_t index, std::vector<std::int16_t> samples) {
         if (index == 5) {
-          if (failure.out_of_memory) throw std::bad_alloc();
+          if (failure.failure == Failure::kMemory) throw std::bad_alloc();
+          if (failure.failure == Failure::kDisk) throw ErrorStop("Disk full", "while writing X.WAV");
           throw std::runtime_error("libtest: error -3");
         }
         return Tag(index, std::move(samples));
@@ -111,8 +114,10 @@ TEST_P(PieceWorkersFailureTest, AWorkersFailureStopsTheCallerWithWhatFailed) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, PieceWorkersFailureTest,
     ::testing::Values(
-        FailureCase{"memory", true, "Out of memory", "while writing X.FLAC (libtest)"},
-        FailureCase{"codec", false, "Device I/O error", "while writing X.FLAC (libtest: error -3)"}),
+        FailureCase{"memory", Failure::kMemory, "Out of memory", "while writing X.FLAC (libtest)"},
+        FailureCase{"codec", Failure::kCodec, "Device I/O error",
+                    "while writing X.FLAC (libtest: error -3)"},
+        FailureCase{"its_own_stop", Failure::kDisk, "Disk full", "while writing X.WAV"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
