@@ -11,8 +11,6 @@
 namespace morsemid {
 namespace {
 
-static_assert(FlacPieceEncoder::kPieceSamples % kFlacBlockSize == 0);
-
 constexpr std::int64_t kFirstPieceSeconds = 60;
 
 // A piece's frame number of its first frame in the whole file.

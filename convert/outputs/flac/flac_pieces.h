@@ -10,6 +10,7 @@
 #include "convert/outputs/encoding/pcm_encoder.h"
 #include "convert/outputs/encoding/piece_workers.h"
 #include "convert/outputs/flac/flac_frames.h"
+#include "convert/outputs/flac/flac_stream.h"
 #include "convert/outputs/flac/pcm_md5.h"
 
 namespace morsemid {
@@ -45,7 +46,7 @@ class FlacPieceEncoder : public PcmEncoder {
   /// The samples of the first piece and of each later one at `rate` Hz:
   /// whole blocks.
   static std::int64_t FirstPieceSamples(int rate);
-  static constexpr std::int64_t kPieceSamples = 64 * 4096;
+  static constexpr std::int64_t kPieceSamples = 64 * std::int64_t{kFlacBlockSize};
 
  private:
   EncodedPiece EncodePiece(std::int64_t index, std::vector<std::int16_t> samples) const;
