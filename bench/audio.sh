@@ -15,6 +15,12 @@
 #     ebook2cw's MP3 file of the same text at the same settings;
 #  6. the WAV file of a 64 KiB text (WAV_BYTES; 9 hours, 1.1 GB) at
 #     --jobs 1 and on every core, against cp of it.
+#  7. the FLAC file of the same two texts at --jobs 1 and on every core,
+#     against the flac tool encoding the WAV file of the same text (the
+#     peer reference: the WAV file is written first, untimed; a text past
+#     256 KiB is piped to it instead, its WAV file being tens of GB, and
+#     then the time includes writing the WAV), and against ebook2cw's MP3
+#     of the text, with the peak memory of the run on every core.
 # Usage: bench/audio.sh [path/to/morsemid]   (default build/morsemid)
 set -euo pipefail
 binary=$(readlink -f "${1:-build/morsemid}")
@@ -164,3 +170,39 @@ awk -v a="$one_us" -v b="$all_us" -v p="$copy_us" -v n="$n" -v s="$(stat -c %s A
   printf "WAV of MEDIUM.TXT (%d bytes), %d round(s): --jobs 1 %.2f s (%.2f x cp), every core %.2f s (%.2f x cp), cp %.2f s\n",
          s, n, a / n / 1e6, a / p, b / n / 1e6, b / p, p / n / 1e6 }'
 rm -f ONE.WAV ALL.WAV COPY.WAV
+
+# 7. FLAC on one core and every core, against the flac tool encoding the
+# WAV file of the same text, and against ebook2cw's MP3 of it.
+for name in english big; do
+  n=$rounds
+  [ "$name" = big ] && n=${BIG_ROUNDS:-1}
+  piped=false
+  [ "$(stat -c %s "${name^^}.TXT")" -gt 262144 ] && piped=true
+  rm -f PEER.WAV
+  $piped || "$binary" --long --wpm 20 -o PEER.WAV "$name" >/dev/null
+  one_us=0 all_us=0 flac_us=0 peer_us=0
+  for ((i = 0; i < n; i++)); do
+    rm -f ONE.FLAC ALL.FLAC PEER.FLAC peer/*.mp3
+    t0=$(now); "$binary" --long --wpm 20 --jobs 1 -o ONE.FLAC "$name" >/dev/null; t1=$(now)
+    "$binary" --long --wpm 20 -o ALL.FLAC "$name" >/dev/null; t2=$(now)
+    if $piped; then
+      "$binary" --long --wpm 20 --format wav -o - "$name" | flac -s -f --ignore-chunk-sizes -o PEER.FLAC -
+    else
+      flac -s -f -o PEER.FLAC PEER.WAV
+    fi
+    t3=$(now)
+    (cd peer && ebook2cw -w 20 -f 740 -s 16000 -b 32 "${name^^}.TXT" >/dev/null 2>&1); t4=$(now)
+    one_us=$((one_us + t1 - t0)) all_us=$((all_us + t2 - t1))
+    flac_us=$((flac_us + t3 - t2)) peer_us=$((peer_us + t4 - t3))
+  done
+  cmp -s ONE.FLAC ALL.FLAC || { echo "FLAC: --jobs 1 and every core differ" >&2; exit 1; }
+  awk -v a="$one_us" -v b="$all_us" -v f="$flac_us" -v p="$peer_us" -v n="$n" -v c="$cores" \
+    -v t="${name^^}.TXT" -v s="$(stat -c %s "${name^^}.TXT")" -v how="$($piped && echo "WAV piped to flac" || echo "flac of the WAV file")" \
+    -v ours="$(stat -c %s ALL.FLAC)" -v theirs="$(stat -c %s PEER.FLAC)" 'BEGIN {
+    printf "FLAC of %s (%d bytes), %d round(s): --jobs 1 %.2f s (%.2f x %s, %.2f x ebook2cw MP3), %d cores %.2f s (%.2f x %s, %.2f x ebook2cw MP3, %.1f x faster), %s %.2f s, ebook2cw %.2f s; %d bytes, the flac tool %d\n",
+           t, s, n, a / n / 1e6, a / f, how, a / p, c, b / n / 1e6, b / f, how, b / p, a / b, how, f / n / 1e6, p / n / 1e6, ours, theirs }'
+  if [ -x /usr/bin/time ]; then
+    peak=$(/usr/bin/time -f %M "$binary" --long --wpm 20 -o ALL.FLAC "$name" 2>&1 >/dev/null | tail -1)
+    echo "peak memory, flac on $cores cores, ${name^^}.TXT: $((peak / 1024)) MiB ($peak KiB)"
+  fi
+done

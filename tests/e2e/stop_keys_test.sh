@@ -59,9 +59,9 @@ stop_once() {
 
 # Sizes that keep each conversion going for a few seconds at 20 WPM; a
 # MIDI file of the longest text without --long takes a moment only, so
-# its keys mostly meet the completion notice. MP3 is encoded on every core:
-# its text is longer.
-declare -A size=([mid]=32000 [wav]=60000 [flac]=12000 [ogg]=2500 [opus]=1200 [mp3]=30000)
+# its keys mostly meet the completion notice. MP3 and FLAC are encoded on
+# every core: their texts are longer (FLAC's past 32767 bytes, --long).
+declare -A size=([mid]=32000 [wav]=60000 [flac]=120000 [ogg]=2500 [opus]=1200 [mp3]=30000)
 for format in mid wav flac ogg opus mp3; do
   new_dir
   words "${size[$format]}" > "$DIR/BIG.TXT"
@@ -71,8 +71,9 @@ for format in mid wav flac ogg opus mp3; do
     (cd "$DIR" && "$MORSEMID" --wpm 20 --format "$format" --long BIG >/dev/null &&
       mv "BIG.$(extension "$format")" "complete.$(extension "$format")")
   fi
-  # WAV is written fast: its text needs more than 32767 bytes, --long.
-  long=(); [ "$format" = wav ] && long=(--long)
+  # WAV and FLAC are written fast: their texts need more than 32767 bytes,
+  # --long.
+  long=(); { [ "$format" = wav ] || [ "$format" = flac ]; } && long=(--long)
   stop_once "$format" C-c 130 "${long[@]}"
   stop_once "$format" Escape 0 "${long[@]}"
 done

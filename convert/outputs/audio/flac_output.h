@@ -5,7 +5,7 @@
 
 namespace morsemid {
 
-/// FLAC files, written through libsndfile.
+/// FLAC files, encoded by libFLAC (on every core for a long recording).
 const OutputHandler& FlacOutput();
 /// The codec its writer is made with.
 const SndfileCodec& FlacCodec();
