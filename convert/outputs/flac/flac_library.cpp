@@ -1,6 +1,6 @@
 #include "convert/outputs/flac/flac_library.h"
 
-#include "convert/shared_library.h"
+#include "core/shared_library.h"
 
 namespace morsemid {
 namespace {
