@@ -80,11 +80,7 @@ bool Find(void* handle, const char* symbol, Pointer& into, std::string& error) {
   return Resolve(handle, kCursesLibraryName, symbol, into, error);
 }
 
-struct LoadedCurses {
-  CursesLibrary library;
-  bool loaded = false;
-  std::string error;
-};
+using LoadedCurses = LoadedLibrary<CursesLibrary>;
 
 LoadedCurses LoadCurses() {
   LoadedCurses result;

@@ -33,4 +33,21 @@ bool Resolve(void* library, const char* library_name, const char* symbol, Functi
   return true;
 }
 
+/// A library's functions as loaded once, or why they could not be.
+template <typename Library>
+struct LoadedLibrary {
+  Library library{};
+  bool loaded = false;
+  std::string error;
+
+  /// The functions, or nullptr with the reason in `why` (where given).
+  const Library* Found(std::string* why) const {
+    if (!loaded) {
+      if (why != nullptr) *why = error;
+      return nullptr;
+    }
+    return &library;
+  }
+};
+
 }  // namespace morsemid

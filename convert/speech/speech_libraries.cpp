@@ -6,11 +6,7 @@ namespace morsemid {
 namespace {
 
 template <typename Library>
-struct Loaded {
-  Library library{};
-  bool loaded = false;
-  std::string error;
-};
+using Loaded = LoadedLibrary<Library>;
 
 Loaded<EspeakLibrary> LoadEspeak() {
   Loaded<EspeakLibrary> result;
@@ -37,25 +33,17 @@ Loaded<SoxrLibrary> LoadSoxr() {
   return result;
 }
 
-template <typename Library>
-const Library* Found(const Loaded<Library>& loaded, std::string* why) {
-  if (!loaded.loaded) {
-    if (why != nullptr) *why = loaded.error;
-    return nullptr;
-  }
-  return &loaded.library;
-}
 
 }  // namespace
 
 const EspeakLibrary* Espeak(std::string* why) {
   static const Loaded<EspeakLibrary> loaded = LoadEspeak();
-  return Found(loaded, why);
+  return loaded.Found(why);
 }
 
 const SoxrLibrary* Soxr(std::string* why) {
   static const Loaded<SoxrLibrary> loaded = LoadSoxr();
-  return Found(loaded, why);
+  return loaded.Found(why);
 }
 
 }  // namespace morsemid

@@ -5,11 +5,7 @@
 namespace morsemid {
 namespace {
 
-struct Loaded {
-  FlacLibrary library{};
-  bool loaded = false;
-  std::string error;
-};
+using Loaded = LoadedLibrary<FlacLibrary>;
 
 Loaded Load() {
   Loaded result;
@@ -49,11 +45,7 @@ Loaded Load() {
 
 const FlacLibrary* Flac(std::string* why) {
   static const Loaded loaded = Load();
-  if (!loaded.loaded) {
-    if (why != nullptr) *why = loaded.error;
-    return nullptr;
-  }
-  return &loaded.library;
+  return loaded.Found(why);
 }
 
 }  // namespace morsemid

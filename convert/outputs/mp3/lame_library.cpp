@@ -8,11 +8,7 @@ namespace {
 // The shared library's name for the ABI this program is built against.
 constexpr const char* kLibraryName = "libmp3lame.so.0";
 
-struct Loaded {
-  LameLibrary library{};
-  bool loaded = false;
-  std::string error;
-};
+using Loaded = LoadedLibrary<LameLibrary>;
 
 Loaded Load() {
   Loaded result;
@@ -53,11 +49,7 @@ Loaded Load() {
 
 const LameLibrary* Lame(std::string* why) {
   static const Loaded loaded = Load();
-  if (!loaded.loaded) {
-    if (why != nullptr) *why = loaded.error;
-    return nullptr;
-  }
-  return &loaded.library;
+  return loaded.Found(why);
 }
 
 }  // namespace morsemid

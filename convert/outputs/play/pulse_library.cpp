@@ -5,11 +5,7 @@
 namespace morsemid {
 namespace {
 
-struct Loaded {
-  PulseLibrary library{};
-  bool loaded = false;
-  std::string error;
-};
+using Loaded = LoadedLibrary<PulseLibrary>;
 
 Loaded Load() {
   Loaded result;
@@ -43,11 +39,7 @@ std::string PulseLibrary::ErrorText(int error) const {
 
 const PulseLibrary* Pulse(std::string* why) {
   static const Loaded loaded = Load();
-  if (!loaded.loaded) {
-    if (why != nullptr) *why = loaded.error;
-    return nullptr;
-  }
-  return &loaded.library;
+  return loaded.Found(why);
 }
 
 }  // namespace morsemid

@@ -8,11 +8,7 @@ namespace {
 // The shared library's name for the ABI this program is built against.
 constexpr const char* kLibraryName = "libsndfile.so.1";
 
-struct Loaded {
-  SndfileLibrary library{};
-  bool loaded = false;
-  std::string error;
-};
+using Loaded = LoadedLibrary<SndfileLibrary>;
 
 Loaded Load() {
   Loaded result;
@@ -37,11 +33,7 @@ Loaded Load() {
 
 const SndfileLibrary* Sndfile(std::string* why) {
   static const Loaded loaded = Load();
-  if (!loaded.loaded) {
-    if (why != nullptr) *why = loaded.error;
-    return nullptr;
-  }
-  return &loaded.library;
+  return loaded.Found(why);
 }
 
 }  // namespace morsemid
