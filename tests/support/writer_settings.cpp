@@ -25,9 +25,7 @@ AudioSettings WriterSettingsFor(std::string_view format, int rate) {
     OutputSettings settings = DefaultSettings(handler);
     settings.sample_rate = rate;
     settings.title = "PARIS.TXT at 20 WPM";
-    AudioSettings audio = SndfileAudioSettings(*codec, handler, settings);
-    if (&handler == &Mp3Output()) audio.encoder = AudioEncoder::kLame;
-    return audio;
+    return SndfileAudioSettings(*codec, handler, settings);
   }
   throw std::invalid_argument("no such codec: " + std::string(format));
 }

@@ -2,10 +2,17 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "core/error_stop.h"
+#include "convert/outputs/encoding/audio_settings.h"
+#include "convert/outputs/mp3/lame_library.h"
 #include "convert/outputs/mp3/mp3_encoder.h"
+#include "convert/outputs/mp3/mp3_pieces.h"
 #include "convert/outputs/sndfile/sndfile_output.h"
+#include "convert/tone_renderer.h"
 
 namespace morsemid {
 namespace {
@@ -17,7 +24,50 @@ constexpr std::array kSettings{
     SettingRow{Setting::kTone, kToneRange, {}}, SettingRow{Setting::kRate, kRateRange, kRates},
     SettingRow{Setting::kRise, kRiseRange, {}},
     SettingRow{Setting::kBitrate, {8, 320, kDefaultBitrateKbps}, {}}};
-constexpr SndfileCodec kCodec{"MP3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III};
+
+// libmp3lame, or the error stop that says it cannot be loaded.
+const LameLibrary& LoadedLame(const std::string& where) {
+  std::string why;
+  const LameLibrary* library = Lame(&why);
+  if (library == nullptr) throw IllegalFunctionCall(where + " (libmp3lame: " + why + ")");
+  return *library;
+}
+
+// Pieces join only with the gapless tag or with the encoder's delay left
+// out of the opening silence, and they are cut in the silence between
+// signs, which must hold the join: then every piece ends within a sign's
+// length of its target, and memory stays bounded.
+bool CutsCleanly(const LameLibrary& lame, const Mp3Plan& plan, const EncoderInputs& inputs) {
+  if (!plan.tagged && plan.dropped == 0) return false;
+  const int rate = inputs.settings.sample_rate;
+  const double gap = std::min(inputs.timing.SecondsOf(Stretch::kLetterGap),
+                              inputs.timing.SecondsOf(Stretch::kWordGap)) *
+                     rate;
+  const double silent = std::floor(gap) - 2 * inputs.renderer.lead() - 2;
+  return silent >= Mp3CutSilence(lame, rate, plan.bitrate_kbps);
+}
+
+// The plan follows the opening silence, before the first tone's rise,
+// which the encoder's delay may be taken out of; the recording is encoded
+// in pieces where it can be cut cleanly and there is more than one job.
+std::unique_ptr<PcmEncoder> MakeMp3Encoder(const EncoderInputs& inputs) {
+  const LameLibrary& lame = LoadedLame(inputs.where);
+  const AudioSettings& settings = inputs.settings;
+  const Mp3Plan plan = PlanMp3(lame, settings.sample_rate, settings.bitrate_kbps,
+                               inputs.renderer.LeadingSilence(inputs.timing));
+  if (inputs.jobs > 1 && CutsCleanly(lame, plan, inputs)) {
+    try {
+      return std::make_unique<Mp3PieceEncoder>(lame, settings.sample_rate, plan, settings.title,
+                                               inputs.sink, inputs.where, inputs.jobs);
+    } catch (const PieceWorkers::NoThreads&) {
+      // No room for another thread: the same file, on this one.
+    }
+  }
+  return std::make_unique<Mp3Encoder>(lame, settings.sample_rate, plan, settings.title, inputs.sink,
+                                      inputs.where);
+}
+
+constexpr SndfileCodec kCodec{"MP3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, MakeMp3Encoder};
 
 // The bitrates of the MPEG version a rate is encoded in: MPEG-1 (32 kHz
 // and up) 32 to 320, MPEG-2 (16 to 24 kHz) 8 to 160, MPEG-2.5 (below
@@ -37,7 +87,7 @@ std::optional<OptionProblem> Check(const OutputSettings&) {
 }
 
 std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {
-  return MakeSndfileWriter(kCodec, Mp3Output(), inputs, AudioEncoder::kLame);
+  return MakeSndfileWriter(kCodec, Mp3Output(), inputs);
 }
 
 constexpr OutputHandler kHandler{

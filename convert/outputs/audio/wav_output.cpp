@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/error_stop.h"
+#include "convert/outputs/audio/wav_pieces.h"
 #include "convert/outputs/audio/wav_writer.h"
 #include "convert/outputs/sndfile/sndfile_output.h"
 
@@ -19,14 +20,22 @@ constexpr std::array kSettings{SettingRow{Setting::kTone, kToneRange, {}},
 // with another codec's; the program writes WAV files with its own writer.
 constexpr SndfileCodec kCodec{"WAV", SF_FORMAT_RF64 | SF_FORMAT_PCM_16};
 
-// The WAV writer as an output: the timeline is keyed once into a counter
+// Rendering a WAV file costs a fifth of copying it into the file (about
+// 0.15 s against 0.6 s for 9 hours at 16 kHz), and copies into one file
+// do not add up: on ext4 four writers took three times the system time of
+// one (1.8 s against 0.6 s), fifteen more than five times. One writer
+// beside the renderer overlaps the two; more would only contend.
+constexpr int kWavWriters = 1;
+
+// A WAV writer as an output: the timeline is keyed once into a counter
 // first, so that the header holds its lengths and is written in order, as
 // onto a pipe. Its playing time is its sample clock's.
+template <class Writer>
 class WavOutputWriter : public OutputWriter {
  public:
-  WavOutputWriter(const Timing& timing, const AudioSettings& settings, ByteSink& sink,
-                  std::int64_t total_samples)
-      : writer_(sink, timing, settings, total_samples), rate_(settings.sample_rate) {}
+  template <class... Arguments>
+  WavOutputWriter(int rate, Arguments&&... arguments)
+      : writer_(std::forward<Arguments>(arguments)...), rate_(rate) {}
 
   void Write(std::span<const Stretch> stretches) override { writer_.Write(stretches); }
   void Speak(std::span<const std::int16_t> samples, int sample_rate) override {
@@ -41,7 +50,7 @@ class WavOutputWriter : public OutputWriter {
   }
 
  private:
-  WavWriter writer_;
+  Writer writer_;
   int rate_;
 };
 
@@ -52,8 +61,22 @@ std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {
   const AudioSettings settings = SndfileAudioSettings(kCodec, WavOutput(), inputs.settings);
   SampleCounter counter(inputs.timing, settings.sample_rate);
   inputs.key_beforehand(counter);
-  return std::make_unique<WavOutputWriter>(inputs.timing, settings, *inputs.target.sink,
-                                           counter.samples());
+  const int rate = settings.sample_rate;
+  // A recording longer than a minute, into a file, is copied into it by a
+  // thread of its own while this one renders; onto a pipe the bytes go
+  // out in order from this thread.
+  if (!inputs.target.in_order && inputs.target.fd >= 0 && JobsFor(settings.jobs) > 1 &&
+      counter.samples() > kOneCoreSeconds * rate) {
+    try {
+      return std::make_unique<WavOutputWriter<WavPieceWriter>>(
+          rate, inputs.target.fd, inputs.target.shown_name, inputs.timing, settings,
+          counter.samples(), kWavWriters);
+    } catch (const PieceWorkers::NoThreads&) {
+      // No room for another thread: the same file, on this one.
+    }
+  }
+  return std::make_unique<WavOutputWriter<WavWriter>>(rate, *inputs.target.sink, inputs.timing,
+                                                      settings, counter.samples());
 }
 
 constexpr OutputHandler kHandler{

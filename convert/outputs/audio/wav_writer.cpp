@@ -105,19 +105,21 @@ void WavWriter::Speak(std::span<const std::int16_t> samples, int) {
   renderer_.Speak(samples);
 }
 
-void WavWriter::WriteBlock(std::span<const std::int16_t> block) {
-  // WAV samples are little-endian whatever the machine: on most machines
-  // that is how they lie in memory already, and they go out as they are.
-  std::string_view bytes(reinterpret_cast<const char*>(block.data()), block.size() * kBytesPerSample);
-  if constexpr (std::endian::native != std::endian::little) {
-    block_bytes_.resize(block.size() * kBytesPerSample);
-    for (std::size_t i = 0; i < block.size(); ++i) {
-      const auto sample = static_cast<std::uint16_t>(block[i]);
-      block_bytes_[2 * i] = static_cast<char>(sample & 0xFF);
-      block_bytes_[2 * i + 1] = static_cast<char>(sample >> 8);
-    }
-    bytes = block_bytes_;
+std::string_view LittleEndianSamples(std::span<const std::int16_t> samples, std::string& scratch) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return {reinterpret_cast<const char*>(samples.data()), samples.size() * kBytesPerSample};
   }
+  scratch.resize(samples.size() * kBytesPerSample);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto sample = static_cast<std::uint16_t>(samples[i]);
+    scratch[2 * i] = static_cast<char>(sample & 0xFF);
+    scratch[2 * i + 1] = static_cast<char>(sample >> 8);
+  }
+  return scratch;
+}
+
+void WavWriter::WriteBlock(std::span<const std::int16_t> block) {
+  const std::string_view bytes = LittleEndianSamples(block, block_bytes_);
   sink_.Append(bytes);
   bytes_ += bytes.size();
 }

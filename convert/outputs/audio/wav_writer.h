@@ -24,6 +24,10 @@ namespace morsemid {
 /// 64-bit lengths). Decided from the length before anything is written.
 std::string WavHeader(std::int64_t samples, int sample_rate, std::uint64_t tail_bytes);
 
+/// 16-bit samples as a WAV file holds them (little-endian): on most
+/// machines how they lie in memory already, else put into `scratch`.
+std::string_view LittleEndianSamples(std::span<const std::int16_t> samples, std::string& scratch);
+
 /// The chunk after the samples: a LIST INFO chunk with the title (INAM)
 /// and the program's name (ISFT).
 std::string WavTags(std::string_view title);

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "convert/outputs/mp3/lame_library.h"
+#include "convert/outputs/encoding/audio_settings.h"
 #include "core/error_stop.h"
 
 namespace morsemid {
@@ -204,6 +205,11 @@ void Mp3Encoder::Finish() {
   }
   lame_.close(encoder_);
   encoder_ = nullptr;
+}
+
+void Mp3Encoder::Describe(AudioSummary& summary) const {
+  summary.bitrate_kbps = plan_.bitrate_kbps;
+  summary.bitrate_raised = plan_.raised;
 }
 
 }  // namespace morsemid

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/outputs/mp3/encoded_sink.h"
-#include "convert/outputs/mp3/pcm_encoder.h"
+#include "convert/outputs/encoding/encoded_sink.h"
+#include "convert/outputs/encoding/pcm_encoder.h"
 
 namespace morsemid {
 
@@ -79,6 +79,8 @@ class Mp3Encoder : public PcmEncoder {
   /// Encodes the last frames and writes the tags. Nothing more can be
   /// encoded after it.
   void Finish() override;
+  /// The bitrate the plan encodes at, raised or not.
+  void Describe(AudioSummary& summary) const override;
 
  private:
   void Feed(std::span<const std::int16_t> pcm);

@@ -1,22 +1,19 @@
 #include "convert/outputs/mp3/mp3_pieces.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <new>
-#include <system_error>
 
 #include "convert/outputs/mp3/lame_library.h"
+#include "convert/outputs/encoding/audio_settings.h"
 #include "core/error_stop.h"
 
 namespace morsemid {
 namespace {
 
-// The first piece a minute long, so that a minute of audio or less is
-// encoded on one core; the later ones a fixed number of samples (16 s at 16 kHz, 5 s at
-// 48 kHz), so that the pieces out at once stay a few megabytes at any rate.
-constexpr std::int64_t kFirstPieceSeconds = 60;
+// The first piece as long as the audio encoded on one core; the later ones
+// a fixed number of samples (16 s at 16 kHz, 5 s at 48 kHz), so that the
+// pieces out at once stay a few megabytes at any rate.
 constexpr std::int64_t kPieceSamples = 256 * 1024;
 
 struct EncoderFigures {
@@ -36,9 +33,6 @@ EncoderFigures FiguresOf(const LameLibrary& lame, int rate, int kbps) {
   }
   return figures;
 }
-
-// What a worker that ran out of memory leaves for the main thread to say.
-constexpr const char* kOutOfMemory = "Out of memory";
 
 std::int64_t RoundUp(std::int64_t value, std::int64_t step) {
   return (value + step - 1) / step * step;
@@ -84,8 +78,7 @@ Mp3PieceEncoder::Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Pla
     throw ErrorStop("Device I/O error", where_ + " (libmp3lame: settings)");
   }
   start_ = plan.tagged ? 0 : plan.dropped;
-  target_ = kFirstPieceSeconds * rate;
-  most_in_flight_ = static_cast<std::size_t>(jobs) + 2;
+  target_ = kOneCoreSeconds * rate;
 
   tags_ = OpenMp3Encoder(lame, rate, plan.bitrate_kbps, false);
   if (tags_ == nullptr) throw ErrorStop("Out of memory", where_ + " (libmp3lame)");
@@ -99,8 +92,15 @@ Mp3PieceEncoder::Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Pla
     if (errno == ENOMEM) throw ErrorStop("Out of memory", where_ + " (libmp3lame)");
     throw ErrorStop("Device I/O error", where_ + " (libmp3lame: settings)");
   }
-  StartWorkers(jobs);
   try {
+    // Started before anything is written: where not even one thread can
+    // be had (no room for its stack), the file is encoded on this thread.
+    workers_.emplace(
+        jobs,
+        [this](std::int64_t index, std::vector<std::int16_t> samples) {
+          return EncodePiece(samples, index == 0);
+        },
+        [this](std::int64_t, EncodedPiece& piece) { WritePiece(piece); }, where_, "libmp3lame");
     const std::size_t size = lame.get_id3v2_tag(tags_, nullptr, 0);
     std::vector<unsigned char> tag(size);
     if (size > 0 && lame.get_id3v2_tag(tags_, tag.data(), tag.size()) == size) {
@@ -108,52 +108,18 @@ Mp3PieceEncoder::Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Pla
       tag_offset_ = static_cast<std::int64_t>(size);
     }
   } catch (...) {
-    Stop();
+    workers_.reset();
+    CloseTags();
     throw;
   }
 }
 
-void Mp3PieceEncoder::StartWorkers(int jobs) {
-  // The workers take no signals: they reach the main thread, which acts on
-  // them between blocks. A fault of a worker's own (a crash inside the
-  // encoder) still reaches the handler that cleans up: a blocked fault
-  // would end the program unseen.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, fault);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  // Started before anything is written: where not even one thread can be
-  // had (no room for its stack), the file is encoded on this thread alone.
-  for (int i = 0; i < jobs; ++i) {
-    try {
-      workers_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      break;  // as many threads as could be had
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  if (workers_.empty()) {
-    Stop();
-    throw NoThreads();
-  }
-  most_in_flight_ = workers_.size() + 2;
+Mp3PieceEncoder::~Mp3PieceEncoder() {
+  workers_.reset();
+  CloseTags();
 }
 
-Mp3PieceEncoder::~Mp3PieceEncoder() { Stop(); }
-
-void Mp3PieceEncoder::Stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    // Pieces not yet taken are no longer wanted.
-    queue_.clear();
-  }
-  work_ready_.notify_all();
-  for (std::thread& worker : workers_) {
-    if (worker.joinable()) worker.join();
-  }
-  workers_.clear();
+void Mp3PieceEncoder::CloseTags() {
   if (tags_ != nullptr) lame_.close(tags_);
   tags_ = nullptr;
 }
@@ -185,7 +151,7 @@ void Mp3PieceEncoder::Encode(std::span<const std::int16_t> pcm) {
   piece_.insert(piece_.end(), pcm.begin() + static_cast<std::ptrdiff_t>(std::min(from, pcm.size())),
                 pcm.end());
   position_ += static_cast<std::int64_t>(pcm.size());
-  WriteFinished(false);
+  workers_->WriteFinished();
 }
 
 void Mp3PieceEncoder::Cut(std::int64_t end) {
@@ -207,80 +173,16 @@ std::int64_t Mp3PieceEncoder::FramesOf(std::int64_t samples) const {
 
 void Mp3PieceEncoder::Submit(std::vector<std::int16_t> samples) {
   audio_frames_ += FramesOf(static_cast<std::int64_t>(samples.size()));
-  {
-    std::unique_lock lock(mutex_);
-    queue_.push_back({handed_out_++, std::move(samples)});
-  }
-  work_ready_.notify_one();
-  // Memory stays bounded: wait while too many pieces are out.
-  while (static_cast<std::size_t>(handed_out_ - written_) > most_in_flight_) {
-    std::unique_lock lock(mutex_);
-    piece_done_.wait(lock, [&] { return done_.count(written_) > 0 || !failure_.empty(); });
-    lock.unlock();
-    WriteFinished(false);
-  }
+  workers_->Submit(std::move(samples));
 }
 
-void Mp3PieceEncoder::WriteFinished(bool all) {
-  while (written_ < handed_out_) {
-    Encoded encoded;
-    {
-      std::unique_lock lock(mutex_);
-      if (all) {
-        piece_done_.wait(lock, [&] { return done_.count(written_) > 0 || !failure_.empty(); });
-      }
-      if (failure_ == kOutOfMemory) throw ErrorStop(kOutOfMemory, where_ + " (libmp3lame)");
-      if (!failure_.empty()) throw ErrorStop("Device I/O error", where_ + " (" + failure_ + ")");
-      const auto found = done_.find(written_);
-      if (found == done_.end()) return;
-      encoded = std::move(found->second);
-      done_.erase(found);
-    }
-    Account(encoded);
-    sink_.Append(encoded.frames);
-    ++written_;
-  }
-}
-
-void Mp3PieceEncoder::Work() {
-  while (true) {
-    Piece piece;
-    {
-      std::unique_lock lock(mutex_);
-      work_ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      piece = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    Encoded encoded;
-    std::string failure;
-    try {
-      encoded = EncodePiece(piece.samples, piece.index == 0);
-    } catch (const std::bad_alloc&) {
-      failure = kOutOfMemory;
-    } catch (const std::exception& error) {
-      failure = error.what();
-    }
-    piece.samples = {};
-    {
-      std::lock_guard lock(mutex_);
-      if (!failure.empty()) {
-        if (failure_.empty()) failure_ = failure;
-      } else {
-        done_[piece.index] = std::move(encoded);
-      }
-    }
-    piece_done_.notify_all();
-  }
-}
-
-Mp3PieceEncoder::Encoded Mp3PieceEncoder::EncodePiece(std::span<const std::int16_t> samples,
+EncodedPiece Mp3PieceEncoder::EncodePiece(std::span<const std::int16_t> samples,
                                                       bool first) const {
   const bool tagged = plan_.tagged && first;
   lame_global_flags* encoder = OpenMp3Encoder(lame_, rate_, plan_.bitrate_kbps, tagged);
   if (encoder == nullptr) throw std::runtime_error("libmp3lame: out of memory");
-  Encoded encoded;
-  std::vector<unsigned char>& bytes = encoded.frames;
+  EncodedPiece encoded;
+  std::vector<unsigned char>& bytes = encoded.bytes;
   // Room for the frames at the bitrate, and for libmp3lame's worst case
   // of one call (1.25 times its samples and 7200 bytes) beyond them.
   constexpr std::size_t kChunk = 16 * 1024;
@@ -303,8 +205,9 @@ Mp3PieceEncoder::Encoded Mp3PieceEncoder::EncodePiece(std::span<const std::int16
     if (got > 0) length += static_cast<std::size_t>(got);
   }
   if (got >= 0 && tagged) {
-    encoded.tag.resize(8 * 1024);
-    encoded.tag.resize(lame_.get_lametag_frame(encoder, encoded.tag.data(), encoded.tag.size()));
+    encoded.extra.resize(8 * 1024);
+    encoded.extra.resize(
+        lame_.get_lametag_frame(encoder, encoded.extra.data(), encoded.extra.size()));
   }
   lame_.close(encoder);
   // -2: libmp3lame could not allocate its buffers.
@@ -314,15 +217,16 @@ Mp3PieceEncoder::Encoded Mp3PieceEncoder::EncodePiece(std::span<const std::int16
   return encoded;
 }
 
-void Mp3PieceEncoder::Account(const Encoded& encoded) {
-  std::span<const unsigned char> music(encoded.frames);
-  if (!encoded.tag.empty()) {
+void Mp3PieceEncoder::WritePiece(EncodedPiece& piece) {
+  std::span<const unsigned char> music(piece.bytes);
+  if (!piece.extra.empty()) {
     // The first frame is the tag's place, not music.
-    tag_ = encoded.tag;
+    tag_ = piece.extra;
     music = music.subspan(std::min(tag_.size(), music.size()));
   }
   music_crc_ = Crc16(music_crc_, music);
-  stream_bytes_ += static_cast<std::int64_t>(encoded.frames.size());
+  stream_bytes_ += static_cast<std::int64_t>(piece.bytes.size());
+  sink_.Append(piece.bytes);
 }
 
 // The gapless tag of the whole file, from the first piece's: the Info
@@ -368,13 +272,17 @@ void Mp3PieceEncoder::Finish() {
       std::min<std::int64_t>(keep, static_cast<std::int64_t>(piece_.size()))));
   Submit(std::move(piece_));
   piece_ = {};
-  WriteFinished(true);
+  workers_->Finish();
   if (plan_.tagged) WriteTag();
   std::vector<unsigned char> tag(128);
   const std::size_t size = lame_.get_id3v1_tag(tags_, tag.data(), tag.size());
   if (size > 0 && size <= tag.size()) sink_.Append(std::span<const unsigned char>(tag).first(size));
-  lame_.close(tags_);
-  tags_ = nullptr;
+  CloseTags();
+}
+
+void Mp3PieceEncoder::Describe(AudioSummary& summary) const {
+  summary.bitrate_kbps = plan_.bitrate_kbps;
+  summary.bitrate_raised = plan_.raised;
 }
 
 }  // namespace morsemid

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <map>
-#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "convert/outputs/mp3/encoded_sink.h"
+#include "convert/outputs/encoding/encoded_sink.h"
+#include "convert/outputs/encoding/piece_workers.h"
 #include "convert/outputs/mp3/mp3_encoder.h"
-#include "convert/outputs/mp3/pcm_encoder.h"
+#include "convert/outputs/encoding/pcm_encoder.h"
 
 namespace morsemid {
 
@@ -33,20 +30,15 @@ int Mp3CutSilence(const LameLibrary& lame, int rate, int kbps);
 /// starts at, given the frames before it (each piece's own encoder delay,
 /// end padding and rounding up to whole frames). Each piece starts with a
 /// fresh bit reservoir, so its frames follow the ones before as they are.
-/// Pieces are handed out in order and their frames written in order as
-/// they come back; no more pieces are held at once than keep the memory
-/// bounded, whatever the length. Where the file has the gapless tag, the
+/// The pieces are encoded by PieceWorkers and their frames written in
+/// order as they come back. Where the file has the gapless tag, the
 /// first piece's tag is rewritten for the whole file at the end (its
 /// frames, bytes, seek table, delay and padding, length and checksums).
 class Mp3PieceEncoder : public PcmEncoder {
  public:
-  /// Not even one thread could be started: nothing has been written, and
-  /// the file can be encoded on the caller's thread instead.
-  struct NoThreads {};
-
- public:
   /// `plan` must be tagged, or untagged with the full delay dropped;
-  /// `jobs` of 2 or more.
+  /// `jobs` of 2 or more. Throws PieceWorkers::NoThreads, having written
+  /// nothing, where not one thread could be started.
   Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Plan& plan, const std::string& title,
                   EncodedSink& sink, std::string where, int jobs);
   ~Mp3PieceEncoder() override;
@@ -55,32 +47,17 @@ class Mp3PieceEncoder : public PcmEncoder {
 
   void Encode(std::span<const std::int16_t> pcm) override;
   void Finish() override;
+  /// The bitrate the plan encodes at, raised or not.
+  void Describe(AudioSummary& summary) const override;
 
  private:
-  struct Piece {
-    std::int64_t index = 0;
-    std::vector<std::int16_t> samples;
-  };
-  struct Encoded {
-    std::vector<unsigned char> frames;
-    // The first piece's gapless tag, where the file has one: the pattern
-    // of the whole file's.
-    std::vector<unsigned char> tag;
-  };
-
-  // Ends the workers and closes the tag encoder.
-  void StartWorkers(int jobs);
-  void Stop();
   void Cut(std::int64_t end);
   void Submit(std::vector<std::int16_t> samples);
-  // Writes the pieces that are back, in order; with `all`, waits for every
-  // one handed out.
-  void WriteFinished(bool all);
-  void Work();
-  Encoded EncodePiece(std::span<const std::int16_t> samples, bool first) const;
-  void Account(const Encoded& encoded);
+  EncodedPiece EncodePiece(std::span<const std::int16_t> samples, bool first) const;
+  void WritePiece(EncodedPiece& piece);
   void WriteTag();
   std::int64_t FramesOf(std::int64_t samples) const;
+  void CloseTags();
 
   const LameLibrary& lame_;
   int rate_;
@@ -107,17 +84,8 @@ class Mp3PieceEncoder : public PcmEncoder {
   std::int64_t stream_bytes_ = 0;  // the tag and the frames
   std::uint16_t music_crc_ = 0;    // over the frames after the tag
 
-  std::size_t most_in_flight_ = 0;
-  std::int64_t handed_out_ = 0;
-  std::int64_t written_ = 0;
-  std::mutex mutex_;
-  std::condition_variable work_ready_;
-  std::condition_variable piece_done_;
-  std::deque<Piece> queue_;
-  std::map<std::int64_t, Encoded> done_;
-  std::string failure_;
-  bool stopping_ = false;
-  std::vector<std::thread> workers_;
+  // Last: its workers stop before the rest goes.
+  std::optional<PieceWorkers> workers_;
 };
 
 }  // namespace morsemid

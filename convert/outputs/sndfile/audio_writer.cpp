@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <thread>
 
 #include "core/error_stop.h"
 #include "core/interrupt.h"
-#include "convert/outputs/mp3/lame_library.h"
-#include "convert/outputs/mp3/mp3_pieces.h"
 #include "convert/outputs/sndfile/sndfile_library.h"
 
 namespace morsemid {
@@ -34,16 +31,6 @@ const SndfileLibrary& LoadedSndfile(const std::string& shown_name) {
   return *library;
 }
 
-// libmp3lame, or the error stop that says it cannot be loaded.
-const LameLibrary& LoadedLame(const std::string& shown_name) {
-  std::string why;
-  const LameLibrary* library = Lame(&why);
-  if (library == nullptr) {
-    throw IllegalFunctionCall("while creating " + shown_name + " (libmp3lame: " + why + ")");
-  }
-  return *library;
-}
-
 constexpr const char* kOutOfMemory = "Out of memory";
 
 // Whether a failure of libsndfile came from a lack of memory: its own
@@ -64,57 +51,18 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
                 [this](std::span<const std::int16_t> block) { WriteBlock(block); }),
       io_(fd, stream),
       sink_(io_, shown_name_) {
-  if (settings.encoder == AudioEncoder::kLame) {
-    OpenMp3(timing);
+  if (settings.make_encoder != nullptr) {
+    try {
+      encoder_ = settings.make_encoder(
+          {timing, renderer_, settings_, sink_, Where(), stream != nullptr, JobsFor(settings.jobs)});
+    } catch (...) {
+      io_.Discard();
+      throw;
+    }
   } else {
     OpenSndfile();
   }
   open_ = true;
-}
-
-void AudioWriter::OpenMp3(const Timing& timing) {
-  const LameLibrary& lame = LoadedLame(shown_name_);
-  // The silence before the first tone's rise, which the encoder's delay
-  // may be taken out of.
-  const std::int64_t leading = renderer_.LeadingSilence(timing);
-  mp3_plan_ = PlanMp3(lame, settings_.sample_rate, settings_.bitrate_kbps, leading);
-  try {
-    const int jobs = JobsFor(settings_.jobs);
-    if (jobs > 1 && CutsCleanly(lame, timing)) {
-      try {
-        mp3_ = std::make_unique<Mp3PieceEncoder>(lame, settings_.sample_rate, mp3_plan_,
-                                                 settings_.title, sink_, Where(), jobs);
-      } catch (const Mp3PieceEncoder::NoThreads&) {
-        // No room for another thread: the same file, on this one.
-      }
-    }
-    if (mp3_ == nullptr) {
-      mp3_ = std::make_unique<Mp3Encoder>(lame, settings_.sample_rate, mp3_plan_, settings_.title,
-                                          sink_, Where());
-    }
-  } catch (...) {
-    io_.Discard();
-    throw;
-  }
-}
-
-bool AudioWriter::CutsCleanly(const LameLibrary& lame, const Timing& timing) const {
-  // Pieces join only with the gapless tag or with the encoder's delay left
-  // out of the opening silence, and they are cut in the silence between
-  // signs, which must hold the join: then every piece ends within a sign's
-  // length of its target, and memory stays bounded.
-  if (!mp3_plan_.tagged && mp3_plan_.dropped == 0) return false;
-  const double gap =
-      std::min(timing.SecondsOf(Stretch::kLetterGap), timing.SecondsOf(Stretch::kWordGap)) *
-      settings_.sample_rate;
-  const double silent = std::floor(gap) - 2 * renderer_.lead() - 2;
-  return silent >= Mp3CutSilence(lame, settings_.sample_rate, mp3_plan_.bitrate_kbps);
-}
-
-int JobsFor(int asked) {
-  if (asked > 0) return asked;
-  const auto cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return std::min(cores, kMaxJobs);
 }
 
 void AudioWriter::OpenSndfile() {
@@ -210,8 +158,8 @@ void AudioWriter::Speak(std::span<const std::int16_t> samples, int) {
 }
 
 void AudioWriter::WriteBlock(std::span<const std::int16_t> block) {
-  if (mp3_ != nullptr) {
-    mp3_->Encode(block);
+  if (encoder_ != nullptr) {
+    encoder_->Encode(block);
     return;
   }
   const auto count = static_cast<sf_count_t>(block.size());
@@ -236,9 +184,9 @@ AudioSummary AudioWriter::Finish() {
   renderer_.Finish();
   EndIfSignalled();
   open_ = false;
-  if (mp3_ != nullptr) {
+  if (encoder_ != nullptr) {
     try {
-      mp3_->Finish();
+      encoder_->Finish();
     } catch (...) {
       io_.Discard();
       throw;
@@ -254,8 +202,8 @@ AudioSummary AudioWriter::Finish() {
   summary.bytes = io_.length();
   summary.rise_ms = renderer_.edge().samples * 1000.0 / settings_.sample_rate;
   summary.rise_shortened = renderer_.edge().shortened;
-  summary.bitrate_kbps = mp3_ != nullptr ? mp3_plan_.bitrate_kbps : settings_.bitrate_kbps;
-  summary.bitrate_raised = mp3_plan_.raised;
+  summary.bitrate_kbps = settings_.bitrate_kbps;
+  if (encoder_ != nullptr) encoder_->Describe(summary);
   return summary;
 }
 

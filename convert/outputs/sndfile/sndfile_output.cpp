@@ -38,6 +38,7 @@ AudioSettings SndfileAudioSettings(const SndfileCodec& codec, const OutputHandle
                                    const OutputSettings& settings) {
   AudioSettings audio;
   audio.sndfile_format = codec.sndfile_format;
+  audio.make_encoder = codec.make_encoder;
   audio.tone_hz = settings.tone_hz;
   audio.sample_rate = settings.sample_rate;
   audio.rise_ms = settings.rise_ms;
@@ -73,10 +74,8 @@ std::optional<OptionProblem> SndfileCannotWrite(const SndfileCodec& codec, int r
 
 std::unique_ptr<OutputWriter> MakeSndfileWriter(const SndfileCodec& codec,
                                                 const OutputHandler& handler,
-                                                const WriterInputs& inputs,
-                                                AudioEncoder encoder) {
-  AudioSettings settings = SndfileAudioSettings(codec, handler, inputs.settings);
-  settings.encoder = encoder;
+                                                const WriterInputs& inputs) {
+  const AudioSettings settings = SndfileAudioSettings(codec, handler, inputs.settings);
   return std::make_unique<SndfileOutput>(inputs.timing, settings, inputs.target);
 }
 

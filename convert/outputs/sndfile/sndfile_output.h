@@ -9,12 +9,14 @@
 
 namespace morsemid {
 
-/// What an audio output written through libsndfile tells the shared
-/// writer: its name in messages and libsndfile's format code.
+/// What an audio output tells the shared writer: its name in messages,
+/// libsndfile's format code, and the codec's own encoder where libsndfile
+/// does not encode it.
 struct SndfileCodec {
   std::string_view description;
   /// libsndfile's major format and subtype (SF_FORMAT_*).
   int sndfile_format = 0;
+  EncoderFactory make_encoder = nullptr;
 };
 
 /// The audio writer's settings for `codec` from an output's settings; the
@@ -31,7 +33,6 @@ std::optional<OptionProblem> SndfileCannotWrite(const SndfileCodec& codec, int r
 /// The audio writer for `codec`, writing through the target's descriptor.
 std::unique_ptr<OutputWriter> MakeSndfileWriter(const SndfileCodec& codec,
                                                 const OutputHandler& handler,
-                                                const WriterInputs& inputs,
-                                                AudioEncoder encoder = AudioEncoder::kSndfile);
+                                                const WriterInputs& inputs);
 
 }  // namespace morsemid
