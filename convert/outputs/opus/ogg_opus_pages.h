@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/outputs/mp3/encoded_sink.h"
+#include "convert/outputs/encoding/encoded_sink.h"
 
 namespace morsemid {
 

@@ -159,13 +159,12 @@ void OpusPacketEncoder::EncodeReady(std::vector<unsigned char>& bytes,
   // into a frame with silence on both sides.
   const auto frame = static_cast<std::size_t>(plan_.frame);
   std::size_t at = 0;
-  bool before_silent = !after_mark_;
   while (pending_.size() - at >= 2 * frame) {
     const std::span<const std::int16_t> now(pending_.data() + at, frame);
     const bool silent = Silent(now);
-    const bool quiet = silent && before_silent && Silent({pending_.data() + at + frame, frame});
+    const bool quiet = silent && last_silent_ && Silent({pending_.data() + at + frame, frame});
     EncodeFrame(now, quiet, bytes, lengths);
-    before_silent = silent;
+    last_silent_ = silent;
     at += frame;
   }
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/outputs/mp3/encoded_sink.h"
-#include "convert/outputs/mp3/pcm_encoder.h"
+#include "convert/outputs/encoding/encoded_sink.h"
+#include "convert/outputs/encoding/pcm_encoder.h"
 #include "convert/outputs/opus/ogg_opus_pages.h"
 
 namespace morsemid {
@@ -101,7 +101,8 @@ class OpusPacketEncoder {
   // samples not yet matched by decoded ones wait in `owed_`.
   double balance_ = 0;
   std::vector<std::int16_t> owed_;
-  bool after_mark_ = false;  // a mark since the last pulse
+  bool after_mark_ = false;   // a mark since the last pulse
+  bool last_silent_ = true;  // the frame before the next one
 };
 
 /// 16-bit mono PCM encoded to Ogg Opus on the caller's thread, 20 ms
