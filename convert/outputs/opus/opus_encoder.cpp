@@ -33,6 +33,10 @@ constexpr int kOpusComplexity = 0;
 [[noreturn]] void Fail(const OpusLibrary& opus, int error, const std::string& where,
                        const char* what) {
   if (error == OPUS_ALLOC_FAIL) throw ErrorStop("Out of memory", where + " (libopus)");
+  // Settings libopus refuses never reach it past the output's check.
+  if (error == OPUS_BAD_ARG) {
+    throw IllegalFunctionCall(where + " (libopus: " + what + ": " + opus.strerror(error) + ")");
+  }
   throw ErrorStop("Device I/O error",
                   where + " (libopus: " + what + ": " + opus.strerror(error) + ")");
 }

@@ -25,18 +25,21 @@ int OpusCutSilence(const OpusPlan& plan) {
 OpusPieceEncoder::OpusPieceEncoder(const OpusLibrary& opus, const OggLibrary& ogg,
                                    const OpusPlan& plan, const std::string& title,
                                    EncodedSink& sink, std::string where, int jobs)
-    : opus_(opus), plan_(plan), where_(std::move(where)),
-      pages_(ogg, OpusHeaderFor(opus, plan, title), sink, where_),
-      target_(kOneCoreSeconds * plan.rate) {
+    : opus_(opus), plan_(plan), where_(std::move(where)), target_(kOneCoreSeconds * plan.rate) {
   // Started before anything is written: where not even one thread can be
-  // had (no room for its stack), the file is encoded on this thread. The
-  // headers above are only in libogg's hands until the first page.
+  // had (no room for its stack), the file is encoded on this thread.
   workers_.emplace(
       jobs,
       [this](std::int64_t index, std::vector<std::int16_t> samples) {
         return EncodePiece(index, samples);
       },
       [this](std::int64_t, EncodedPiece& piece) { WritePiece(piece); }, where_, "libopus");
+  try {
+    pages_.emplace(ogg, OpusHeaderFor(opus, plan, title), sink, where_);
+  } catch (...) {
+    workers_.reset();
+    throw;
+  }
 }
 
 OpusPieceEncoder::~OpusPieceEncoder() { workers_.reset(); }
@@ -114,7 +117,7 @@ EncodedPiece OpusPieceEncoder::EncodePiece(std::int64_t index,
 void OpusPieceEncoder::WritePiece(EncodedPiece& piece) {
   std::size_t at = 0;
   for (const std::uint32_t length : piece.units) {
-    pages_.Add(std::span<const unsigned char>(piece.bytes).subspan(at, length));
+    pages_->Add(std::span<const unsigned char>(piece.bytes).subspan(at, length));
     at += length;
   }
 }
@@ -125,7 +128,7 @@ void OpusPieceEncoder::Finish() {
   workers_->Submit(std::move(piece_));
   piece_ = {};
   workers_->Finish();
-  pages_.Finish(position_);
+  pages_->Finish(position_);
 }
 
 }  // namespace morsemid

@@ -64,7 +64,7 @@ class OpusPieceEncoder : public PcmEncoder {
   const OpusLibrary& opus_;
   OpusPlan plan_;
   std::string where_;
-  OggOpusPages pages_;
+  std::optional<OggOpusPages> pages_;  // once the workers are there
   bool finished_ = false;
 
   // The piece being gathered: its packets from first_packet_ on, its
