@@ -154,6 +154,19 @@ TEST_P(OpusTimingTest, DecodesToTheWavFilesTonesAndLength) {
   const double shift = ExpectSameMarks(wav.samples, decoded, c.rate);
   EXPECT_LT(std::abs(shift), c.rate / 500.0);
   EXPECT_LT(std::abs(Dc(decoded)), 1.0);
+  if (c.rise_ms >= kDefaultRiseMs && c.kbps >= 24) {
+    // No clicks: 10 ms and more from every tone the codec's noise stays 30
+    // dB under the tone (a tone at -6 dBFS). Below 24 kbit/s the codec's
+    // noise is louder than that.
+    const std::vector<Mark> marks = DetectMarks(wav.samples, kDefaultToneHz, c.rate);
+    int loudest = 0;
+    for (std::size_t i = 0; i + 1 < marks.size(); ++i) {
+      const auto from = static_cast<std::size_t>(marks[i].end) + c.rate / 100;
+      const auto to = static_cast<std::size_t>(marks[i + 1].start) - c.rate / 100;
+      for (std::size_t s = from; s < to; ++s) loudest = std::max(loudest, std::abs(decoded[s]));
+    }
+    EXPECT_LT(loudest, 32767 / 2 / 32);
+  }
   const double kbps = static_cast<double>(std::filesystem::file_size("OUT.OPUS")) * 8 /
                       summary.seconds / 1000;
   EXPECT_NEAR(kbps, c.kbps, c.kbps * 0.1);

@@ -23,12 +23,15 @@ constexpr double kOggMostLacing = 255;
 // The highest a pulse that takes the DC back may rise, in LSB.
 constexpr double kMostPulse = 128;
 
-// The lowest complexity that keeps the marks' timing and their clean
-// edges. Measured on a 37-minute text at 20 WPM, 16 kHz, 32 kbit/s: complexity 0
-// encoded it in 1.7 s, 5 in 3.9 s, 10 in 8.7 s; every one timed all 9444
-// marks within 0.15 ms of the WAV file's; at the default rise the silence
-// 10 ms from a mark stays under 400 LSB at 0 (-38 dBFS, 115 at 10).
-constexpr int kOpusComplexity = 0;
+// The lowest complexity that keeps the marks' timing and the silence
+// between them clean. Measured with libopus 1.3.1 at 16 kHz, 24 kbit/s, the
+// default rise: the loudest decoded sample 10 ms or more from a tone was
+// 577 LSB at complexity 0 (-35 dBFS, a click beside a tone at -6 dBFS),
+// 186 at 1, 202 at 3, 178 at 10; every one timed the marks within 0.2 ms.
+// On a 37-minute text at 32 kbit/s complexity 1 took 4.2 to 4.9 s against
+// 0's 3.1 to 3.2 s (the decoding that keeps the DC out included); 5 and 10
+// took twice and four times as long as 0 for nothing a keyed tone needs.
+constexpr int kOpusComplexity = 1;
 
 [[noreturn]] void Fail(const OpusLibrary& opus, int error, const std::string& where,
                        const char* what) {
@@ -47,7 +50,8 @@ constexpr int kOpusComplexity = 0;
 // packets give up. A keyed tone is mostly silence, which Opus's variable
 // bitrate codes in a few bytes: measured on a text at 20 WPM at 16 kHz,
 // --bitrate 32 averaged 21.6 kbit/s with VBR and 19.7 with constrained
-// VBR; a constant bitrate, corrected so, averages within 1 % of --bitrate.
+// VBR; a constant bitrate, corrected so, averages within 3 % of --bitrate
+// from 6 to 256 kbit/s.
 int EncoderBitrateFor(int kbps) {
   const double bytes = kbps * 1000.0 / 8 / kPacketsPerSecond;
   double packet = bytes;

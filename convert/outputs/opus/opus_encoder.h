@@ -59,11 +59,14 @@ OggOpusHeader OpusHeaderFor(const OpusLibrary& opus, const OpusPlan& plan,
 ///   (the decoder's de-emphasis lifts the lowest frequencies sixfold), and
 ///   over a long text of the same signs the errors add up. Each packet is
 ///   decoded as a player would, the sum of the decoded samples kept against
-///   the recording's, and the first silent frame after each mark is given
-///   a smooth pulse (a raised cosine over the frame, far below hearing and
-///   below 20 Hz... mostly) that takes the sum back to zero.
-/// Measured at --rise 0 on a 37-minute text at 16 kHz: the whole file's
-/// DC was -2.0 LSB with neither, -1.5 with the inverse alone.
+///   the recording's, and the first silent frame after each mark (silent
+///   frames on both sides) is given a smooth pulse that takes the sum back
+///   to zero: a raised cosine over the 20 ms frame, its sound below about
+///   100 Hz, its peak 128 LSB (-48 dBFS) at most.
+/// Measured with libopus 1.3.1 at --rise 0 on a 37-minute text at 16 kHz,
+/// 32 kbit/s: the whole file's DC was -5.0 to +0.2 LSB (by complexity) with
+/// neither, -4.3 to +0.8 with the inverse alone, under 0.01 with both. The
+/// decoding takes about as long as the encoding at complexity 0.
 class OpusPacketEncoder {
  public:
   OpusPacketEncoder(const OpusLibrary& opus, const OpusPlan& plan, std::string where);
