@@ -10,7 +10,12 @@
 #  4. the MP3 file of that text and of a long one (BIG_BYTES, 1 MiB unless
 #     said) at --jobs 1 and on every core, against ebook2cw, with the peak
 #     memory of the run on every core;
-#  5. the Ogg Opus file at 32 kbit/s of the same two texts at --jobs 1 and
+#  5. how an independent CW decoder (multimon-ng) reads the text back at 25
+#     and 30 WPM: the characters it gets wrong, in the MP3 file and in
+#     ebook2cw's MP3 file of the same text at the same settings;
+#  6. the WAV file of a 64 KiB text (WAV_BYTES; 9 hours, 1.1 GB) at
+#     --jobs 1 and on every core, against cp of it;
+#  7. the Ogg Opus file at 32 kbit/s of the same two texts at --jobs 1 and
 #     on every core, against ebook2cw's MP3 (the reference time) and against
 #     opusenc --bitrate 32 encoding the WAV file of the same text, with the
 #     average bitrate and the peak memory of the run on every core.
@@ -63,12 +68,42 @@ if [ -x /usr/bin/time ]; then
   done
 fi
 
-# 3. MP3 against ebook2cw, same text, same settings, side by side.
 if ! command -v ebook2cw >/dev/null; then
   echo "installing the peer tool ebook2cw for the comparison"
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ebook2cw >/dev/null
 fi
 mkdir -p peer
+
+# 5. The characters multimon-ng gets wrong (an edit distance over the
+# text's letters), in our MP3 file and in ebook2cw's, both decoded by ffmpeg.
+if command -v multimon-ng >/dev/null && command -v ffmpeg >/dev/null; then
+  tr -c 'A-Za-z \n' ' ' < ENGLISH.TXT | tr a-z A-Z | tr -s ' \n' ' ' > CLEAN.TXT
+  misread() {  # misread FILE: the characters multimon-ng misreads, in per cent
+    ffmpeg -v error -y -i "$1" -ar 22050 -ac 1 -f s16le -acodec pcm_s16le decoded.raw
+    multimon-ng -q -c -a MORSE_CW -t raw decoded.raw 2>/dev/null > decoded.txt || true
+    python3 - CLEAN.TXT decoded.txt <<'PY'
+import sys
+def norm(path): return " ".join(open(path).read().split())
+a, b = norm(sys.argv[1]), norm(sys.argv[2])
+row = list(range(len(b) + 1))
+for i, x in enumerate(a, 1):
+    prev, row[0] = row[0], i
+    for j, y in enumerate(b, 1):
+        prev, row[j] = row[j], min(row[j] + 1, row[j - 1] + 1, prev + (x != y))
+print(f"{100 * row[-1] / len(a):.1f}")
+PY
+  }
+  for wpm in 25 30; do
+    rm -f CLEAN.MP3 peer/*.mp3
+    cp CLEAN.TXT peer/
+    "$binary" --wpm "$wpm" --tone 740 --rate 16000 --bitrate 32 --format mp3 clean >/dev/null
+    (cd peer && ebook2cw -w "$wpm" -f 740 -s 16000 -b 32 CLEAN.TXT >/dev/null 2>&1)
+    echo "multimon-ng at $wpm WPM, characters misread: morsemid $(misread CLEAN.MP3) %, ebook2cw $(misread peer/*.mp3) %"
+  done
+  rm -f peer/CLEAN.TXT peer/*.mp3
+fi
+
+# 3. MP3 against ebook2cw, same text, same settings, side by side.
 cp ENGLISH.TXT peer/
 ours_us=0 peer_us=0
 for ((i = 0; i < rounds; i++)); do
@@ -112,7 +147,29 @@ for name in english big; do
   fi
 done
 
-# 5. Ogg Opus: one core and every core, against ebook2cw's MP3 and against
+# 6. WAV of a long text, one core and every core, against cp of it.
+wav_bytes=${WAV_BYTES:-65536}
+printf '%s' "${big:0:$wav_bytes}" > MEDIUM.TXT
+one_us=0 all_us=0 copy_us=0
+n=${BIG_ROUNDS:-1}
+for ((i = 0; i < n; i++)); do
+  # Each run starts with nothing waiting to be written back, so that one
+  # gigabyte written just before does not slow the next down.
+  rm -f ONE.WAV ALL.WAV COPY.WAV; sync
+  t0=$(now); "$binary" --long --wpm 20 --jobs 1 -o ONE.WAV medium >/dev/null; t1=$(now)
+  sync; t2=$(now)
+  "$binary" --long --wpm 20 -o ALL.WAV medium >/dev/null; t3=$(now)
+  sync; t4=$(now)
+  cp ALL.WAV COPY.WAV; t5=$(now)
+  one_us=$((one_us + t1 - t0)) all_us=$((all_us + t3 - t2)) copy_us=$((copy_us + t5 - t4))
+done
+cmp -s ONE.WAV ALL.WAV || { echo "the WAV files of one core and every core differ" >&2; exit 1; }
+awk -v a="$one_us" -v b="$all_us" -v p="$copy_us" -v n="$n" -v s="$(stat -c %s ALL.WAV)" 'BEGIN {
+  printf "WAV of MEDIUM.TXT (%d bytes), %d round(s): --jobs 1 %.2f s (%.2f x cp), every core %.2f s (%.2f x cp), cp %.2f s\n",
+         s, n, a / n / 1e6, a / p, b / n / 1e6, b / p, p / n / 1e6 }'
+rm -f ONE.WAV ALL.WAV COPY.WAV
+
+# 7. Ogg Opus: one core and every core, against ebook2cw's MP3 and against
 # opusenc encoding the WAV file of the same text.
 for name in english big; do
   n=$rounds
@@ -144,4 +201,5 @@ for name in english big; do
     peak=$(/usr/bin/time -f %M "$binary" --long --wpm 20 -o ALL.OPUS "$name" 2>&1 >/dev/null | tail -1)
     echo "peak memory, opus on $cores cores, ${name^^}.TXT: $((peak / 1024)) MiB ($peak KiB)"
   fi
+  rm -f "${name^^}-REF.WAV"
 done

@@ -20,11 +20,12 @@ constexpr std::array kSettings{SettingRow{Setting::kTone, kToneRange, {}},
 // with another codec's; the program writes WAV files with its own writer.
 constexpr SndfileCodec kCodec{"WAV", SF_FORMAT_RF64 | SF_FORMAT_PCM_16};
 
-// Rendering a WAV file costs a fifth of copying it into the file (about
-// 0.15 s against 0.6 s for 9 hours at 16 kHz), and copies into one file
-// do not add up: on ext4 four writers took three times the system time of
-// one (1.8 s against 0.6 s), fifteen more than five times. One writer
-// beside the renderer overlaps the two; more would only contend.
+// A WAV file's time is copying its bytes into the file (for 9 hours at
+// 16 kHz about 0.6 s of system time; rendering them takes 0.03 s), and
+// copies into one file do not add up: on ext4 four writers took three
+// times the system time of one, fifteen more than five times. One writer
+// beside the renderer, writing a megabyte at a time, took 0.45 s against
+// 0.64 s on the converting thread alone; more would only contend.
 constexpr int kWavWriters = 1;
 
 // A WAV writer as an output: the timeline is keyed once into a counter
