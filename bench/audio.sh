@@ -20,7 +20,11 @@
 #     peer reference: the WAV file is written first, untimed; a text past
 #     256 KiB is piped to it instead, its WAV file being tens of GB, and
 #     then the time includes writing the WAV), and against ebook2cw's MP3
-#     of the text, with the peak memory of the run on every core.
+#     of the text, with the peak memory of the run on every core;
+#  8. the Ogg Opus file at 32 kbit/s of the same two texts at --jobs 1 and
+#     on every core, against ebook2cw's MP3 (the reference time) and against
+#     opusenc --bitrate 32 encoding the WAV file of the same text, with the
+#     average bitrate and the peak memory of the run on every core.
 # Usage: bench/audio.sh [path/to/morsemid]   (default build/morsemid)
 set -euo pipefail
 binary=$(readlink -f "${1:-build/morsemid}")
@@ -205,4 +209,45 @@ for name in english big; do
     peak=$(/usr/bin/time -f %M "$binary" --long --wpm 20 -o ALL.FLAC "$name" 2>&1 >/dev/null | tail -1)
     echo "peak memory, flac on $cores cores, ${name^^}.TXT: $((peak / 1024)) MiB ($peak KiB)"
   fi
+done
+
+# 8. Ogg Opus: one core and every core, against ebook2cw's MP3 and against
+# opusenc encoding the WAV file of the same text.
+for name in english big; do
+  n=$rounds
+  [ "$name" = big ] && n=${BIG_ROUNDS:-1}
+  # opusenc takes four times our time on one core: past 256 KiB of text
+  # (tens of hours) it is left out.
+  with_opusenc=false
+  if command -v opusenc >/dev/null && [ "$(stat -c %s "${name^^}.TXT")" -le 262144 ]; then
+    with_opusenc=true
+  fi
+  $with_opusenc && "$binary" --long --wpm 20 -o "${name^^}-REF.WAV" "$name" >/dev/null
+  one_us=0 all_us=0 peer_us=0 enc_us=0
+  for ((i = 0; i < n; i++)); do
+    rm -f ONE.OPUS ALL.OPUS ENC.OPUS peer/*.mp3
+    t0=$(now); "$binary" --long --wpm 20 --bitrate 32 --jobs 1 -o ONE.OPUS "$name" >/dev/null; t1=$(now)
+    "$binary" --long --wpm 20 --bitrate 32 -o ALL.OPUS "$name" >/dev/null; t2=$(now)
+    (cd peer && ebook2cw -w 20 -f 740 -s 16000 -b 32 "${name^^}.TXT" >/dev/null 2>&1); t3=$(now)
+    if $with_opusenc; then
+      opusenc --quiet --bitrate 32 "${name^^}-REF.WAV" ENC.OPUS
+    fi
+    t4=$(now)
+    one_us=$((one_us + t1 - t0)) all_us=$((all_us + t2 - t1)) peer_us=$((peer_us + t3 - t2))
+    enc_us=$((enc_us + t4 - t3))
+  done
+  seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 ALL.OPUS)
+  awk -v a="$one_us" -v b="$all_us" -v p="$peer_us" -v e="$enc_us" -v n="$n" -v c="$cores" \
+    -v t="${name^^}.TXT" -v s="$(stat -c %s "${name^^}.TXT")" 'BEGIN {
+    printf "Opus of %s (%d bytes), %d round(s): --jobs 1 %.2f s (%.2f x ebook2cw), %d cores %.2f s (%.2f x ebook2cw, %.1f x faster), ebook2cw (MP3) %.2f s, opusenc of the WAV %.2f s\n",
+           t, s, n, a / n / 1e6, a / p, c, b / n / 1e6, b / p, a / b, p / n / 1e6, e / n / 1e6 }'
+  awk -v ours="$(stat -c %s ALL.OPUS)" -v theirs="$( [ -f ENC.OPUS ] && stat -c %s ENC.OPUS || echo 0)" \
+    -v secs="$seconds" 'BEGIN {
+    printf "Opus average at --bitrate 32: morsemid %.1f kbit/s, opusenc %.1f kbit/s\n",
+           ours * 8 / secs / 1000, theirs * 8 / secs / 1000 }'
+  if [ -x /usr/bin/time ]; then
+    peak=$(/usr/bin/time -f %M "$binary" --long --wpm 20 -o ALL.OPUS "$name" 2>&1 >/dev/null | tail -1)
+    echo "peak memory, opus on $cores cores, ${name^^}.TXT: $((peak / 1024)) MiB ($peak KiB)"
+  fi
+  rm -f "${name^^}-REF.WAV"
 done

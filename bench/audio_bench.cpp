@@ -39,7 +39,7 @@ void WriteMinutes(benchmark::State& state, const morsemid::OutputHandler& handle
       (std::filesystem::temp_directory_path() / ("morsemid-audio-bench-" + std::to_string(getpid())))
           .string();
   const morsemid::OutputSettings defaults = morsemid::DefaultSettings(handler);
-  const morsemid::AudioSettings settings = morsemid::SndfileAudioSettings(codec, handler, defaults);
+  const morsemid::AudioSettings settings = morsemid::SndfileAudioSettings(codec, defaults);
   if (morsemid::CheckSettings(handler, defaults)) {
     state.SkipWithError("the format cannot be written here");
     return;

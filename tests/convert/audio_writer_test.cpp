@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CodecCase{"ogg", 48000, 32, SF_FORMAT_OGG, 0, 48},
                       CodecCase{"opus", 16000, 32, SF_FORMAT_OGG, 0, 36},
                       CodecCase{"opus", 48000, 64, SF_FORMAT_OGG, 0, 70},
-                      CodecCase{"opus", 8000, 16, SF_FORMAT_OGG, 0, 19},
+                      CodecCase{"opus", 8000, 24, SF_FORMAT_OGG, 0, 27},
                       // LAME's delay and padding: up to three frames.
                       CodecCase{"mp3", 16000, 32, SF_FORMAT_MPEG, 3 * 576, 34},
                       CodecCase{"mp3", 44100, 64, SF_FORMAT_MPEG, 3 * 1152, 67},

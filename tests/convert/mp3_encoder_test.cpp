@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "convert/outputs/audio/mp3_output.h"
+#include "convert/outputs/output_handler.h"
 #include "convert/outputs/sndfile/audio_writer.h"
 #include "convert/outputs/mp3/lame_library.h"
 #include "support/audio_file.h"
@@ -147,10 +149,10 @@ TEST_P(Mp3GaplessTest, EveryToneFallsWhereTheWavFileHasIt) {
 std::vector<Mp3Case> EveryRateAndBitrate() {
   std::vector<Mp3Case> cases;
   for (const int rate : {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000}) {
-    const BitrateRange range = testing::WriterSettingsFor("mp3", rate).bitrates;
+    const SettingRange range = Mp3Output().bitrates_at(rate);
     for (const int kbps :
          {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 192, 224, 256, 320}) {
-      if (kbps < range.min_kbps || kbps > range.max_kbps) continue;
+      if (kbps < range.lowest || kbps > range.highest) continue;
       if (rate >= 32000 && kbps == 144) continue;  // no MPEG-1 bitrate
       cases.push_back({rate, kbps, 20});
     }

@@ -59,9 +59,10 @@ stop_once() {
 
 # Sizes that keep each conversion going for a few seconds at 20 WPM; a
 # MIDI file of the longest text without --long takes a moment only, so
-# its keys mostly meet the completion notice. MP3 and FLAC are encoded on
-# every core: their texts are longer (FLAC's past 32767 bytes, --long).
-declare -A size=([mid]=32000 [wav]=60000 [flac]=120000 [ogg]=2500 [opus]=1200 [mp3]=30000)
+# its keys mostly meet the completion notice. MP3, FLAC and Opus are
+# encoded on every core: their texts are longer (FLAC's past 32767 bytes,
+# --long).
+declare -A size=([mid]=32000 [wav]=60000 [flac]=120000 [ogg]=2500 [opus]=30000 [mp3]=30000)
 for format in mid wav flac ogg opus mp3; do
   new_dir
   words "${size[$format]}" > "$DIR/BIG.TXT"

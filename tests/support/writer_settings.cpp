@@ -25,7 +25,7 @@ AudioSettings WriterSettingsFor(std::string_view format, int rate) {
     OutputSettings settings = DefaultSettings(handler);
     settings.sample_rate = rate;
     settings.title = "PARIS.TXT at 20 WPM";
-    return SndfileAudioSettings(*codec, handler, settings);
+    return SndfileAudioSettings(*codec, settings);
   }
   throw std::invalid_argument("no such codec: " + std::string(format));
 }

@@ -53,7 +53,7 @@ std::optional<OptionProblem> Check(const OutputSettings&) {
 }
 
 std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {
-  return MakeSndfileWriter(kCodec, FlacOutput(), inputs);
+  return MakeSndfileWriter(kCodec, inputs);
 }
 
 constexpr OutputHandler kHandler{

@@ -87,7 +87,7 @@ std::optional<OptionProblem> Check(const OutputSettings&) {
 }
 
 std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {
-  return MakeSndfileWriter(kCodec, Mp3Output(), inputs);
+  return MakeSndfileWriter(kCodec, inputs);
 }
 
 constexpr OutputHandler kHandler{

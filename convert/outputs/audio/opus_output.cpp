@@ -2,27 +2,76 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+
+#include "convert/outputs/encoding/audio_settings.h"
+#include "convert/outputs/opus/opus_encoder.h"
+#include "convert/outputs/opus/opus_library.h"
+#include "convert/outputs/opus/opus_pieces.h"
+#include "convert/tone_renderer.h"
+#include "core/error_stop.h"
 
 namespace morsemid {
 namespace {
 
 // Its file is an Ogg file: named .opus as a rule, .ogg where a player asks.
 constexpr std::array<std::string_view, 2> kExtensions{".opus", ".ogg"};
-// Opus works at five rates only; libsndfile's Opus bitrates: 6 to 256 kbit/s.
+// Opus works at five rates only; its bitrates for one channel: 6 to 256
+// kbit/s.
 constexpr std::array<int, 5> kRates{8000, 12000, 16000, 24000, 48000};
 constexpr std::array kSettings{
     SettingRow{Setting::kTone, kToneRange, {}}, SettingRow{Setting::kRate, kRateRange, kRates},
     SettingRow{Setting::kRise, kRiseRange, {}},
     SettingRow{Setting::kBitrate, {6, 256, kDefaultBitrateKbps}, {}}};
-constexpr SndfileCodec kCodec{"Ogg Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS};
 
-std::optional<OptionProblem> Check(const OutputSettings& settings) {
-  return SndfileCannotWrite(kCodec, settings.sample_rate);
+// Pieces are cut in the silence between signs, which must hold the
+// seam: then every piece ends within a sign's length of its target, and
+// memory stays bounded.
+bool CutsCleanly(const OpusPlan& plan, const EncoderInputs& inputs) {
+  const double gap = std::min(inputs.timing.SecondsOf(Stretch::kLetterGap),
+                              inputs.timing.SecondsOf(Stretch::kWordGap)) *
+                     plan.rate;
+  const double silent = std::floor(gap) - 2 * inputs.renderer.lead() - 2;
+  return silent >= OpusCutSilence(plan);
+}
+
+// The recording is encoded in pieces where it can be cut cleanly and there
+// is more than one job; a minute or less is one piece all the same.
+std::unique_ptr<PcmEncoder> MakeOpusEncoder(const EncoderInputs& inputs) {
+  std::string why;
+  const OpusLibrary* opus = Opus(&why);
+  const OggLibrary* ogg = opus != nullptr ? Ogg(&why) : nullptr;
+  if (opus == nullptr || ogg == nullptr) {
+    throw IllegalFunctionCall(inputs.where + " (" + why + ")");
+  }
+  const AudioSettings& settings = inputs.settings;
+  const OpusPlan plan = PlanOpus(*opus, settings.sample_rate, settings.bitrate_kbps);
+  if (inputs.jobs > 1 && CutsCleanly(plan, inputs)) {
+    try {
+      return std::make_unique<OpusPieceEncoder>(*opus, *ogg, plan, settings.title, inputs.sink,
+                                                inputs.where, inputs.jobs);
+    } catch (const PieceWorkers::NoThreads&) {
+      // No room for another thread: the same file, on this one.
+    }
+  }
+  return std::make_unique<OggOpusEncoder>(*opus, *ogg, plan, settings.title, inputs.sink,
+                                          inputs.where);
+}
+
+constexpr SndfileCodec kCodec{"Ogg Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, MakeOpusEncoder};
+
+// Ogg Opus files are written by libopus and libogg themselves: the
+// packets in the program's hands for the bitrate's average, exact ends
+// and encoding on every core.
+std::optional<OptionProblem> Check(const OutputSettings&) {
+  if (const auto why = OpusUnwritableReason()) return OptionProblem{"--format", *why};
+  return std::nullopt;
 }
 
 std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {
-  return MakeSndfileWriter(kCodec, OpusOutput(), inputs);
+  return MakeSndfileWriter(kCodec, inputs);
 }
 
 constexpr OutputHandler kHandler{

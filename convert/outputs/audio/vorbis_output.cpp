@@ -18,7 +18,7 @@ std::optional<OptionProblem> Check(const OutputSettings& settings) {
 }
 
 std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {
-  return MakeSndfileWriter(kCodec, VorbisOutput(), inputs);
+  return MakeSndfileWriter(kCodec, inputs);
 }
 
 constexpr OutputHandler kHandler{

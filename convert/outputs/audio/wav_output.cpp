@@ -59,7 +59,7 @@ std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {
   if (inputs.target.sink == nullptr || !inputs.key_beforehand) {
     throw IllegalFunctionCall("while creating " + inputs.target.shown_name + " (no file to write)");
   }
-  const AudioSettings settings = SndfileAudioSettings(kCodec, WavOutput(), inputs.settings);
+  const AudioSettings settings = SndfileAudioSettings(kCodec, inputs.settings);
   SampleCounter counter(inputs.timing, settings.sample_rate);
   inputs.key_beforehand(counter);
   const int rate = settings.sample_rate;

@@ -8,21 +8,12 @@
 
 namespace morsemid {
 
-/// A bitrate range in kbit/s, both ends included.
-struct BitrateRange {
-  int min_kbps = 0;
-  int max_kbps = 0;
-};
-
 /// How the audio sounds and is encoded.
 struct AudioSettings {
   /// The codec's own encoder, or nullptr where libsndfile encodes.
   EncoderFactory make_encoder = nullptr;
   /// libsndfile's major format and subtype (SF_FORMAT_*).
   int sndfile_format = 0;
-  /// The codec's bitrates at the sample rate, for a codec with a target
-  /// bitrate (MP3): libsndfile sets the bitrate as a level within them.
-  BitrateRange bitrates;
   double tone_hz = kDefaultToneHz;
   int sample_rate = kDefaultSampleRate;
   /// The raised-cosine rise and fall of every tone, 0 for hard edges.

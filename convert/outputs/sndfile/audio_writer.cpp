@@ -11,16 +11,6 @@
 namespace morsemid {
 namespace {
 
-// libsndfile sets a target bitrate through a "compression level" from 0
-// (the highest bitrate) to 1 (the lowest), mapped linearly onto the
-// codec's range and then truncated to a whole kbit/s (MP3) or bit/s
-// (Opus). The level is aimed a quarter of a step above the wanted value,
-// so that the truncation lands on it.
-double CompressionLevelFor(double wanted, double lowest, double highest, double step) {
-  const double level = (highest - wanted - step / 4) / (highest - lowest);
-  return std::clamp(level, 0.0, 1.0);
-}
-
 // libsndfile, or the error stop that says it cannot be loaded.
 const SndfileLibrary& LoadedSndfile(const std::string& shown_name) {
   std::string why;
@@ -116,21 +106,12 @@ void AudioWriter::Configure() {
   errno = 0;
   const AudioSettings& settings = settings_;
   const int major = settings.sndfile_format & SF_FORMAT_TYPEMASK;
-  const int subtype = settings.sndfile_format & SF_FORMAT_SUBMASK;
   if (major == SF_FORMAT_RF64) {
     // Written as RF64, so that a recording past 4 GiB stays one valid
     // file; a smaller one is turned back into a plain RIFF WAV file when
     // it is closed.
     Check(sf_->command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE) == SF_TRUE,
           "RF64 downgrade");
-  }
-  const double kbps = settings.bitrate_kbps;
-  if (subtype == SF_FORMAT_OPUS) {
-    // libsndfile's Opus level spans its bitrates in bit/s.
-    double level = CompressionLevelFor(kbps * 1000, settings.bitrates.min_kbps * 1000.0,
-                                       settings.bitrates.max_kbps * 1000.0, 1);
-    Check(sf_->command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE,
-          "bitrate");
   }
   if (!settings.title.empty()) {
     Check(sf_->set_string(file_, SF_STR_TITLE, settings.title.c_str()) == 0, "title");

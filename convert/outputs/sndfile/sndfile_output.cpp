@@ -34,7 +34,7 @@ class SndfileOutput : public OutputWriter {
 
 }  // namespace
 
-AudioSettings SndfileAudioSettings(const SndfileCodec& codec, const OutputHandler& handler,
+AudioSettings SndfileAudioSettings(const SndfileCodec& codec,
                                    const OutputSettings& settings) {
   AudioSettings audio;
   audio.sndfile_format = codec.sndfile_format;
@@ -45,11 +45,6 @@ AudioSettings SndfileAudioSettings(const SndfileCodec& codec, const OutputHandle
   audio.bitrate_kbps = settings.bitrate_kbps;
   audio.title = settings.title;
   audio.jobs = settings.jobs;
-  if (const SettingRow* row = handler.Takes(Setting::kBitrate)) {
-    const SettingRange range =
-        handler.bitrates_at != nullptr ? handler.bitrates_at(settings.sample_rate) : row->range;
-    audio.bitrates = {static_cast<int>(range.lowest), static_cast<int>(range.highest)};
-  }
   return audio;
 }
 
@@ -73,9 +68,8 @@ std::optional<OptionProblem> SndfileCannotWrite(const SndfileCodec& codec, int r
 }
 
 std::unique_ptr<OutputWriter> MakeSndfileWriter(const SndfileCodec& codec,
-                                                const OutputHandler& handler,
                                                 const WriterInputs& inputs) {
-  const AudioSettings settings = SndfileAudioSettings(codec, handler, inputs.settings);
+  const AudioSettings settings = SndfileAudioSettings(codec, inputs.settings);
   return std::make_unique<SndfileOutput>(inputs.timing, settings, inputs.target);
 }
 

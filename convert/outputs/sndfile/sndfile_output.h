@@ -19,9 +19,8 @@ struct SndfileCodec {
   EncoderFactory make_encoder = nullptr;
 };
 
-/// The audio writer's settings for `codec` from an output's settings; the
-/// bitrates are the handler's at the settings' rate.
-AudioSettings SndfileAudioSettings(const SndfileCodec& codec, const OutputHandler& handler,
+/// The audio writer's settings for `codec` from an output's settings.
+AudioSettings SndfileAudioSettings(const SndfileCodec& codec,
                                    const OutputSettings& settings);
 
 /// Why the installed libsndfile cannot write `codec` at `rate` Hz (mono,
@@ -32,7 +31,6 @@ std::optional<OptionProblem> SndfileCannotWrite(const SndfileCodec& codec, int r
 
 /// The audio writer for `codec`, writing through the target's descriptor.
 std::unique_ptr<OutputWriter> MakeSndfileWriter(const SndfileCodec& codec,
-                                                const OutputHandler& handler,
                                                 const WriterInputs& inputs);
 
 }  // namespace morsemid
