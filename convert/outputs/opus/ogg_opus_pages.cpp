@@ -17,6 +17,12 @@ void PutText(std::vector<unsigned char>& bytes, std::string_view text) {
   bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
+// Each packet starts from its magic, not from an empty vector, which
+// GCC 12 misjudges as inserted into out of bounds.
+std::vector<unsigned char> StartedWith(std::string_view magic) {
+  return std::vector<unsigned char>(magic.begin(), magic.end());
+}
+
 void PutComment(std::vector<unsigned char>& bytes, std::string_view text) {
   PutLittleEndian(bytes, text.size(), 4);
   PutText(bytes, text);
@@ -39,8 +45,7 @@ int SerialFor(const OggOpusHeader& header) {
 }  // namespace
 
 std::vector<unsigned char> OpusHeadPacket(const OggOpusHeader& header) {
-  std::vector<unsigned char> bytes;
-  PutText(bytes, "OpusHead");
+  std::vector<unsigned char> bytes = StartedWith("OpusHead");
   bytes.push_back(1);  // version
   bytes.push_back(1);  // one channel
   PutLittleEndian(bytes, static_cast<std::uint64_t>(header.pre_skip), 2);
@@ -51,8 +56,7 @@ std::vector<unsigned char> OpusHeadPacket(const OggOpusHeader& header) {
 }
 
 std::vector<unsigned char> OpusTagsPacket(const OggOpusHeader& header) {
-  std::vector<unsigned char> bytes;
-  PutText(bytes, "OpusTags");
+  std::vector<unsigned char> bytes = StartedWith("OpusTags");
   PutComment(bytes, header.vendor);
   PutLittleEndian(bytes, header.title.empty() ? 1 : 2, 4);
   if (!header.title.empty()) PutComment(bytes, "TITLE=" + header.title);
