@@ -2,9 +2,7 @@
 
 #include <sndfile.h>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "core/error_stop.h"
 #include "convert/outputs/encoding/audio_settings.h"
@@ -39,12 +37,8 @@ const LameLibrary& LoadedLame(const std::string& where) {
 // length of its target, and memory stays bounded.
 bool CutsCleanly(const LameLibrary& lame, const Mp3Plan& plan, const EncoderInputs& inputs) {
   if (!plan.tagged && plan.dropped == 0) return false;
-  const int rate = inputs.settings.sample_rate;
-  const double gap = std::min(inputs.timing.SecondsOf(Stretch::kLetterGap),
-                              inputs.timing.SecondsOf(Stretch::kWordGap)) *
-                     rate;
-  const double silent = std::floor(gap) - 2 * inputs.renderer.lead() - 2;
-  return silent >= Mp3CutSilence(lame, rate, plan.bitrate_kbps);
+  return SilenceBetweenSigns(inputs) >=
+         Mp3CutSilence(lame, inputs.settings.sample_rate, plan.bitrate_kbps);
 }
 
 // The plan follows the opening silence, before the first tone's rise,

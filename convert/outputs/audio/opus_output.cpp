@@ -2,15 +2,12 @@
 
 #include <sndfile.h>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "convert/outputs/encoding/audio_settings.h"
 #include "convert/outputs/opus/opus_encoder.h"
 #include "convert/outputs/opus/opus_library.h"
 #include "convert/outputs/opus/opus_pieces.h"
-#include "convert/tone_renderer.h"
 #include "core/error_stop.h"
 
 namespace morsemid {
@@ -26,17 +23,6 @@ constexpr std::array kSettings{
     SettingRow{Setting::kRise, kRiseRange, {}},
     SettingRow{Setting::kBitrate, {6, 256, kDefaultBitrateKbps}, {}}};
 
-// Pieces are cut in the silence between signs, which must hold the
-// seam: then every piece ends within a sign's length of its target, and
-// memory stays bounded.
-bool CutsCleanly(const OpusPlan& plan, const EncoderInputs& inputs) {
-  const double gap = std::min(inputs.timing.SecondsOf(Stretch::kLetterGap),
-                              inputs.timing.SecondsOf(Stretch::kWordGap)) *
-                     plan.rate;
-  const double silent = std::floor(gap) - 2 * inputs.renderer.lead() - 2;
-  return silent >= OpusCutSilence(plan);
-}
-
 // The recording is encoded in pieces where it can be cut cleanly and there
 // is more than one job; a minute or less is one piece all the same.
 std::unique_ptr<PcmEncoder> MakeOpusEncoder(const EncoderInputs& inputs) {
@@ -48,7 +34,10 @@ std::unique_ptr<PcmEncoder> MakeOpusEncoder(const EncoderInputs& inputs) {
   }
   const AudioSettings& settings = inputs.settings;
   const OpusPlan plan = PlanOpus(*opus, settings.sample_rate, settings.bitrate_kbps);
-  if (inputs.jobs > 1 && CutsCleanly(plan, inputs)) {
+  // Pieces are cut in the silence between signs, which must hold the
+  // seam: then every piece ends within a sign's length of its target, and
+  // memory stays bounded.
+  if (inputs.jobs > 1 && SilenceBetweenSigns(inputs) >= OpusCutSilence(plan)) {
     try {
       return std::make_unique<OpusPieceEncoder>(*opus, *ogg, plan, settings.title, inputs.sink,
                                                 inputs.where, inputs.jobs);

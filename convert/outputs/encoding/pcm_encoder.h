@@ -46,6 +46,12 @@ struct EncoderInputs {
   int jobs = 1;
 };
 
+/// The shortest silence between two signs, in samples: the shorter of the
+/// letter and word gaps, less the edges of the tones on either side and a
+/// sample of rounding each. A codec that cuts the recording in silence
+/// can cut it anywhere when this holds its seam.
+double SilenceBetweenSigns(const EncoderInputs& inputs);
+
 /// Makes a codec's encoder; the codec decides whether the recording is
 /// encoded on the caller's thread or in pieces on several.
 using EncoderFactory = std::unique_ptr<PcmEncoder> (*)(const EncoderInputs&);
