@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 #include <thread>
 
@@ -85,6 +86,8 @@ struct FailureCase {
   const char* message;
   const char* where;
 };
+
+void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
 
 class PieceWorkersFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
