@@ -19,17 +19,9 @@ namespace {
 
 using testing::DetectMarks;
 using testing::Keyed;
+using testing::TimingAt;
 using testing::Mark;
 using testing::ReadAudio;
-
-Timing TimingAt(int wpm) {
-  Timing timing;
-  timing.wpm = wpm;
-  timing.unit_microseconds = 1'200'000 / wpm;
-  timing.units = {1, 3, 1, 3, 7};
-  return timing;
-}
-
 // "PARIS PARIS", then a sign of every element length for the ends.
 const std::vector<std::string_view> kText{".--.", ".-",  ".-.", "..",  "...", " ",    ".--.",
                                           ".-",   ".-.", "..",  "...", " ",   "-.-.-"};

@@ -26,23 +26,11 @@ namespace {
 
 using testing::DetectMarks;
 using testing::Keyed;
+using testing::Installed;
+using testing::TimingAt;
 using testing::Mark;
-
-Timing TimingAt(int wpm) {
-  Timing timing;
-  timing.wpm = wpm;
-  timing.unit_microseconds = 1'200'000 / wpm;
-  timing.units = {1, 3, 1, 3, 7};
-  return timing;
-}
-
 const std::vector<std::string_view> kText{".--.", ".-",    ".-.", "..", "...",
                                           " ",    "-.-.-", " ",   "..."};
-
-bool Installed(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // The 16-bit samples a decoder gives for `path`, through a raw file.
 std::vector<std::int16_t> Decoded(const std::string& decoder, const std::string& path) {
   const std::string raw = path + "." + decoder + ".raw";
@@ -50,15 +38,7 @@ std::vector<std::int16_t> Decoded(const std::string& decoder, const std::string&
       decoder == "ffmpeg"
           ? "ffmpeg -v error -y -i '" + path + "' -f s16le -acodec pcm_s16le '" + raw + "'"
           : "mpg123 -q -s '" + path + "' > '" + raw + "' 2>/dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  std::ifstream in(raw, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                           (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  }
-  return samples;
+  return testing::DecodedBy(command, raw);
 }
 
 // The shift of `decoded` against `wav` about the first tone, in samples,

@@ -30,16 +30,10 @@ namespace {
 
 using testing::DetectMarks;
 using testing::Keyed;
+using testing::DecodedByFfmpeg;
+using testing::Installed;
+using testing::TimingAt;
 using testing::Mark;
-
-Timing TimingAt(int wpm) {
-  Timing timing;
-  timing.wpm = wpm;
-  timing.unit_microseconds = 1'200'000 / wpm;
-  timing.units = {1, 3, 1, 3, 7};
-  return timing;
-}
-
 const std::vector<std::string_view> kWords{".--.", ".-",    ".-.", "..", "...", " ",
                                            "-.-.", "--.-", " ",   "-..", ".",   " "};
 
@@ -49,27 +43,6 @@ std::vector<std::string_view> Text(int words) {
   for (int i = 0; i < words; ++i) signs.insert(signs.end(), kWords.begin(), kWords.end());
   return signs;
 }
-
-bool Installed(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The 16-bit samples ffmpeg decodes `path` to at `rate`.
-std::vector<std::int16_t> Decoded(const std::string& path, int rate) {
-  const std::string raw = path + ".raw";
-  const std::string command = "ffmpeg -v error -y -i '" + path + "' -ar " + std::to_string(rate) +
-                              " -f s16le -acodec pcm_s16le '" + raw + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  std::ifstream in(raw, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                           (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  }
-  return samples;
-}
-
 double Dc(const std::vector<std::int16_t>& samples) {
   const double sum = std::accumulate(samples.begin(), samples.end(), 0.0);
   return sum / static_cast<double>(samples.size());
@@ -148,7 +121,7 @@ TEST_P(OpusTimingTest, DecodesToTheWavFilesTonesAndLength) {
   Write("wav", "OUT.WAV", c, text);
   const AudioSummary summary = Write("opus", "OUT.OPUS", c, text);
   const testing::DecodedAudio wav = testing::ReadAudio("OUT.WAV");
-  const std::vector<std::int16_t> decoded = Decoded("OUT.OPUS", c.rate);
+  const std::vector<std::int16_t> decoded = DecodedByFfmpeg("OUT.OPUS", c.rate);
   ASSERT_EQ(decoded.size(), wav.samples.size());
   EXPECT_EQ(summary.samples, static_cast<std::int64_t>(wav.samples.size()));
   const double shift = ExpectSameMarks(wav.samples, decoded, c.rate);
@@ -243,8 +216,8 @@ TEST_F(OpusFileTest, PiecesOnSeveralThreadsDecodeToTheSameTonesAsOneEncoder) {
     const AudioSummary many_summary = Write("opus", "MANY.OPUS", many, text);
     // Constant bitrate: the same packets' sizes, the same pages.
     EXPECT_EQ(one_summary.bytes, many_summary.bytes);
-    const std::vector<std::int16_t> a = Decoded("ONE.OPUS", c.rate);
-    const std::vector<std::int16_t> b = Decoded("MANY.OPUS", c.rate);
+    const std::vector<std::int16_t> a = DecodedByFfmpeg("ONE.OPUS", c.rate);
+    const std::vector<std::int16_t> b = DecodedByFfmpeg("MANY.OPUS", c.rate);
     ASSERT_EQ(a.size(), b.size());
     ASSERT_GT(a.size(), static_cast<std::size_t>(200 * c.rate));
     ExpectSameMarks(a, b, c.rate);

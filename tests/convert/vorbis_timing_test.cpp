@@ -20,6 +20,7 @@ namespace morsemid {
 namespace {
 
 using testing::DetectMarks;
+using testing::DecodedByFfmpeg;
 using testing::Mark;
 
 class VorbisTimingTest : public testing::TempDirTest {
@@ -44,22 +45,6 @@ class VorbisTimingTest : public testing::TempDirTest {
     close(fd);
   }
 };
-
-std::vector<std::int16_t> Decoded(const std::string& path, int rate) {
-  const std::string raw = path + ".raw";
-  const std::string command = "ffmpeg -v error -y -i '" + path + "' -ar " + std::to_string(rate) +
-                              " -f s16le -acodec pcm_s16le '" + raw + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  std::ifstream in(raw, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                           (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  }
-  return samples;
-}
-
 TEST_F(VorbisTimingTest, EveryToneLiesWithin2MsOfTheWavFilesAfterTheDelay) {
   for (const auto& [rate, wpm] : {std::pair{16000, 20}, std::pair{48000, 20}, std::pair{8000, 40},
                                   std::pair{22050, 60}}) {
@@ -68,7 +53,7 @@ TEST_F(VorbisTimingTest, EveryToneLiesWithin2MsOfTheWavFilesAfterTheDelay) {
     Write("ogg", "OUT.OGG", rate, wpm);
     const std::vector<Mark> expected =
         DetectMarks(testing::ReadAudio("OUT.WAV").samples, kDefaultToneHz, rate);
-    const std::vector<Mark> marks = DetectMarks(Decoded("OUT.OGG", rate), kDefaultToneHz, rate);
+    const std::vector<Mark> marks = DetectMarks(DecodedByFfmpeg("OUT.OGG", rate), kDefaultToneHz, rate);
     ASSERT_EQ(marks.size(), expected.size());
     ASSERT_GT(marks.size(), 100u);
     double shift = 0;

@@ -18,16 +18,8 @@ namespace morsemid {
 namespace {
 
 using testing::Keyed;
+using testing::TimingAt;
 using testing::StopFrom;
-
-Timing TimingAt(int wpm) {
-  Timing timing;
-  timing.wpm = wpm;
-  timing.unit_microseconds = 1'200'000 / wpm;
-  timing.units = {1, 3, 1, 3, 7};
-  return timing;
-}
-
 // A timeline of a few pieces and a bit, with a word said aloud in it, so
 // that pieces start within tones and within the spoken samples.
 struct Recording {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 namespace morsemid::testing {
 
 DecodedAudio ReadAudio(const std::string& path) {
@@ -40,6 +44,37 @@ std::vector<Stretch> Keyed(const std::vector<std::string_view>& signs) {
     timeline.push_back(blank_follows ? Stretch::kWordGap : Stretch::kLetterGap);
   }
   return timeline;
+}
+
+Timing TimingAt(int wpm) {
+  Timing timing;
+  timing.wpm = wpm;
+  timing.unit_microseconds = 1'200'000 / wpm;
+  timing.units = {1, 3, 1, 3, 7};
+  return timing;
+}
+
+bool Installed(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::vector<std::int16_t> DecodedBy(const std::string& command, const std::string& raw) {
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(raw, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                           (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  }
+  return samples;
+}
+
+std::vector<std::int16_t> DecodedByFfmpeg(const std::string& path, int rate) {
+  const std::string raw = path + ".raw";
+  return DecodedBy("ffmpeg -v error -y -i '" + path + "' -ar " + std::to_string(rate) +
+                       " -f s16le -acodec pcm_s16le '" + raw + "'",
+                   raw);
 }
 
 }  // namespace morsemid::testing

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/timeline.h"
+#include "convert/timing.h"
 
 namespace morsemid::testing {
 
@@ -29,5 +30,18 @@ DecodedAudio ReadAudio(const std::string& path);
 /// elements with element gaps between them, a letter gap after each sign,
 /// or a word gap when a blank follows it.
 std::vector<Stretch> Keyed(const std::vector<std::string_view>& signs);
+
+/// The standard timing at `wpm`: units of 1, 3, 1, 3 and 7 dots.
+Timing TimingAt(int wpm);
+
+/// Whether `tool` is on the PATH.
+bool Installed(const char* tool);
+
+/// The 16-bit little-endian mono samples that `command` writes into `raw`;
+/// a test failure when the command fails.
+std::vector<std::int16_t> DecodedBy(const std::string& command, const std::string& raw);
+
+/// `path` decoded by ffmpeg at `rate` Hz (through `path`.raw).
+std::vector<std::int16_t> DecodedByFfmpeg(const std::string& path, int rate);
 
 }  // namespace morsemid::testing
