@@ -104,11 +104,11 @@ python3 - file.tones replay.tones <<'PY' || fail "R did not play the text again 
 import sys
 file = [tuple(map(float, l.split())) for l in open(sys.argv[1])]
 played = [tuple(map(float, l.split())) for l in open(sys.argv[2])]
-# As for Left below, within 60 ms: the times themselves are checked above.
+# As for Left below, within 150 ms: the times themselves are checked above.
 tail = played[-len(file):]
 shifts = [p[0] - f[0] for p, f in zip(tail, file)]
 print("%d tones, the last %d at the file's times within %.2f ms" % (len(played), len(file), max(shifts) - min(shifts)))
-sys.exit(0 if len(played) > len(file) + 14 and max(shifts) - min(shifts) <= 60 else 1)
+sys.exit(0 if len(played) > len(file) + 14 and max(shifts) - min(shifts) <= 150 else 1)
 PY
 
 echo "== Left goes back to the word before the one heard"
@@ -126,12 +126,13 @@ file = [tuple(map(float, l.split())) for l in open(sys.argv[1])]
 played = [tuple(map(float, l.split())) for l in open(sys.argv[2])]
 # Heard into the third word's A: back to the second word, whose 14 tones
 # and the third's come after what was heard, in the file's order and
-# spacing (within 60 ms here: on a loaded machine the restarted stream may
-# run dry for a moment; the times themselves are checked above).
+# spacing (within 150 ms here: on a loaded machine the restarted stream
+# may run dry for a moment, 66 ms once; a word is 3 s, so another word
+# would be far outside it; the times themselves are checked above).
 tail = played[-28:]
 shifts = [p[0] - f[0] for p, f in zip(tail, file[14:])]
 print("%d tones, the last 28 at the file's times within %.2f ms" % (len(played), max(shifts) - min(shifts)))
-sys.exit(0 if len(file) + 14 <= len(played) <= len(file) + 20 and max(shifts) - min(shifts) <= 60 else 1)
+sys.exit(0 if len(file) + 14 <= len(played) <= len(file) + 20 and max(shifts) - min(shifts) <= 150 else 1)
 PY
 
 echo "== Esc stops the sound at once and ends with 0"
