@@ -43,6 +43,23 @@ wait_for "PARIS.TXT" || true
 kill -HUP "$(program_pid)" 2>/dev/null || true
 expect_exit 129
 
+# start_writing_big WHAT: the screens convert BIG.TXT to Ogg Vorbis at 20
+# WPM; returns once the output is being written (a failure naming WHAT if
+# it never is; the checks after it go on).
+start_writing_big() {
+  local i
+  start_program --format ogg BIG
+  wait_for "Caratteri p.m." || true
+  send Up Enter
+  wait_for "( 2÷20 )" || true
+  send 2 0 Enter
+  for ((i = 0; i < 200; i++)); do
+    writing_output "$DIR" BIG.OGG && return 0
+    sleep 0.01
+  done
+  fail "$1: the conversion never began"
+}
+
 # A terminal closed while a conversion runs, its hangup never reaching the
 # program (started with SIGHUP ignored, as under nohup): the lost terminal
 # stops the conversion as a hangup does, 129, with the earlier output as it
@@ -60,16 +77,7 @@ echo \$? > "$WORK/lost.status"
 SCRIPT
 chmod +x "$MORSEMID"
 rm -f "$WORK/lost.status"
-start_program --format ogg BIG
-wait_for "Caratteri p.m." || true
-send Up Enter
-wait_for "( 2÷20 )" || true
-send 2 0 Enter
-for ((i = 0; i < 200; i++)); do
-  writing_output "$DIR" BIG.OGG && break
-  sleep 0.01
-done
-writing_output "$DIR" BIG.OGG || fail "the conversion never began"
+start_writing_big "a lost terminal"
 sleep 0.3
 tmux -L "$SOCKET" kill-server
 for ((i = 0; i < 100; i++)); do
@@ -91,16 +99,7 @@ for sig in SEGV BUS FPE ILL ABRT; do
   new_dir
   { yes "CQ DE TEST PARIS 0123 HELLO MORSE" || true; } | head -c 2500 > "$DIR/BIG.TXT"
   echo "earlier" > "$DIR/BIG.OGG"
-  start_program --format ogg BIG
-  wait_for "Caratteri p.m." || true
-  send Up Enter
-  wait_for "( 2÷20 )" || true
-  send 2 0 Enter
-  for ((i = 0; i < 200; i++)); do
-    writing_output "$DIR" BIG.OGG && break
-    sleep 0.01
-  done
-  writing_output "$DIR" BIG.OGG || fail "SIG$sig: the conversion never began"
+  start_writing_big "SIG$sig"
   kill -s "$sig" "$(program_pid)" 2>/dev/null || fail "SIG$sig: no program to signal"
   expect_exit $((128 + $(kill -l "$sig")))
   expect_screen_restored

@@ -6,6 +6,7 @@
 
 #include "core/error_stop.h"
 #include "convert/outputs/audio/wav_pieces.h"
+#include "convert/outputs/encoding/audio_output.h"
 #include "convert/outputs/audio/wav_writer.h"
 #include "convert/outputs/sndfile/sndfile_output.h"
 
@@ -28,39 +29,14 @@ constexpr SndfileCodec kCodec{"WAV", SF_FORMAT_RF64 | SF_FORMAT_PCM_16};
 // 0.64 s on the converting thread alone; more would only contend.
 constexpr int kWavWriters = 1;
 
-// A WAV writer as an output: the timeline is keyed once into a counter
-// first, so that the header holds its lengths and is written in order, as
-// onto a pipe. Its playing time is its sample clock's.
-template <class Writer>
-class WavOutputWriter : public OutputWriter {
- public:
-  template <class... Arguments>
-  WavOutputWriter(int rate, Arguments&&... arguments)
-      : writer_(std::forward<Arguments>(arguments)...), rate_(rate) {}
-
-  void Write(std::span<const Stretch> stretches) override { writer_.Write(stretches); }
-  void Speak(std::span<const std::int16_t> samples, int sample_rate) override {
-    writer_.Speak(samples, sample_rate);
-  }
-  double seconds() const override { return static_cast<double>(writer_.samples()) / rate_; }
-  OutputFigures Finish() override {
-    OutputFigures figures;
-    figures.audio = writer_.Finish();
-    figures.bytes = static_cast<std::uint64_t>(figures.audio->bytes);
-    return figures;
-  }
-
- private:
-  Writer writer_;
-  int rate_;
-};
-
 std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {
   if (inputs.target.sink == nullptr || !inputs.key_beforehand) {
     throw IllegalFunctionCall("while creating " + inputs.target.shown_name + " (no file to write)");
   }
   const AudioSettings settings = SndfileAudioSettings(kCodec, inputs.settings);
   SampleCounter counter(inputs.timing, settings.sample_rate);
+  // The timeline is keyed once into a counter first, so that the header
+  // holds its lengths and is written in order, as onto a pipe.
   inputs.key_beforehand(counter);
   const int rate = settings.sample_rate;
   // A recording longer than a minute, into a file, is copied into it by a
@@ -69,14 +45,14 @@ std::unique_ptr<OutputWriter> Make(const WriterInputs& inputs) {
   if (!inputs.target.in_order && inputs.target.fd >= 0 && JobsFor(settings.jobs) > 1 &&
       counter.samples() > kOneCoreSeconds * rate) {
     try {
-      return std::make_unique<WavOutputWriter<WavPieceWriter>>(
+      return std::make_unique<AudioOutput<WavPieceWriter>>(
           rate, inputs.target.fd, inputs.target.shown_name, inputs.timing, settings,
           counter.samples(), kWavWriters);
     } catch (const PieceWorkers::NoThreads&) {
       // No room for another thread: the same file, on this one.
     }
   }
-  return std::make_unique<WavOutputWriter<WavWriter>>(rate, *inputs.target.sink, inputs.timing,
+  return std::make_unique<AudioOutput<WavWriter>>(rate, *inputs.target.sink, inputs.timing,
                                                       settings, counter.samples());
 }
 

@@ -2,37 +2,11 @@
 
 #include <sndfile.h>
 
+#include "convert/outputs/encoding/audio_output.h"
 #include "convert/outputs/sndfile/sndfile_library.h"
 
 namespace morsemid {
-namespace {
 
-// The audio writer as an output: its playing time is its sample clock's.
-class SndfileOutput : public OutputWriter {
- public:
-  SndfileOutput(const Timing& timing, const AudioSettings& settings, const OutputTarget& target)
-      : writer_(timing, settings, target.fd, target.shown_name,
-                target.in_order ? target.sink : nullptr),
-        rate_(settings.sample_rate) {}
-
-  void Write(std::span<const Stretch> stretches) override { writer_.Write(stretches); }
-  void Speak(std::span<const std::int16_t> samples, int sample_rate) override {
-    writer_.Speak(samples, sample_rate);
-  }
-  double seconds() const override { return static_cast<double>(writer_.samples()) / rate_; }
-  OutputFigures Finish() override {
-    OutputFigures figures;
-    figures.audio = writer_.Finish();
-    figures.bytes = static_cast<std::uint64_t>(figures.audio->bytes);
-    return figures;
-  }
-
- private:
-  AudioWriter writer_;
-  int rate_;
-};
-
-}  // namespace
 
 AudioSettings SndfileAudioSettings(const SndfileCodec& codec,
                                    const OutputSettings& settings) {
@@ -70,7 +44,10 @@ std::optional<OptionProblem> SndfileCannotWrite(const SndfileCodec& codec, int r
 std::unique_ptr<OutputWriter> MakeSndfileWriter(const SndfileCodec& codec,
                                                 const WriterInputs& inputs) {
   const AudioSettings settings = SndfileAudioSettings(codec, inputs.settings);
-  return std::make_unique<SndfileOutput>(inputs.timing, settings, inputs.target);
+  const OutputTarget& target = inputs.target;
+  return std::make_unique<AudioOutput<AudioWriter>>(settings.sample_rate, inputs.timing, settings,
+                                                    target.fd, target.shown_name,
+                                                    target.in_order ? target.sink : nullptr);
 }
 
 }  // namespace morsemid
