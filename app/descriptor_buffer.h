@@ -29,7 +29,9 @@ class DescriptorBuffer : public std::streambuf {
   bool FlushBuffer();
 
   int fd_;
-  std::array<char, 64 * 1024> buffer_{};
+  // Left unset: only the bytes put into it are ever read, and a buffer
+  // cleared at start would cost the pages of all of it.
+  std::array<char, 64 * 1024> buffer_;
 };
 
 }  // namespace morsemid

@@ -4,6 +4,13 @@
 
 namespace morsemid {
 
+std::span<char> ByteSink::Room(std::size_t size) {
+  if (room_.size() < size) room_.resize(size);
+  return {room_.data(), size};
+}
+
+void ByteSink::Appended(std::size_t count) { Append(std::string_view(room_.data(), count)); }
+
 void MemorySink::Append(std::string_view bytes) { bytes_.append(bytes); }
 
 std::uint32_t MemorySink::Length() const { return static_cast<std::uint32_t>(bytes_.size()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,17 @@ class ByteSink {
   /// Overwrites bytes already appended, from `offset` (counted from 0).
   /// Bytes past Length() are "Illegal function call".
   virtual void WriteAt(std::uint32_t offset, std::string_view bytes) = 0;
+
+  /// Room for `size` more bytes, to be filled in place and then appended
+  /// with Appended: a writer that makes its bytes there spares copying
+  /// them. The room holds until the next call on the sink; what Appended
+  /// does not take is not appended.
+  virtual std::span<char> Room(std::size_t size);
+  /// Appends the first `count` bytes of the last Room.
+  virtual void Appended(std::size_t count);
+
+ private:
+  std::string room_;
 };
 
 /// A sink in memory: the bytes can be read back, for tests.

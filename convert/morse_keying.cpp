@@ -10,7 +10,7 @@ namespace morsemid {
 Keyer::Keyer(TimelineWriter& writer, ConversionListener& listener)
     : writer_(writer), listener_(listener), echoed_(listener.HearsSigns()) {
   // Room for a whole pattern past the most that are ever gathered.
-  if (!echoed_) stretches_.resize(kGathered + sizeof(Pattern::stretches));
+  if (!echoed_) stretches_.resize(kGathered + kPatternStretches);
   Gather(Stretch::kLetterGap);
 }
 
@@ -52,24 +52,49 @@ bool Keyer::Character(std::string_view shown, Alphabet alphabet) {
   // UTF-8.
   if (character >= 0x80) return false;
   Pattern& pattern = patterns_[alphabet == Alphabet::kStandard ? 0 : 1][character];
-  if (!echoed_ && gap_owed_ && pattern.size != 0) {
-    std::copy(pattern.stretches.begin(), pattern.stretches.end(), stretches_.data() + gathered_);
-    gathered_ += pattern.size;
-    if (gathered_ >= kGathered) Flush();
+  if (!echoed_ && pattern.size != 0) {
+    Gather(pattern);
     return true;
   }
   const std::string_view elements = ElementsIn(alphabet, character);
   if (elements.empty()) return false;
-  const bool makes_pattern =
-      !echoed_ && gap_owed_ && 2 * elements.size() <= pattern.stretches.size();
-  const std::size_t at = gathered_;
+  const bool makes_pattern = !echoed_ && 2 * elements.size() <= kPatternStretches;
+  const std::size_t at = gathered_ + (gap_owed_ ? 1 : 0);
   Sign(elements, shown);
-  // What Sign just laid at `at` is the pattern; a Flush leaves it there.
+  // What Sign just laid after the gap at `at` is the pattern's; a Flush
+  // leaves it there.
   if (makes_pattern) {
     pattern.size = static_cast<std::uint8_t>(2 * elements.size());
-    std::copy_n(stretches_.data() + at, pattern.size, pattern.stretches.begin());
+    pattern.stretches[0] = Stretch::kLetterGap;
+    std::copy_n(stretches_.data() + at, pattern.size - 1, pattern.stretches.begin() + 1);
   }
   return true;
+}
+
+void Keyer::Gather(const Pattern& pattern) {
+  // Sixteen stretches are copied whatever the pattern's size: the room past
+  // kGathered holds them, and the next sign starts where this one ends.
+  const std::size_t skipped = gap_owed_ ? 0 : 1;
+  std::copy_n(pattern.stretches.begin() + skipped, kPatternStretches, stretches_.data() + gathered_);
+  gathered_ += pattern.size - skipped;
+  gap_owed_ = true;
+  if (gathered_ >= kGathered) Flush();
+}
+
+std::size_t Keyer::MadeRun(std::string_view prepared, std::size_t pos, Alphabet alphabet) {
+  if (echoed_) return pos;
+  const std::array<Pattern, 128>& made = patterns_[alphabet == Alphabet::kStandard ? 0 : 1];
+  for (; pos < prepared.size(); ++pos) {
+    const auto character = static_cast<unsigned char>(prepared[pos]);
+    if (character == ' ') {
+      Blank();
+    } else if (character < 0x80 && character != '<' && made[character].size != 0) {
+      Gather(made[character]);
+    } else {
+      break;
+    }
+  }
+  return pos;
 }
 
 void Keyer::Blank() {
@@ -98,7 +123,8 @@ void Keyer::Finish() {
 
 void KeySigns(std::string_view prepared, Alphabet alphabet, Keyer& keyer) {
   std::string room;
-  for (std::size_t pos = 0; pos < prepared.size();) {
+  for (std::size_t pos = keyer.MadeRun(prepared, 0, alphabet); pos < prepared.size();
+       pos = keyer.MadeRun(prepared, pos, alphabet)) {
     // Most signs are one ASCII character.
     const auto first = static_cast<unsigned char>(prepared[pos]);
     if (first < 0x80 && first != '<' && first != ' ') {

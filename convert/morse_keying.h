@@ -37,6 +37,11 @@ class Keyer {
   bool Character(std::string_view shown, Alphabet alphabet);
   /// The blank between two words.
   void Blank();
+  /// Without an echo: keys the signs and blanks of `prepared` from `pos`
+  /// on as Character and Blank key them, for as long as each is an ASCII
+  /// character whose stretches are already made, or a blank. Returns where
+  /// it stopped: `pos` itself with an echo.
+  std::size_t MadeRun(std::string_view prepared, std::size_t pos, Alphabet alphabet);
   /// Writes the stretches gathered so far, if any.
   void Flush();
   /// The gap after the last sign, unless a blank already wrote it; then
@@ -50,12 +55,19 @@ class Keyer {
 
   void Gather(Stretch stretch);
 
+  /// The most stretches of a sign that a Pattern holds: the letter gap
+  /// before it and eight elements with their gaps.
+  static constexpr std::size_t kPatternStretches = 16;
+
   /// The stretches of an ASCII sign after the letter gap before it (the
-  /// gap, its elements, the element gaps between them), copied whole.
+  /// gap, its elements, the element gaps between them), copied whole: from
+  /// the first when the gap is owed, from the second after a word gap.
   struct Pattern {
-    std::array<Stretch, 16> stretches{};
+    std::array<Stretch, kPatternStretches + 1> stretches{};
     std::uint8_t size = 0;  // 0: not made yet
   };
+  /// Lays a made pattern down after what is gathered.
+  void Gather(const Pattern& pattern);
 
   TimelineWriter& writer_;
   ConversionListener& listener_;

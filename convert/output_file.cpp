@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -213,17 +214,36 @@ void OutputFile::GuardTemporaryName() {
       const_cast<char*>(temporary_path_.c_str()));
 }
 
-void OutputFile::Append(std::string_view bytes) {
-  CheckOpen();
+void OutputFile::MakeRoom(std::size_t size) {
+  if (buffered_ + size <= buffer_capacity_) return;
+  if (buffered_ > 0) WriteBuffer();
+  if (size <= buffer_capacity_) return;
   // Room for a chunk and the piece that fills it, made once: the buffer
   // never grows by doubling, copying what it holds each time.
-  if (buffer_.capacity() < kChunkSize) buffer_.reserve(kChunkSize + kChunkSize / 2);
-  buffer_.append(bytes);
-  if (buffer_.size() >= kChunkSize) WriteBuffer();
+  buffer_capacity_ = std::max(size, kChunkSize + kChunkSize / 2);
+  buffer_ = std::make_unique_for_overwrite<char[]>(buffer_capacity_);
+}
+
+void OutputFile::Append(std::string_view bytes) {
+  CheckOpen();
+  MakeRoom(bytes.size());
+  if (!bytes.empty()) std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+  Appended(bytes.size());
+}
+
+std::span<char> OutputFile::Room(std::size_t size) {
+  CheckOpen();
+  MakeRoom(size);
+  return {buffer_.get() + buffered_, size};
+}
+
+void OutputFile::Appended(std::size_t count) {
+  buffered_ += count;
+  if (buffered_ >= kChunkSize) WriteBuffer();
 }
 
 std::uint32_t OutputFile::Length() const {
-  return written_ + static_cast<std::uint32_t>(buffer_.size());
+  return written_ + static_cast<std::uint32_t>(buffered_);
 }
 
 void OutputFile::WriteAt(std::uint32_t offset, std::string_view bytes) {
@@ -234,7 +254,8 @@ void OutputFile::WriteAt(std::uint32_t offset, std::string_view bytes) {
       offset < written_ ? std::min<std::size_t>(bytes.size(), written_ - offset) : 0;
   WriteOnDisk(offset, bytes.substr(0, on_disk));
   if (on_disk < bytes.size()) {
-    buffer_.replace(offset + on_disk - written_, bytes.size() - on_disk, bytes.substr(on_disk));
+    std::memcpy(buffer_.get() + (offset + on_disk - written_), bytes.data() + on_disk,
+                bytes.size() - on_disk);
   }
 }
 
@@ -262,8 +283,8 @@ void OutputFile::Commit() {
 void OutputFile::WriteBuffer() {
   EndIfSignalled();
   std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t count = write(fd_.get(), buffer_.data() + done, buffer_.size() - done);
+  while (done < buffered_) {
+    const ssize_t count = write(fd_.get(), buffer_.get() + done, buffered_ - done);
     if (count < 0 && errno == EINTR) {
       EndIfSignalled();
       continue;
@@ -272,8 +293,8 @@ void OutputFile::WriteBuffer() {
     if (count <= 0) throw ErrorStopFromErrno(count == 0 ? ENOSPC : errno, Where());
     done += static_cast<std::size_t>(count);
   }
-  written_ += static_cast<std::uint32_t>(buffer_.size());
-  buffer_.clear();
+  written_ += static_cast<std::uint32_t>(buffered_);
+  buffered_ = 0;
 }
 
 void OutputFile::WriteOnDisk(std::uint32_t offset, std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,9 @@ class OutputFile : public ByteSink {
   void Append(std::string_view bytes) override;
   std::uint32_t Length() const override;
   void WriteAt(std::uint32_t offset, std::string_view bytes) override;
+  /// The room lies in the gathered bytes themselves.
+  std::span<char> Room(std::size_t size) override;
+  void Appended(std::size_t count) override;
 
   /// Writes the rest, syncs it to the disk and renames the file onto its
   /// name (a file with no name is first linked in under a hidden temporary
@@ -77,6 +81,9 @@ class OutputFile : public ByteSink {
 
  private:
   void WriteBuffer();
+  /// Makes sure `size` more bytes fit in the buffer, writing what it holds
+  /// first when they would not.
+  void MakeRoom(std::size_t size);
   void WriteOnDisk(std::uint32_t offset, std::string_view bytes);
   void CheckOpen() const;
   void CreateNamed(const std::string& where);
@@ -88,7 +95,12 @@ class OutputFile : public ByteSink {
   std::string shown_name_;
   std::string temporary_path_;
   FileDescriptor fd_;
-  std::string buffer_;
+  /// The bytes gathered and not yet written: room for a chunk and the
+  /// piece that fills it, made when the first bytes come and left unset
+  /// (only bytes put into it are read).
+  std::unique_ptr<char[]> buffer_;
+  std::size_t buffer_capacity_ = 0;
+  std::size_t buffered_ = 0;
   std::uint32_t written_ = 0;
   bool committed_ = false;
   /// Removes the temporary file should the program be ended without

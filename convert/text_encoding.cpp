@@ -1,5 +1,7 @@
 #include "convert/text_encoding.h"
 
+#include <cstring>
+
 #include "core/code_page.h"
 
 namespace morsemid {
@@ -101,8 +103,18 @@ std::string_view NameOf(TextEncoding encoding) {
 }
 
 void Utf8Check::Feed(std::string_view piece) {
-  for (const char c : piece) {
-    const auto byte = static_cast<std::uint8_t>(c);
+  for (std::size_t at = 0; at < piece.size(); ++at) {
+    // Outside a sequence, ASCII is skipped eight bytes at a time.
+    if (needed_ == 0) {
+      constexpr std::uint64_t kHighBits = 0x8080808080808080;
+      std::uint64_t eight = 0;
+      while (at + sizeof eight <= piece.size() &&
+             (std::memcpy(&eight, piece.data() + at, sizeof eight), (eight & kHighBits) == 0)) {
+        at += sizeof eight;
+      }
+      if (at == piece.size()) return;
+    }
+    const auto byte = static_cast<std::uint8_t>(piece[at]);
     if (byte < 0x80 && needed_ == 0) continue;
     if (!valid_) return;
     if (needed_ > 0) {

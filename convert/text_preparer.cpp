@@ -54,8 +54,7 @@ void TextPreparer::Feed(std::string_view bytes, std::string& prepared) {
     const auto byte = static_cast<unsigned char>(bytes[pos]);
     if (byte < 0x80 && decoder_.AsciiIsItself()) {
       decoder_.TookAscii();
-      TakeAscii(byte, prepared);
-      ++pos;
+      pos = TakeAsciiRun(bytes, pos, prepared);
       continue;
     }
     // A run of other bytes goes through the decoder, with the ASCII byte
@@ -88,6 +87,48 @@ void TextPreparer::Release(std::string& prepared) {
   if (held_ == 0) return;
   Sign(held_, prepared);
   held_ = 0;
+}
+
+std::size_t TextPreparer::TakeAsciiRun(std::string_view bytes, std::size_t pos,
+                                       std::string& prepared) {
+  if (!prosign_.open()) {
+    // The bytes the table settles, in one pass straight into the piece:
+    // room for all of them, then cut to what was taken.
+    const std::size_t start = prepared.size();
+    prepared.resize(start + (bytes.size() - pos));
+    char* const first = prepared.data() + start;
+    char* out = first;
+    char taken = kAsciiSlowly;  // what the last byte taken became
+    bool blank_last = blank_last_;
+    for (; pos < bytes.size(); ++pos) {
+      const auto byte = static_cast<unsigned char>(bytes[pos]);
+      if (byte >= 0x80) break;
+      const char fast = ascii_[byte];
+      if (fast == kAsciiSlowly) break;
+      taken = fast;
+      if (fast != ' ') {
+        *out++ = fast;
+        blank_last = false;
+      } else if (!blank_last) {
+        *out++ = ' ';
+        blank_last = true;
+      }
+    }
+    prepared.resize(start + static_cast<std::size_t>(out - first));
+    blank_last_ = blank_last;
+    if (taken == ' ') {
+      letter_last_ = 0;
+    } else if (taken != kAsciiSlowly) {
+      // The run ended on a sign, the last one written.
+      letter_last_ = taken >= 'A' && taken <= 'Z' ? static_cast<char32_t>(taken) : 0;
+      letter_at_ = prepared.size() - 1;
+    }
+  }
+  if (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80) {
+    TakeAscii(static_cast<unsigned char>(bytes[pos]), prepared);
+    ++pos;
+  }
+  return pos;
 }
 
 void TextPreparer::TakeAscii(unsigned char character, std::string& prepared) {

@@ -53,6 +53,10 @@ class TextPreparer {
   void Finish(std::string& prepared);
 
  private:
+  /// Takes the ASCII bytes from `pos` on up to and including the first
+  /// the table does not settle (or every one in a prosign); returns where
+  /// the next byte lies.
+  std::size_t TakeAsciiRun(std::string_view bytes, std::size_t pos, std::string& prepared);
   void TakeAscii(unsigned char character, std::string& prepared);
   void Take(char32_t character, std::string& prepared);
   void Ordinary(char32_t character, std::string& prepared);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/error_stop.h"
 #include "convert/morse_keying.h"
@@ -47,6 +48,33 @@ TEST(MidiWriterTest, EachStretchEndsWithItsNoteEvent) {
   };
   for (const auto& [text, bytes] : cases) {
     EXPECT_EQ(Events(text), Hex(bytes)) << "text \"" << text << "\"";
+  }
+}
+
+// A timeline written in one piece lays down the bytes and the playing time
+// of the same timeline written a stretch at a time, whatever its length
+// and whatever the sizes of its deltas.
+TEST(MidiWriterTest, OnePieceAndOneStretchAtATimeGiveTheSameFile) {
+  Timing long_gaps = StandardTiming(20);
+  long_gaps.units[static_cast<std::size_t>(Stretch::kWordGap)] = 3000;  // a delta of three bytes
+  std::uint32_t state = 12345;
+  const auto next_kind = [&state] {
+    state = state * 1103515245u + 12345u;
+    return static_cast<Stretch>((state >> 16) % kStretchKinds);
+  };
+  for (const Timing& timing : {StandardTiming(20), StandardTiming(5), long_gaps}) {
+    for (std::size_t length = 0; length <= 13; ++length) {
+      std::vector<Stretch> timeline;
+      for (std::size_t i = 0; i < length; ++i) timeline.push_back(next_kind());
+      MemorySink whole_sink;
+      MidiWriter whole(whole_sink, timing, "");
+      whole.Write(timeline);
+      MemorySink single_sink;
+      MidiWriter single(single_sink, timing, "");
+      for (const Stretch stretch : timeline) single.Write({&stretch, 1});
+      EXPECT_EQ(whole_sink.bytes(), single_sink.bytes()) << timing.wpm << " " << length;
+      EXPECT_EQ(whole.seconds(), single.seconds()) << timing.wpm << " " << length;
+    }
   }
 }
 

@@ -141,7 +141,13 @@ std::size_t Writes(const std::string& log) {
 TEST(KeyTextTest, WithoutAnEchoTheSameTimelineComesInFewWrites) {
   std::string long_text;
   for (int i = 0; i < 600; ++i) long_text += "0.? ";  // past a gathering's few thousand stretches
+  // Signs first met after a blank and met again after a sign, and the
+  // reverse; a gathering filled in the middle of a sign.
+  std::string unspaced;
+  for (int i = 0; i < 700; ++i) unspaced += i % 7 == 0 ? " E" : "T$";
   const std::pair<std::string, Alphabet> cases[] = {
+      {"E E EE", Alphabet::kStandard},    {"TE ET", Alphabet::kStandard},
+      {unspaced, Alphabet::kExtended},    {"$ $$  $", Alphabet::kExtended},
       {"", Alphabet::kStandard},          {" ", Alphabet::kStandard},
       {"E", Alphabet::kStandard},         {" E ", Alphabet::kStandard},
       {"CQ DE", Alphabet::kStandard},     {long_text, Alphabet::kStandard},

@@ -48,6 +48,12 @@ TEST(Utf8CheckTest, Cases) {
       {"\xF4\x90\x80\x80", false},                         // past U+10FFFF
       {"\xF5\x80\x80\x80", false},
       {"\xFF", false},
+      // Past runs of ASCII that are skipped a word at a time.
+      {"01234567\xE2\x82\xAC" "tail of the text", true},
+      {"0123456789abcdef\xC3\xA9", true},
+      {"0123456789abcdef\xC3", false},
+      {"0123456789abc\x80" "defghijklmnop", false},
+      {"0123456\xC3\xA9" "89abcdefg\xFF", false},
   };
   for (const auto& [bytes, valid] : cases) {
     Utf8Check check;

@@ -65,6 +65,7 @@ TEST(TextPreparerTest, ExtendedCases) {
       // Decomposed: the letter, then its combining accent.
       {"e\u0301te\u0301 n\u0303 o\u0308 g\u0302 A\u030A", "ÉTÉ Ñ Ö Ĝ Å"},
       {"a\u0301 o\u0338 e\u0301\u0301", "A O É"},  // the letter under the accent
+      {"e \u0301x 1\u0301", "E X 1"},                // no letter just before the accent
       {"<a\u0301r>", "AR"},                          // no prosign
       // Typographic signs as the plain ones.
       {"don\u2019t \u201Cquote\u201D \u00ABguillemets\u00BB 9\u20135 a\u2014b \u00BD",

@@ -28,15 +28,20 @@ MidiWriter::MidiWriter(ByteSink& sink, const Timing& timing, std::string_view he
       fixed_units_[static_cast<std::size_t>(kind)] = static_cast<std::uint64_t>(units);
     }
     fixed_events_ = events;
-    for (std::size_t first = 0; first < kStretchKinds; ++first) {
-      for (std::size_t second = 0; second < kStretchKinds; ++second) {
-        EventPair& pair = fixed_pairs_[first * kStretchKinds + second];
-        std::memcpy(pair.bytes.data(), events[first].bytes.data(), events[first].size);
-        std::memcpy(pair.bytes.data() + events[first].size, events[second].bytes.data(),
-                    events[second].size);
-        pair.size = static_cast<std::uint8_t>(events[first].size + events[second].size);
-        pair.units = static_cast<std::uint32_t>(fixed_units_[first] + fixed_units_[second]);
+    fixed_runs_.resize(kRunKinds);
+    for (std::size_t run = 0; run < kRunKinds; ++run) {
+      EventRun& events_of_run = fixed_runs_[run];
+      char* end = events_of_run.bytes.data();
+      std::size_t kinds = run;
+      std::size_t place = kRunKinds / kStretchKinds;
+      for (std::size_t i = 0; i < kRun; ++i, place /= kStretchKinds) {
+        const std::size_t kind = kinds / place;
+        kinds %= place;
+        std::memcpy(end, events[kind].bytes.data(), events[kind].size);
+        end += events[kind].size;
+        events_of_run.units += static_cast<std::uint32_t>(fixed_units_[kind]);
       }
+      events_of_run.size = static_cast<std::uint8_t>(end - events_of_run.bytes.data());
     }
   }
   length_ = header.size();
@@ -62,50 +67,66 @@ MidiWriter::Event MidiWriter::EventEnding(Stretch stretch, std::int64_t delta) c
 }
 
 void MidiWriter::Write(std::span<const Stretch> stretches) {
-  std::string_view piece;
   if (!fixed_events_) {
     events_.clear();
     for (const Stretch stretch : stretches) AppendEvent(stretch);
-    piece = events_;
-  } else {
-    // The events of every two stretches are copied whole into room for
-    // sixteen bytes, and the next ones start where their own bytes end; a
-    // last stretch on its own, into room for eight. The buffer only grows:
-    // resizing it down and up again for every sign would clear what it
-    // gains.
-    const std::size_t room = stretches.size() * sizeof(Event::bytes) + sizeof(EventPair::bytes);
-    if (events_.size() < room) events_.resize(room);
-    const std::array<Event, kStretchKinds>& fixed = *fixed_events_;
-    char* end = events_.data();
-    std::uint64_t units = units_written_;
-    std::size_t at = 0;
-    for (; at + 1 < stretches.size(); at += 2) {
-      const EventPair& pair = fixed_pairs_[static_cast<std::size_t>(stretches[at]) * kStretchKinds +
-                                           static_cast<std::size_t>(stretches[at + 1])];
-      std::memcpy(end, pair.bytes.data(), sizeof(EventPair::bytes));
-      end += pair.size;
-      units += pair.units;
-    }
-    if (at < stretches.size()) {
-      const auto kind = static_cast<std::size_t>(stretches[at]);
-      std::memcpy(end, fixed[kind].bytes.data(), sizeof(Event::bytes));
-      end += fixed[kind].size;
-      units += fixed_units_[kind];
-    }
-    piece = std::string_view(events_.data(), static_cast<std::size_t>(end - events_.data()));
-    // Counted only once the piece is sure to be written.
-    if (length_ + piece.size() + kEndOfTrack.size() <= max_bytes_) units_written_ = units;
+    Put(events_, nullptr);
+    return;
   }
+  // The events are laid down where the sink lends room at its end, or,
+  // when the last event is held back, in a buffer of their own. Either
+  // only grows: resizing it down and up again for every sign would clear
+  // what it gains.
+  const std::size_t room = stretches.size() * sizeof(Event::bytes) + sizeof(EventRun::bytes);
+  char* start = nullptr;
+  if (known_length_) {
+    if (events_.size() < room) events_.resize(room);
+    start = events_.data();
+  } else {
+    start = sink_.Room(room).data();
+  }
+  // The events of every four stretches are copied whole into room for
+  // thirty-two bytes, and the next ones start where their own bytes end;
+  // the last few stretches one by one, into room for eight each.
+  const std::array<Event, kStretchKinds>& fixed = *fixed_events_;
+  const EventRun* const runs = fixed_runs_.data();
+  const Stretch* const kinds = stretches.data();
+  char* end = start;
+  std::uint64_t units = units_written_;
+  std::size_t at = 0;
+  for (; at + kRun <= stretches.size(); at += kRun) {
+    const auto digit = [&](std::size_t i) { return static_cast<std::size_t>(kinds[at + i]); };
+    const std::size_t run =
+        ((digit(0) * kStretchKinds + digit(1)) * kStretchKinds + digit(2)) * kStretchKinds +
+        digit(3);
+    std::memcpy(end, runs[run].bytes.data(), sizeof(EventRun::bytes));
+    end += runs[run].size;
+    units += runs[run].units;
+  }
+  for (; at < stretches.size(); ++at) {
+    const auto kind = static_cast<std::size_t>(kinds[at]);
+    std::memcpy(end, fixed[kind].bytes.data(), sizeof(Event::bytes));
+    end += fixed[kind].size;
+    units += fixed_units_[kind];
+  }
+  Put(std::string_view(start, static_cast<std::size_t>(end - start)), &units);
+}
+
+void MidiWriter::Put(std::string_view piece, const std::uint64_t* units) {
   if (length_ + piece.size() + kEndOfTrack.size() > max_bytes_) {
     throw ErrorStop(kOverflow, "while writing the MIDI file (a MIDI file holds at most " +
                                     std::to_string(max_bytes_) + " bytes)");
   }
   if (known_length_) {
     AppendHoldingBack(piece);
+  } else if (units != nullptr) {
+    sink_.Appended(piece.size());
   } else {
     sink_.Append(piece);
   }
   length_ += piece.size();
+  // Counted only once the piece is written.
+  if (units != nullptr) units_written_ = *units;
 }
 
 void MidiWriter::AppendHoldingBack(std::string_view piece) {

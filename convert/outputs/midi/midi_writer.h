@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/byte_sink.h"
 #include "convert/midi_file.h"
@@ -68,6 +69,10 @@ class MidiWriter : public TimelineWriter {
   };
   Event EventEnding(Stretch stretch, std::int64_t delta) const;
   void AppendEvent(Stretch stretch);
+  /// Appends the events of one Write (laid down in the sink's room when
+  /// every stretch is whole units, and then with the units they make),
+  /// unless they would take the file past its limit.
+  void Put(std::string_view piece, const std::uint64_t* units);
   void AppendHoldingBack(std::string_view piece);
   std::uint32_t FinishHeldBack();
 
@@ -83,15 +88,18 @@ class MidiWriter : public TimelineWriter {
   /// Then the units of each kind, and the units written so far.
   std::array<std::uint64_t, kStretchKinds> fixed_units_{};
   std::uint64_t units_written_ = 0;
-  /// Then too the events of two stretches in a row, for every two kinds
-  /// (the first kind times kStretchKinds plus the second): a timeline is
-  /// laid down two stretches at a time.
-  struct EventPair {
-    std::array<char, 16> bytes{};  // at most 14 used; copied whole
+  /// Then too the events of four stretches in a row, for every four kinds
+  /// (the kinds as the digits of a number in base kStretchKinds, the first
+  /// highest): a timeline is laid down four stretches at a time.
+  static constexpr std::size_t kRun = 4;
+  static constexpr std::size_t kRunKinds =
+      kStretchKinds * kStretchKinds * kStretchKinds * kStretchKinds;
+  struct EventRun {
+    std::array<char, kRun * sizeof(Event::bytes)> bytes{};  // at most 28 used; copied whole
     std::uint8_t size = 0;
     std::uint32_t units = 0;
   };
-  std::array<EventPair, kStretchKinds * kStretchKinds> fixed_pairs_{};
+  std::vector<EventRun> fixed_runs_;
   std::string events_;
   std::optional<std::uint32_t> known_length_;
   /// The status, key and velocity of the last event, held back.
