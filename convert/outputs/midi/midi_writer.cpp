@@ -85,9 +85,9 @@ void MidiWriter::Write(std::span<const Stretch> stretches) {
   } else {
     start = sink_.Room(room).data();
   }
-  // The events of every four stretches are copied whole into room for
-  // thirty-two bytes, and the next ones start where their own bytes end;
-  // the last few stretches one by one, into room for eight each.
+  // The events of every kRun stretches are copied whole into room for
+  // eight bytes a stretch, and the next ones start where their own bytes
+  // end; the last few stretches one by one, into room for eight each.
   const std::array<Event, kStretchKinds>& fixed = *fixed_events_;
   const EventRun* const runs = fixed_runs_.data();
   const Stretch* const kinds = stretches.data();
@@ -95,10 +95,10 @@ void MidiWriter::Write(std::span<const Stretch> stretches) {
   std::uint64_t units = units_written_;
   std::size_t at = 0;
   for (; at + kRun <= stretches.size(); at += kRun) {
-    const auto digit = [&](std::size_t i) { return static_cast<std::size_t>(kinds[at + i]); };
-    const std::size_t run =
-        ((digit(0) * kStretchKinds + digit(1)) * kStretchKinds + digit(2)) * kStretchKinds +
-        digit(3);
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < kRun; ++i) {
+      run = run * kStretchKinds + static_cast<std::size_t>(kinds[at + i]);
+    }
     std::memcpy(end, runs[run].bytes.data(), sizeof(EventRun::bytes));
     end += runs[run].size;
     units += runs[run].units;

@@ -88,14 +88,19 @@ class MidiWriter : public TimelineWriter {
   /// Then the units of each kind, and the units written so far.
   std::array<std::uint64_t, kStretchKinds> fixed_units_{};
   std::uint64_t units_written_ = 0;
-  /// Then too the events of four stretches in a row, for every four kinds
+  /// Then too the events of kRun stretches in a row, for every kRun kinds
   /// (the kinds as the digits of a number in base kStretchKinds, the first
-  /// highest): a timeline is laid down four stretches at a time.
-  static constexpr std::size_t kRun = 4;
-  static constexpr std::size_t kRunKinds =
-      kStretchKinds * kStretchKinds * kStretchKinds * kStretchKinds;
+  /// highest): a timeline is laid down kRun stretches at a time. Two keep
+  /// the table small enough to cost no page of its own; four measured no
+  /// faster.
+  static constexpr std::size_t kRun = 2;
+  static constexpr std::size_t kRunKinds = [] {
+    std::size_t kinds = 1;
+    for (std::size_t i = 0; i < kRun; ++i) kinds *= kStretchKinds;
+    return kinds;
+  }();
   struct EventRun {
-    std::array<char, kRun * sizeof(Event::bytes)> bytes{};  // at most 28 used; copied whole
+    std::array<char, kRun * sizeof(Event::bytes)> bytes{};  // at most 7 a stretch used; copied whole
     std::uint8_t size = 0;
     std::uint32_t units = 0;
   };
