@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/error_stop.h"
 #include "core/printable.h"
@@ -218,8 +220,18 @@ std::string InputPath(const ConversionRequest& request) {
   return ResolveName(request.input_name, request.input_as_typed);
 }
 
-std::string OutputPath(const ConversionRequest& request) {
-  return request.output_named ? request.output_name : ResolveName(request.output_name);
+// The output's path and the text's, each as its folder spells it: one
+// listing serves both when they lie in the same folder.
+std::pair<std::string, std::string> OutputAndInputPaths(const ConversionRequest& request) {
+  const bool text_file = request.origin == TextOrigin::kFile;
+  std::vector<NameToResolve> names;
+  if (!request.output_named) names.push_back({request.output_name, ""});
+  if (text_file) names.push_back({request.input_name, request.input_as_typed});
+  const std::vector<std::string> resolved = ResolveNames(names);
+  auto next = resolved.begin();
+  std::string output = request.output_named ? request.output_name : *next++;
+  std::string input = text_file ? *next : request.input_name;
+  return {std::move(output), std::move(input)};
 }
 
 void TakeFigures(const OutputFigures& figures, ConversionResult& result) {
@@ -362,10 +374,10 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
   (void)TimingFor(request.speed());
   if (request.play) return PlayBeside(request, listener);
   if (WritesStandardOutput(request)) return ConvertToStandardOutput(request, listener);
-  const std::string output_path = OutputPath(request);
+  const auto [output_path, input_path] = OutputAndInputPaths(request);
   // An output named with -o may be the text itself: replacing it would
   // lose the text the moment the conversion succeeds.
-  if (request.origin == TextOrigin::kFile && SameFile(output_path, InputPath(request))) {
+  if (request.origin == TextOrigin::kFile && SameFile(output_path, input_path)) {
     throw ErrorStop("Path/File access error",
                     "while creating " + request.output_name + " (it is the text being read)");
   }
@@ -377,7 +389,6 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
     const std::string path = CaptionPathFor(file.path(), *request.captions);
     captions.emplace(path, path);
   }
-  const std::string input_path = InputPath(request);
   ConversionResult result;
   const OutputTarget target{&file, file.descriptor(), nullptr, request.output_name};
   TakeFigures(WriteOutput(request, *request.format, input_path, target, listener, result.left_out,

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <span>
+#include <vector>
 
 #include "core/error_stop.h"
 
@@ -17,6 +19,16 @@ namespace morsemid {
 /// `path`, otherwise the first entry in sorted order that differs only in
 /// letter case, otherwise the name as given, ready to be created.
 std::string ResolveName(const std::string& path, const std::string& as_typed = "");
+
+/// A path for ResolveNames, with its spelling as typed.
+struct NameToResolve {
+  std::string path;
+  std::string as_typed;
+};
+
+/// ResolveName of each of `names`, in order: the names in one folder are
+/// matched in one listing of it.
+std::vector<std::string> ResolveNames(std::span<const NameToResolve> names);
 
 /// The name of an output file for the input `input_name`: the file's own
 /// name (after the last '/') up to and including its first point, then

@@ -147,14 +147,27 @@ std::string RandomSuffix() {
 std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 // A file with no name in `directory`, or none (an invalid descriptor) when
-// the kernel or the file system does not offer one, or /proc, through
-// which it is linked in at the end, is missing. The caller then creates a
-// named file, whose failure says what is wrong with the folder, as it
-// always has.
-FileDescriptor OpenUnnamed(const std::string& directory) {
+// the kernel or the file system does not offer one, or a way to link it
+// in at the end is missing. The caller then creates a named file, whose
+// failure says what is wrong with the folder, as it always has.
+//
+// The kernel links a file by its descriptor alone (`by_descriptor`) for
+// the one who opened it, or for one who may search every folder; asked to
+// link it as the folder itself, which always exists, it answers EEXIST
+// where that is allowed and ENOENT where not, and links nothing. Elsewhere
+// the file is linked through its name under /proc, which must then be
+// there.
+FileDescriptor OpenUnnamed(const std::string& directory, bool& by_descriptor) {
+  by_descriptor = false;
 #ifdef O_TMPFILE
   FileDescriptor fd(open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-  if (fd.valid() && access(ProcPath(fd.get()).c_str(), F_OK) != 0) fd.Close();
+  if (!fd.valid()) return fd;
+  const std::string itself = directory + "/.";
+  if (linkat(fd.get(), "", AT_FDCWD, itself.c_str(), AT_EMPTY_PATH) != 0 && errno == EEXIST) {
+    by_descriptor = true;
+  } else if (access(ProcPath(fd.get()).c_str(), F_OK) != 0) {
+    fd.Close();
+  }
   return fd;
 #else
   (void)directory;
@@ -169,7 +182,9 @@ OutputFile::OutputFile(const std::string& path, std::string shown_name, Temporar
   const std::string where = "while creating " + shown_name_;
   path_ = FinalTarget(path, where);
   CheckReplaceable(path_, where);
-  if (temporary == TemporaryFile::kUnnamedWhereOffered) fd_ = OpenUnnamed(ParentDirectory(path_));
+  if (temporary == TemporaryFile::kUnnamedWhereOffered) {
+    fd_ = OpenUnnamed(ParentDirectory(path_), link_by_descriptor_);
+  }
   if (!fd_.valid()) CreateNamed(where);
 }
 
@@ -197,10 +212,11 @@ void OutputFile::LinkIn() {
     // A name that could not be linked is not ours: cleared, so that it is
     // never removed.
     temporary_path_ = HiddenStem(path_) + RandomSuffix();
-    if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, temporary_path_.c_str(), AT_SYMLINK_FOLLOW) ==
-        0) {
-      break;
-    }
+    const int linked =
+        link_by_descriptor_
+            ? linkat(fd_.get(), "", AT_FDCWD, temporary_path_.c_str(), AT_EMPTY_PATH)
+            : linkat(AT_FDCWD, from.c_str(), AT_FDCWD, temporary_path_.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked == 0) break;
     const int error = errno;
     temporary_path_.clear();
     if (error != EEXIST || attempt == kLinkAttempts) throw ErrorStopFromErrno(error, Where());

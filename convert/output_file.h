@@ -95,6 +95,9 @@ class OutputFile : public ByteSink {
   std::string shown_name_;
   std::string temporary_path_;
   FileDescriptor fd_;
+  /// The file with no name is linked in by its descriptor, not through
+  /// /proc.
+  bool link_by_descriptor_ = false;
   /// The bytes gathered and not yet written: room for a chunk and the
   /// piece that fills it, made when the first bytes come and left unset
   /// (only bytes put into it are read).

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -54,6 +55,27 @@ TEST_F(ResolveNameTest, SiblingFoldersInOtherCasesAreNeverEntered) {
   EXPECT_EQ(ResolveName("sub/P.MID"), "sub/P.MID");
   EXPECT_EQ(ResolveName("Sub/P.TXT"), "Sub/P.TXT");
   EXPECT_EQ(ResolveName("my dir.1/P.TXT", "my dir.1/p.TXT"), "my dir.1/p.txt");
+}
+
+// Names resolved together, in one folder or in several, resolve as each
+// does alone.
+TEST_F(ResolveNameTest, NamesResolvedTogetherResolveAsEachAlone) {
+  std::filesystem::create_directory(dir() / "sub");
+  WriteFile("notes.txt", "x");
+  WriteFile("Notes.Mid", "x");
+  WriteFile("NOTES.MID", "x");
+  WriteFile("sub/p.txt", "x");
+  const std::vector<NameToResolve> names = {
+      {"NOTES.MID", ""},        {"NOTES.TXT", "notes"},  {"sub/P.TXT", ""},
+      {"NOTES.MID", "Notes.Mid"}, {"NEW.MID", ""},        {"sub/", ""},
+      {"", ""},                 {"sub/NONE", ""},
+  };
+  std::vector<std::string> alone;
+  for (const NameToResolve& name : names) alone.push_back(ResolveName(name.path, name.as_typed));
+  EXPECT_EQ(ResolveNames(names), alone);
+  EXPECT_EQ(alone[0], "NOTES.MID");
+  EXPECT_EQ(alone[1], "notes.txt");
+  EXPECT_EQ(alone[3], "Notes.Mid");
 }
 
 TEST_F(ResolveNameTest, WorksOnAbsolutePaths) {

@@ -65,6 +65,21 @@ for error in EOPNOTSUPP EISDIR EINVAL; do
   cmp -s out/HUGE.MID expected.mid || fail "$error for O_TMPFILE: a different file"
 done
 
+# A kernel that links a file by its descriptor for the privileged alone
+# (strace makes it say so to the first linkat, the question): the file with
+# no name is linked in through /proc instead, the same file with nothing
+# beside it.
+rm -rf out && mkdir out
+ASAN_OPTIONS=detect_leaks=0 strace -f -o "$WORK/trace" -e trace=linkat,access \
+  -e inject=linkat:error=ENOENT:when=1 "$MORSEMID" --wpm 5 -o out/HUGE.MID HUGE >/dev/null 2>&1 ||
+  fail "linking through /proc: the conversion failed"
+grep -q 'linkat(.*"out/\.", AT_EMPTY_PATH) = -1 ENOENT.*INJECTED' "$WORK/trace" ||
+  fail "the question was not refused: $(cat "$WORK/trace")"
+grep -q 'linkat(AT_FDCWD, "/proc/self/fd/[0-9]*", AT_FDCWD, "out/\.HUGE\.MID\..*) = 0' "$WORK/trace" ||
+  fail "not linked in through /proc: $(cat "$WORK/trace")"
+[ "$(ls -A out)" = HUGE.MID ] || fail "linking through /proc: left $(ls -A out)"
+cmp -s out/HUGE.MID expected.mid || fail "linking through /proc: a different file"
+
 # Every audio format, where libsndfile is there to write it.
 if "$MORSEMID" --wpm 20 --format wav -o probe.wav HUGE >/dev/null 2>&1; then
   for format in wav flac ogg opus mp3; do
