@@ -255,7 +255,15 @@ std::span<char> OutputFile::Room(std::size_t size) {
 
 void OutputFile::Appended(std::size_t count) {
   buffered_ += count;
-  if (buffered_ >= kChunkSize) WriteBuffer();
+  if (buffered_ < kChunkSize) return;
+  // What is gathered goes out up to a multiple of kChunkSize from the
+  // start of the file, and the rest waits: the page cache takes writes
+  // that start and end on such bounds in large pieces, where writes across
+  // them measured a third slower.
+  const std::size_t to_bound = kChunkSize - written_ % kChunkSize;
+  if (buffered_ >= to_bound) {
+    WriteFirst(to_bound + (buffered_ - to_bound) / kChunkSize * kChunkSize);
+  }
 }
 
 std::uint32_t OutputFile::Length() const {
@@ -296,11 +304,13 @@ void OutputFile::Commit() {
   last_resort_.reset();
 }
 
-void OutputFile::WriteBuffer() {
+void OutputFile::WriteBuffer() { WriteFirst(buffered_); }
+
+void OutputFile::WriteFirst(std::size_t bytes) {
   EndIfSignalled();
   std::size_t done = 0;
-  while (done < buffered_) {
-    const ssize_t count = write(fd_.get(), buffer_.get() + done, buffered_ - done);
+  while (done < bytes) {
+    const ssize_t count = write(fd_.get(), buffer_.get() + done, bytes - done);
     if (count < 0 && errno == EINTR) {
       EndIfSignalled();
       continue;
@@ -309,8 +319,9 @@ void OutputFile::WriteBuffer() {
     if (count <= 0) throw ErrorStopFromErrno(count == 0 ? ENOSPC : errno, Where());
     done += static_cast<std::size_t>(count);
   }
-  written_ += static_cast<std::uint32_t>(buffered_);
-  buffered_ = 0;
+  written_ += static_cast<std::uint32_t>(bytes);
+  buffered_ -= bytes;
+  if (buffered_ > 0) std::memmove(buffer_.get(), buffer_.get() + bytes, buffered_);
 }
 
 void OutputFile::WriteOnDisk(std::uint32_t offset, std::string_view bytes) {

@@ -32,7 +32,8 @@ enum class TemporaryFile {
 /// removed. A file with no name goes with the program even when it is
 /// killed outright (SIGKILL), where a named one would stay.
 ///
-/// Appends are gathered and written in chunks of kChunkSize bytes; patches
+/// Appends are gathered and written in chunks that end on multiples of
+/// kChunkSize bytes from the start of the file; patches
 /// go through the same read-write descriptor, to the disk or into the
 /// gathered bytes, wherever the patched bytes are.
 class OutputFile : public ByteSink {
@@ -81,6 +82,8 @@ class OutputFile : public ByteSink {
 
  private:
   void WriteBuffer();
+  /// Writes the first `bytes` gathered; the rest moves to the front.
+  void WriteFirst(std::size_t bytes);
   /// Makes sure `size` more bytes fit in the buffer, writing what it holds
   /// first when they would not.
   void MakeRoom(std::size_t size);

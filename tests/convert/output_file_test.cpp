@@ -154,9 +154,22 @@ TEST_F(OutputFileTest, GathersAppendsIntoLargeWrites) {
   for (int i = 0; i < 100; ++i) file.Append("12345");
   EXPECT_EQ(SizeOnDisk(file), 0);  // still gathered
   EXPECT_EQ(file.Length(), 500u);
+  // Written up to the bound of a whole chunk from the start of the file;
+  // the rest waits for the next.
   file.Append(std::string(OutputFile::kChunkSize, 'x'));
-  EXPECT_EQ(SizeOnDisk(file), static_cast<off_t>(500u + OutputFile::kChunkSize));
+  EXPECT_EQ(SizeOnDisk(file), static_cast<off_t>(OutputFile::kChunkSize));
   EXPECT_EQ(file.Length(), 500u + OutputFile::kChunkSize);
+  file.Append(std::string(OutputFile::kChunkSize - 600, 'y'));
+  EXPECT_EQ(SizeOnDisk(file), static_cast<off_t>(OutputFile::kChunkSize));
+  file.Append(std::string(100, 'z'));
+  EXPECT_EQ(SizeOnDisk(file), static_cast<off_t>(2 * OutputFile::kChunkSize));
+  EXPECT_EQ(file.Length(), 2 * OutputFile::kChunkSize);
+  file.Commit();
+  std::string expected;
+  for (int i = 0; i < 100; ++i) expected += "12345";
+  expected += std::string(OutputFile::kChunkSize, 'x') + std::string(OutputFile::kChunkSize - 600, 'y') +
+              std::string(100, 'z');
+  EXPECT_EQ(ReadFile("OUT.MID"), expected);
 }
 
 TEST_F(OutputFileTest, PatchesWrittenAndGatheredBytesAlike) {
