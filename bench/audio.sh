@@ -24,10 +24,13 @@
 #  8. the Ogg Opus file at 32 kbit/s of the same two texts at --jobs 1 and
 #     on every core, against ebook2cw's MP3 (the reference time) and against
 #     opusenc --bitrate 32 encoding the WAV file of the same text, with the
-#     average bitrate and the peak memory of the run on every core.
+#     average bitrate and the peak memory of the run on every core;
+#  9. beside them, the worst-case MIDI conversion against cp of its output,
+#     as bench/run.sh measures it.
 # Usage: bench/audio.sh [path/to/morsemid]   (default build/morsemid)
 set -euo pipefail
 binary=$(readlink -f "${1:-build/morsemid}")
+bench=$(dirname "$(readlink -f "$0")")
 rounds=${ROUNDS:-10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -251,3 +254,6 @@ for name in english big; do
   fi
   rm -f "${name^^}-REF.WAV"
 done
+
+# 9. The worst-case MIDI file against cp, in the same run.
+bash "$bench/run.sh" "$binary" | grep -E '^(worst case|conversion / cp)'
