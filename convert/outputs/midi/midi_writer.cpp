@@ -70,7 +70,7 @@ void MidiWriter::Write(std::span<const Stretch> stretches) {
   if (!fixed_events_) {
     events_.clear();
     for (const Stretch stretch : stretches) AppendEvent(stretch);
-    Put(events_, nullptr);
+    Put(events_, false, std::nullopt);
     return;
   }
   // The events are laid down where the sink lends room at its end, or,
@@ -109,24 +109,24 @@ void MidiWriter::Write(std::span<const Stretch> stretches) {
     end += fixed[kind].size;
     units += fixed_units_[kind];
   }
-  Put(std::string_view(start, static_cast<std::size_t>(end - start)), &units);
+  Put(std::string_view(start, static_cast<std::size_t>(end - start)), !known_length_, units);
 }
 
-void MidiWriter::Put(std::string_view piece, const std::uint64_t* units) {
+void MidiWriter::Put(std::string_view piece, bool in_room, std::optional<std::uint64_t> units) {
   if (length_ + piece.size() + kEndOfTrack.size() > max_bytes_) {
     throw ErrorStop(kOverflow, "while writing the MIDI file (a MIDI file holds at most " +
                                     std::to_string(max_bytes_) + " bytes)");
   }
   if (known_length_) {
     AppendHoldingBack(piece);
-  } else if (units != nullptr) {
+  } else if (in_room) {
     sink_.Appended(piece.size());
   } else {
     sink_.Append(piece);
   }
   length_ += piece.size();
   // Counted only once the piece is written.
-  if (units != nullptr) units_written_ = *units;
+  if (units) units_written_ = *units;
 }
 
 void MidiWriter::AppendHoldingBack(std::string_view piece) {

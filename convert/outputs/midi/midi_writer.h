@@ -69,10 +69,11 @@ class MidiWriter : public TimelineWriter {
   };
   Event EventEnding(Stretch stretch, std::int64_t delta) const;
   void AppendEvent(Stretch stretch);
-  /// Appends the events of one Write (laid down in the sink's room when
-  /// every stretch is whole units, and then with the units they make),
-  /// unless they would take the file past its limit.
-  void Put(std::string_view piece, const std::uint64_t* units);
+  /// Appends the events of one Write, unless they would take the file
+  /// past its limit: `in_room` when they lie in the sink's room, and with
+  /// `units`, the units written once they are, when every stretch is whole
+  /// units.
+  void Put(std::string_view piece, bool in_room, std::optional<std::uint64_t> units);
   void AppendHoldingBack(std::string_view piece);
   std::uint32_t FinishHeldBack();
 
@@ -105,6 +106,8 @@ class MidiWriter : public TimelineWriter {
     std::uint32_t units = 0;
   };
   std::vector<EventRun> fixed_runs_;
+  /// The events of a Write that are not laid down in the sink's room: with
+  /// gaps of fractions of a unit, or with the last event held back.
   std::string events_;
   std::optional<std::uint32_t> known_length_;
   /// The status, key and velocity of the last event, held back.
