@@ -16,9 +16,9 @@
 #include "core/printable.h"
 #include "core/program_end.h"
 #include "convert/convert_file.h"
-#include "convert/keying_speed.h"
-#include "convert/standard_input_text.h"
-#include "convert/stream_sink.h"
+#include "convert/timing/keying_speed.h"
+#include "convert/text/standard_input_text.h"
+#include "convert/files/stream_sink.h"
 
 namespace morsemid {
 namespace {

@@ -14,13 +14,13 @@
 #include "convert/outputs/captions/caption_format.h"
 #include "convert/speech/spoken_words.h"
 #include "app/request_check.h"
-#include "convert/extra_word_space.h"
-#include "convert/file_names.h"
+#include "convert/timing/extra_word_space.h"
+#include "convert/files/file_names.h"
 #include "convert/outputs/output_settings.h"
 #include "convert/outputs/output_table.h"
 #include "convert/outputs/play/play_output.h"
 #include "convert/outputs/print/print_output.h"
-#include "convert/speed_table.h"
+#include "convert/timing/speed_table.h"
 
 namespace morsemid {
 namespace {

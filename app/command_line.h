@@ -9,7 +9,7 @@
 #include "app/caption_options.h"
 #include "app/lesson_options.h"
 #include "convert/convert_file.h"
-#include "convert/text_source.h"
+#include "convert/text/text_source.h"
 
 namespace morsemid {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "convert/left_out_report.h"
+#include "convert/morse/left_out_report.h"
 
 namespace morsemid {
 

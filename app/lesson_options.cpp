@@ -8,7 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/copy/copy_history.h"
-#include "convert/file_names.h"
+#include "convert/files/file_names.h"
 #include "convert/lessons/common_words.h"
 #include "convert/lessons/koch_order.h"
 #include "convert/lessons/seeded_random.h"

@@ -3,8 +3,8 @@
 #include "app/lesson_options.h"
 #include "convert/lessons/code_groups.h"
 #include "convert/speech/spoken_words.h"
-#include "convert/tone_shape.h"
-#include "convert/keying_speed.h"
+#include "convert/sound/tone_shape.h"
+#include "convert/timing/keying_speed.h"
 #include "core/printable.h"
 
 namespace morsemid {

@@ -9,7 +9,7 @@
 #include "app/command_line.h"
 #include "convert/convert_file.h"
 #include "convert/lessons/lesson.h"
-#include "convert/output_file.h"
+#include "convert/files/output_file.h"
 
 namespace morsemid {
 

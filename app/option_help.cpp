@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "convert/midi_file.h"
+#include "convert/midi/midi_file.h"
 #include "convert/outputs/midi/midi_output.h"
 #include "convert/outputs/output_table.h"
-#include "convert/text_preparation.h"
-#include "convert/text_stream.h"
+#include "convert/text/text_preparation.h"
+#include "convert/text/text_stream.h"
 
 namespace morsemid {
 namespace {

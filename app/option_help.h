@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "convert/speed_table.h"
+#include "convert/timing/speed_table.h"
 
 namespace morsemid {
 

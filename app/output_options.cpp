@@ -4,11 +4,11 @@
 
 #include "app/caption_options.h"
 #include "app/progress_line.h"
-#include "convert/file_names.h"
+#include "convert/files/file_names.h"
 #include "convert/outputs/output_table.h"
 #include "convert/outputs/play/play_output.h"
 #include "convert/outputs/print/print_output.h"
-#include "convert/speed_table.h"
+#include "convert/timing/speed_table.h"
 
 namespace morsemid {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/output_options.h"
-#include "convert/extra_word_space.h"
+#include "convert/timing/extra_word_space.h"
 #include "convert/outputs/output_settings.h"
 #include "convert/outputs/output_table.h"
 #include "convert/speech/spoken_words.h"
-#include "convert/speed_table.h"
+#include "convert/timing/speed_table.h"
 
 namespace morsemid {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/sign_echo.h"
 
 #include "core/code_page.h"
-#include "convert/letter_folding.h"
-#include "convert/text_encoding.h"
+#include "convert/text/letter_folding.h"
+#include "convert/text/text_encoding.h"
 
 namespace morsemid {
 

@@ -16,8 +16,8 @@
 #include "convert/outputs/audio/mp3_output.h"
 #include "convert/outputs/audio/wav_output.h"
 #include "convert/outputs/audio/wav_writer.h"
-#include "convert/stream_sink.h"
-#include "convert/timing.h"
+#include "convert/files/stream_sink.h"
+#include "convert/timing/timing.h"
 
 namespace {
 

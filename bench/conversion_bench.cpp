@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "convert/byte_sink.h"
+#include "convert/files/byte_sink.h"
 #include "convert/convert_file.h"
 
 namespace {

@@ -15,18 +15,18 @@
 
 #include "core/error_stop.h"
 #include "core/printable.h"
-#include "convert/file_names.h"
-#include "convert/morse_keying.h"
-#include "convert/output_file.h"
+#include "convert/files/file_names.h"
+#include "convert/morse/morse_keying.h"
+#include "convert/files/output_file.h"
 #include "convert/outputs/captions/caption_track.h"
 #include "convert/speech/speech_track.h"
-#include "convert/tone_shape.h"
+#include "convert/sound/tone_shape.h"
 #include "convert/outputs/play/play_output.h"
 #include "convert/outputs/print/print_output.h"
 #include "core/program_end.h"
-#include "convert/stream_sink.h"
-#include "convert/text_preparation.h"
-#include "convert/timing.h"
+#include "convert/files/stream_sink.h"
+#include "convert/text/text_preparation.h"
+#include "convert/timing/timing.h"
 
 namespace morsemid {
 namespace {

@@ -5,16 +5,16 @@
 #include <ostream>
 #include <string>
 
-#include "convert/byte_sink.h"
+#include "convert/files/byte_sink.h"
 #include "convert/conversion_listener.h"
-#include "convert/keying_speed.h"
-#include "convert/left_out_report.h"
+#include "convert/timing/keying_speed.h"
+#include "convert/morse/left_out_report.h"
 #include "convert/outputs/sndfile/audio_writer.h"
 #include "convert/outputs/midi/midi_output.h"
 #include "convert/outputs/captions/caption_format.h"
 #include "convert/outputs/output_handler.h"
 #include "convert/speech/spoken_words.h"
-#include "convert/text_source.h"
+#include "convert/text/text_source.h"
 
 namespace morsemid {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "convert/keying_speed.h"
+#include "convert/timing/keying_speed.h"
 #include "core/program_end.h"
 #include "ui/copy/copy_entry.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "convert/left_out_report.h"
-#include "convert/text_preparer.h"
+#include "convert/morse/left_out_report.h"
+#include "convert/text/text_preparer.h"
 
 namespace morsemid {
 

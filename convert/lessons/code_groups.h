@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/alphabet.h"
+#include "convert/morse/alphabet.h"
 #include "convert/lessons/seeded_random.h"
 
 namespace morsemid {

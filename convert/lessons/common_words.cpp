@@ -4,12 +4,12 @@
 
 #include <utility>
 
-#include "convert/file_descriptor.h"
-#include "convert/left_out_report.h"
+#include "convert/files/file_descriptor.h"
+#include "convert/morse/left_out_report.h"
 #include "convert/lessons/lesson_data.h"
-#include "convert/text_preparation.h"
-#include "convert/text_preparer.h"
-#include "convert/text_stream.h"
+#include "convert/text/text_preparation.h"
+#include "convert/text/text_preparer.h"
+#include "convert/text/text_stream.h"
 
 namespace morsemid {
 namespace {

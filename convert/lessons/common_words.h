@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/alphabet.h"
-#include "convert/text_encoding.h"
+#include "convert/morse/alphabet.h"
+#include "convert/text/text_encoding.h"
 
 namespace morsemid {
 

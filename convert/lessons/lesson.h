@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/alphabet.h"
+#include "convert/morse/alphabet.h"
 #include "convert/lessons/code_groups.h"
-#include "convert/timing.h"
+#include "convert/timing/timing.h"
 
 namespace morsemid {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "convert/byte_sink.h"
+#include "convert/files/byte_sink.h"
 #include "convert/conversion_listener.h"
 #include "convert/option_problem.h"
 #include "convert/outputs/sndfile/audio_writer.h"
 #include "convert/outputs/output_settings.h"
-#include "convert/timeline.h"
-#include "convert/timing.h"
+#include "convert/timing/timeline.h"
+#include "convert/timing/timing.h"
 
 namespace morsemid {
 

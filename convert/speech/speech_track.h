@@ -8,8 +8,8 @@
 
 #include "convert/conversion_listener.h"
 #include "convert/speech/spoken_words.h"
-#include "convert/timeline.h"
-#include "convert/timing.h"
+#include "convert/timing/timeline.h"
+#include "convert/timing/timing.h"
 
 namespace morsemid {
 

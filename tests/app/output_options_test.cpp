@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/extra_word_space.h"
+#include "convert/timing/extra_word_space.h"
 #include "convert/outputs/output_table.h"
-#include "convert/speed_table.h"
+#include "convert/timing/speed_table.h"
 
 namespace morsemid {
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <vector>
 
-#include "convert/morse_keying.h"
+#include "convert/morse/morse_keying.h"
 #include "support/timeline_record.h"
 
 namespace morsemid {

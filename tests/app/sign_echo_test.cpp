@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/code_page.h"
-#include "convert/extended_signs.h"
+#include "convert/morse/extended_signs.h"
 
 namespace morsemid {
 namespace {

@@ -12,9 +12,9 @@
 #include "app/command_line.h"
 #include "app/copy/copy_check.h"
 #include "app/copy/copy_history.h"
-#include "convert/extra_word_space.h"
+#include "convert/timing/extra_word_space.h"
 #include "convert/outputs/output_table.h"
-#include "convert/speed_table.h"
+#include "convert/timing/speed_table.h"
 
 namespace morsemid {
 namespace {

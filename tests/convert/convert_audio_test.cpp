@@ -16,7 +16,7 @@
 #include "core/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/outputs/output_table.h"
-#include "convert/midi_file.h"
+#include "convert/midi/midi_file.h"
 #include "support/child_process.h"
 #include "support/audio_file.h"
 #include "support/stop_from.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "convert/convert_file.h"
-#include "convert/midi_file.h"
-#include "convert/morse_keying.h"
+#include "convert/midi/midi_file.h"
+#include "convert/morse/morse_keying.h"
 #include "convert/outputs/output_table.h"
-#include "convert/speed_table.h"
-#include "convert/text_preparation.h"
+#include "convert/timing/speed_table.h"
+#include "convert/text/text_preparation.h"
 #include "support/audio_file.h"
 #include "support/midi_events.h"
 #include "support/temp_dir.h"

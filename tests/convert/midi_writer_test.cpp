@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/error_stop.h"
-#include "convert/morse_keying.h"
+#include "convert/morse/morse_keying.h"
 #include "support/hex.h"
 #include "support/timeline_record.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/keying_speed.h"
-#include "convert/morse_keying.h"
+#include "convert/timing/keying_speed.h"
+#include "convert/morse/morse_keying.h"
 #include "convert/outputs/audio/wav_writer.h"
-#include "convert/byte_sink.h"
+#include "convert/files/byte_sink.h"
 
 #include <algorithm>
 #include <cstring>

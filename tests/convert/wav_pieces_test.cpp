@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "convert/byte_sink.h"
+#include "convert/files/byte_sink.h"
 #include "convert/outputs/audio/wav_writer.h"
 #include "core/error_stop.h"
 #include "support/audio_file.h"

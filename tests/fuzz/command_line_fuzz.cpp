@@ -14,7 +14,7 @@
 #include "app/command_line.h"
 #include "app/output_options.h"
 #include "convert/outputs/output_table.h"
-#include "convert/speed_table.h"
+#include "convert/timing/speed_table.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

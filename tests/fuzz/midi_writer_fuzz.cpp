@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/byte_sink.h"
-#include "convert/midi_file.h"
+#include "convert/files/byte_sink.h"
+#include "convert/midi/midi_file.h"
 #include "convert/outputs/midi/midi_writer.h"
-#include "convert/timing.h"
+#include "convert/timing/timing.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/left_out_report.h"
+#include "convert/morse/left_out_report.h"
 #include "core/printable.h"
 #include "core/unsafe_characters.h"
 #include "tests/fuzz/fuzz_check.h"

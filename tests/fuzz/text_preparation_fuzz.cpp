@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "convert/morse_table.h"
-#include "convert/text_preparation.h"
+#include "convert/morse/morse_table.h"
+#include "convert/text/text_preparation.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

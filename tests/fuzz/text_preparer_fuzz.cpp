@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "convert/alphabet.h"
+#include "convert/morse/alphabet.h"
 #include "convert/conversion_listener.h"
-#include "convert/morse_keying.h"
-#include "convert/text_encoding.h"
-#include "convert/text_preparer.h"
-#include "convert/timeline.h"
+#include "convert/morse/morse_keying.h"
+#include "convert/text/text_encoding.h"
+#include "convert/text/text_preparer.h"
+#include "convert/timing/timeline.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "convert/morse_table.h"
+#include "convert/morse/morse_table.h"
 
 int main(int argc, char** argv) {
   const char32_t character = argc > 1 ? static_cast<unsigned char>(argv[1][0]) : U'E';

@@ -40,7 +40,7 @@ cat >"$fixture/outputs/deep.h" <<'CPP'
 CPP
 cat >"$fixture/good.cpp" <<'CPP'
 #include "core/error_stop.h"
-#include "convert/morse_table.h"
+#include "convert/morse/morse_table.h"
 #include <termios.h>
 #include <string>
 // #include "console/screen.h" is named in a comment only

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/timeline.h"
-#include "convert/timing.h"
+#include "convert/timing/timeline.h"
+#include "convert/timing/timing.h"
 
 namespace morsemid::testing {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/timeline.h"
+#include "convert/timing/timeline.h"
 
 namespace morsemid::testing {
 

@@ -1,7 +1,7 @@
 #include "support/timeline_record.h"
 
-#include "convert/midi_file.h"
-#include "convert/morse_table.h"
+#include "convert/midi/midi_file.h"
+#include "convert/morse/morse_table.h"
 
 namespace morsemid::testing {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "convert/conversion_listener.h"
-#include "convert/timeline.h"
+#include "convert/timing/timeline.h"
 
 namespace morsemid::testing {
 

@@ -10,7 +10,7 @@
 #include "convert/outputs/mp3/mp3_encoder.h"
 #include "convert/outputs/mp3/mp3_pieces.h"
 #include "convert/outputs/sndfile/sndfile_output.h"
-#include "convert/tone_renderer.h"
+#include "convert/sound/tone_renderer.h"
 
 namespace morsemid {
 namespace {

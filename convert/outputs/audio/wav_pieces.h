@@ -8,9 +8,9 @@
 
 #include "convert/outputs/encoding/audio_settings.h"
 #include "convert/outputs/encoding/piece_workers.h"
-#include "convert/timeline.h"
-#include "convert/timing.h"
-#include "convert/tone_renderer.h"
+#include "convert/timing/timeline.h"
+#include "convert/timing/timing.h"
+#include "convert/sound/tone_renderer.h"
 
 namespace morsemid {
 

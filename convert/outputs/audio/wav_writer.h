@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "convert/outputs/sndfile/audio_writer.h"
-#include "convert/byte_sink.h"
-#include "convert/sample_clock.h"
-#include "convert/timeline.h"
-#include "convert/timing.h"
-#include "convert/tone_renderer.h"
+#include "convert/files/byte_sink.h"
+#include "convert/timing/sample_clock.h"
+#include "convert/timing/timeline.h"
+#include "convert/timing/timing.h"
+#include "convert/sound/tone_renderer.h"
 
 namespace morsemid {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "convert/file_names.h"
+#include "convert/files/file_names.h"
 
 namespace morsemid {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "convert/byte_sink.h"
+#include "convert/files/byte_sink.h"
 #include "convert/conversion_listener.h"
 #include "convert/outputs/captions/caption_format.h"
-#include "convert/timeline.h"
-#include "convert/timing.h"
+#include "convert/timing/timeline.h"
+#include "convert/timing/timing.h"
 
 namespace morsemid {
 

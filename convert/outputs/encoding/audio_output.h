@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "convert/outputs/output_handler.h"
-#include "convert/timeline.h"
+#include "convert/timing/timeline.h"
 
 namespace morsemid {
 

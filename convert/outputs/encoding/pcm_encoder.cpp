@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "convert/outputs/encoding/audio_settings.h"
-#include "convert/timing.h"
-#include "convert/tone_renderer.h"
+#include "convert/timing/timing.h"
+#include "convert/sound/tone_renderer.h"
 
 namespace morsemid {
 

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "core/error_stop.h"
-#include "convert/midi_file.h"
-#include "convert/midi_header.h"
+#include "convert/midi/midi_file.h"
+#include "convert/midi/midi_header.h"
 #include "convert/outputs/midi/midi_writer.h"
-#include "convert/text_source.h"
+#include "convert/text/text_source.h"
 
 namespace morsemid {
 namespace {

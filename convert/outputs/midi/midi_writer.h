@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/byte_sink.h"
-#include "convert/midi_file.h"
-#include "convert/timeline.h"
-#include "convert/timing.h"
+#include "convert/files/byte_sink.h"
+#include "convert/midi/midi_file.h"
+#include "convert/timing/timeline.h"
+#include "convert/timing/timing.h"
 
 namespace morsemid {
 

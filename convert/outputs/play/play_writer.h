@@ -10,10 +10,10 @@
 
 #include "convert/conversion_listener.h"
 #include "convert/outputs/sndfile/audio_writer.h"
-#include "convert/tone_renderer.h"
+#include "convert/sound/tone_renderer.h"
 #include "convert/outputs/play/sound_stream.h"
-#include "convert/timeline.h"
-#include "convert/timing.h"
+#include "convert/timing/timeline.h"
+#include "convert/timing/timing.h"
 
 namespace morsemid {
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <span>
 
-#include "convert/timeline.h"
+#include "convert/timing/timeline.h"
 
 namespace morsemid {
 

@@ -13,9 +13,9 @@
 #include "convert/outputs/encoding/encoded_sink.h"
 #include "convert/outputs/encoding/pcm_encoder.h"
 #include "convert/outputs/sndfile/sound_file_io.h"
-#include "convert/timeline.h"
-#include "convert/timing.h"
-#include "convert/tone_renderer.h"
+#include "convert/timing/timeline.h"
+#include "convert/timing/timing.h"
+#include "convert/sound/tone_renderer.h"
 
 namespace morsemid {
 

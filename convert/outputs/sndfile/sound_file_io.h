@@ -6,7 +6,7 @@
 #include <exception>
 #include <vector>
 
-#include "convert/byte_sink.h"
+#include "convert/files/byte_sink.h"
 
 namespace morsemid {
 

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "convert/alphabet.h"
+#include "convert/morse/alphabet.h"
 
 namespace morsemid {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "convert/keying_speed.h"
+#include "convert/timing/keying_speed.h"
 #include "convert/lessons/callsigns.h"
-#include "convert/morse_keying.h"
+#include "convert/morse/morse_keying.h"
 #include "support/timeline_record.h"
 
 namespace morsemid {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/byte_sink.h"
-#include "convert/keying_speed.h"
-#include "convert/morse_keying.h"
+#include "convert/files/byte_sink.h"
+#include "convert/timing/keying_speed.h"
+#include "convert/morse/morse_keying.h"
 #include "support/timeline_record.h"
 
 namespace morsemid {

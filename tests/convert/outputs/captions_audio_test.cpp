@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "convert/convert_file.h"
-#include "convert/keying_speed.h"
+#include "convert/timing/keying_speed.h"
 #include "convert/outputs/output_table.h"
 #include "support/audio_file.h"
 #include "support/mark_detector.h"

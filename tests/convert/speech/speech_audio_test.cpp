@@ -13,9 +13,9 @@
 #include "convert/convert_file.h"
 #include "convert/outputs/output_table.h"
 #include "convert/speech/spoken_words.h"
-#include "convert/tone_renderer.h"
-#include "convert/tone_shape.h"
-#include "convert/timing.h"
+#include "convert/sound/tone_renderer.h"
+#include "convert/sound/tone_shape.h"
+#include "convert/timing/timing.h"
 #include "support/audio_file.h"
 #include "support/temp_dir.h"
 

@@ -1,0 +1,64 @@
+#include "convert/midi/midi_file.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/error_stop.h"
+#include "convert/timing/keying_speed.h"
+#include "convert/midi/midi_header.h"
+#include "convert/timing/speed_table.h"
+
+namespace morsemid {
+namespace {
+
+// Bytes from the start of the file to the end of the track length field.
+constexpr std::uint32_t kBytesUpToTrackData = 22;
+constexpr std::int64_t kMaxDeltaTicks = 0x0FFFFFFF;
+constexpr std::size_t kShortestDelta = 2;
+
+}  // namespace
+
+const std::array<std::uint8_t, kHeaderSize>& HeaderTemplate() {
+  static constexpr std::array<std::uint8_t, kHeaderSize> kTemplate = {
+      77,  84, 104, 100, 0,   0,   0,  6,  0,  0,  0,   1,  0,    //
+      240, 77, 84,  114, 107, 0,   0,  0,  72, 0,  255, 88, 4,    //
+      1,   2,  24,  8,   0,   255, 81, 3,  2,  73, 240, 0,  255,  //
+      4,   7,  84,  79,  78,  71,  69, 78, 32, 0,  192, 80, 0,    //
+      255, 1,  10,  32,  91,  48,  56, 32, 87, 80, 77,  93, 32};
+  return kTemplate;
+}
+
+std::string HeaderForSpeed(int wpm) {
+  return MidiHeader(MicrosecondsPerUnit(wpm), SpeedLabel(KeyingSpeed{wpm, {}, 0}));
+}
+
+EncodedDelta EncodeDelta(std::int64_t ticks) {
+  if (ticks < 0 || ticks > kMaxDeltaTicks) {
+    throw IllegalFunctionCall("for a delta time of " + std::to_string(ticks) + " ticks");
+  }
+  std::size_t size = kShortestDelta;
+  while (size < 4 && (ticks >> (7 * size)) != 0) ++size;
+  EncodedDelta delta;
+  delta.size = size;
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto group = static_cast<std::uint8_t>((ticks >> (7 * (size - 1 - i))) & 0x7F);
+    delta.bytes[i] = i + 1 < size ? static_cast<std::uint8_t>(0x80 | group) : group;
+  }
+  return delta;
+}
+
+std::array<std::uint8_t, 4> EncodeTrackLength(std::uint32_t file_length) {
+  if (file_length < kBytesUpToTrackData) {
+    throw IllegalFunctionCall("for a file of " + std::to_string(file_length) + " bytes");
+  }
+  const std::uint32_t track_bytes = file_length - kBytesUpToTrackData;
+  return {static_cast<std::uint8_t>(track_bytes >> 24), static_cast<std::uint8_t>(track_bytes >> 16),
+          static_cast<std::uint8_t>(track_bytes >> 8), static_cast<std::uint8_t>(track_bytes)};
+}
+
+std::uint8_t MidiKeyForTone(double hz) {
+  const double key = 69 + 12 * std::log2(hz / 440.0);
+  return static_cast<std::uint8_t>(std::clamp(std::lround(key), 0L, 127L));
+}
+
+}  // namespace morsemid

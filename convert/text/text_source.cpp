@@ -1,0 +1,132 @@
+#include "convert/text/text_source.h"
+
+#include <algorithm>
+
+#include "convert/morse/extended_signs.h"
+#include "convert/outputs/midi/midi_writer.h"
+#include "convert/morse/morse_table.h"
+#include "convert/text/standard_input_text.h"
+#include "convert/text/text_preparation.h"
+#include "convert/text/text_preparer.h"
+#include "core/error_stop.h"
+
+namespace morsemid {
+namespace {
+
+TextEncoding EncodingOf(std::string_view whole) {
+  Utf8Check check;
+  check.Feed(whole);
+  return check.Valid() ? TextEncoding::kUtf8 : TextEncoding::kCp437;
+}
+
+// A pass of its own over a long text: it must be known to be UTF-8 before
+// its first piece is prepared.
+TextEncoding EncodingOf(TextStream& stream) {
+  Utf8Check check;
+  for (std::string_view piece = stream.Next(); !piece.empty() && check.Valid(); piece = stream.Next()) {
+    check.Feed(piece);
+  }
+  stream.Rewind();
+  return check.Valid() ? TextEncoding::kUtf8 : TextEncoding::kCp437;
+}
+
+}  // namespace
+
+TextSource::TextSource(const TextReading& reading, const std::string& path, const std::string& name)
+    : reading_(reading) {
+  if (reading.long_text) {
+    stream_.emplace(OpenTextFileAt(path, name), name);
+    encoding_ = reading.encoding ? *reading.encoding : EncodingOf(*stream_);
+  } else {
+    whole_ = ReadTextFileAt(path, name);
+    FindEncodingOfWhole();
+  }
+}
+
+TextSource TextSource::OfWords(const TextReading& reading, std::string words, const std::string& name) {
+  TextSource source(reading);
+  if (reading.long_text) {
+    if (words.empty() || words.size() > kMaxLongTextBytes) {
+      throw IllegalFunctionCall("while reading " + name + " (a text holds 1 to " +
+                                std::to_string(kMaxLongTextBytes) + " bytes)");
+    }
+  } else {
+    CheckTextSize(words.size(), name);
+  }
+  source.whole_ = std::move(words);
+  source.FindEncodingOfWhole();
+  return source;
+}
+
+TextSource TextSource::OfDescriptor(const TextReading& reading, int fd, const std::string& name) {
+  TextSource source(reading);
+  if (reading.long_text) {
+    source.stream_.emplace(CopyToUnnamedFile(fd, kMaxLongTextBytes, name), name);
+    source.encoding_ = reading.encoding ? *reading.encoding : EncodingOf(*source.stream_);
+  } else {
+    source.whole_ = ReadTextFrom(fd, name);
+    source.FindEncodingOfWhole();
+  }
+  return source;
+}
+
+TextSource TextSource::OfLesson(const TextReading& reading, std::string text) {
+  TextSource source(reading);
+  source.reading_.long_text = false;
+  source.whole_ = std::move(text);
+  source.encoding_ = TextEncoding::kUtf8;
+  return source;
+}
+
+void TextSource::FindEncodingOfWhole() {
+  encoding_ = reading_.encoding ? *reading_.encoding : EncodingOf(whole_);
+}
+
+void TextSource::Begin(LeftOutReport& left_out) {
+  if (stream_ && stream_->done() > 0) stream_->Rewind();
+  preparer_.emplace(PreparationRules{reading_.alphabet, encoding_}, left_out);
+  piece_ = {};
+  piece_start_ = 0;
+  at_ = 0;
+  whole_given_ = false;
+}
+
+std::string_view TextSource::NextPiece() {
+  if (stream_) return stream_->Next();
+  if (whole_given_) return {};
+  whole_given_ = true;
+  return whole_;
+}
+
+bool TextSource::Next(std::string& prepared) {
+  prepared.clear();
+  if (!preparer_) return false;
+  // Each slice is prepared on its own, so that the keyer gets the text in
+  // small pieces and the listener hears how far it has come after each.
+  while (at_ >= piece_.size()) {
+    const std::string_view next = NextPiece();
+    if (next.empty()) {
+      preparer_->Finish(prepared);
+      preparer_.reset();
+      return true;
+    }
+    piece_start_ += piece_.size();
+    piece_ = next;
+    at_ = 0;
+  }
+  const std::string_view slice = piece_.substr(at_, kProgressBytes);
+  preparer_->Feed(slice, prepared);
+  at_ += slice.size();
+  return true;
+}
+
+std::uint64_t TextBytesSurelyWithinAMidiFile() {
+  std::size_t longest = 0;
+  for (const MorseCode& code : MorseTable()) longest = std::max(longest, code.elements.size());
+  for (const MorseCode& code : ExtendedSigns()) longest = std::max(longest, code.elements.size());
+  constexpr std::uint64_t kMostEventBytes = 7;  // a delta of four bytes, status, key, velocity
+  const std::uint64_t most_per_byte = 2 * longest * kMostEventBytes;
+  return (MidiWriter::kMaxFileBytes - kHeaderSize - kEndOfTrack.size()) / most_per_byte;
+}
+
+}  // namespace morsemid

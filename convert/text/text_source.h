@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "convert/morse/alphabet.h"
+#include "convert/morse/left_out_report.h"
+#include "convert/text/text_encoding.h"
+#include "convert/text/text_preparer.h"
+#include "convert/text/text_stream.h"
+
+namespace morsemid {
+
+/// How the text of a conversion is read.
+struct TextReading {
+  /// --extended: the extended signs, national letters and prosigns too.
+  Alphabet alphabet = Alphabet::kStandard;
+  /// --encoding: how its bytes stand for characters. Without it, a text
+  /// that is valid UTF-8 is read as UTF-8, any other as code page 437.
+  std::optional<TextEncoding> encoding;
+  /// --long: a text of up to 1 GiB, read and keyed piece by piece in the
+  /// same memory, instead of one of 1 to 32 767 bytes read whole.
+  bool long_text = false;
+};
+
+/// Where the text of a conversion comes from.
+enum class TextOrigin {
+  kFile,           // a text file, found by its name
+  kStandardInput,  // `-`: whatever the standard input holds
+  kWords,          // --text: the words given on the command line
+  kGenerated,      // a generated lesson's text, made in memory
+};
+
+/// The text of a conversion, opened (and, when short, read) as its
+/// TextReading says, with the error stops of reading it. It yields the
+/// prepared text piece by piece; the pipeline hands each piece to the
+/// keyer, so that reading knows nothing of keying.
+class TextSource {
+ public:
+  /// The text file at `path`; `name` is its name for the error stops.
+  TextSource(const TextReading& reading, const std::string& path, const std::string& name);
+
+  /// The words given on the command line, under the same size rule as a
+  /// file (1 to 32767 bytes, or up to 1 GiB with --long).
+  static TextSource OfWords(const TextReading& reading, std::string words, const std::string& name);
+  /// The text on the open descriptor `fd` (the standard input), read to its
+  /// end: whole when short; with --long copied first into an unnamed
+  /// temporary file, since a long text is read more than once.
+  static TextSource OfDescriptor(const TextReading& reading, int fd, const std::string& name);
+  /// A generated lesson's text: UTF-8, read with `reading`'s alphabet, as
+  /// long as its lesson's own limits let it be (its encoding and the size
+  /// rule of a text file are not `reading`'s to choose).
+  static TextSource OfLesson(const TextReading& reading, std::string text);
+
+  /// The text's size in bytes.
+  std::uint64_t size() const { return stream_ ? stream_->size() : whole_.size(); }
+  /// The encoding it is read in.
+  TextEncoding encoding() const { return encoding_; }
+  /// The alphabet its prepared text is keyed in.
+  Alphabet alphabet() const { return reading_.alphabet; }
+  /// The room a long text is read into, in bytes (0 for a short one).
+  std::size_t buffer_bytes() const { return stream_ ? stream_->buffer_bytes() : 0; }
+
+  /// Starts a reading of the text from its start, counting what has no
+  /// Morse code in `left_out`. Each reading prepares the text anew.
+  void Begin(LeftOutReport& left_out);
+  /// The next piece of the prepared text into `prepared` (whole signs and
+  /// blanks, from kProgressBytes of the text at most); false once the
+  /// reading is over. The last piece is what the end of the text completes.
+  bool Next(std::string& prepared);
+  /// The text's bytes prepared so far in this reading.
+  std::uint64_t done() const { return piece_start_ + at_; }
+
+  static constexpr std::size_t kProgressBytes = 1024;
+
+ private:
+  explicit TextSource(const TextReading& reading) : reading_(reading) {}
+  void FindEncodingOfWhole();
+  std::string_view NextPiece();
+
+  TextReading reading_;
+  std::string whole_;
+  std::optional<TextStream> stream_;
+  TextEncoding encoding_ = TextEncoding::kCp437;
+  // The reading under way.
+  std::optional<TextPreparer> preparer_;
+  std::string_view piece_;
+  std::uint64_t piece_start_ = 0;
+  std::size_t at_ = 0;
+  bool whole_given_ = false;
+};
+
+/// Text bytes that can never key into more than a MIDI file can hold:
+/// every byte gives at most one sign of the longest code, each element
+/// and gap one event of at most seven bytes. A longer text is measured
+/// before its file is written.
+std::uint64_t TextBytesSurelyWithinAMidiFile();
+
+}  // namespace morsemid
