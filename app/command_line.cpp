@@ -22,6 +22,8 @@
 #include "convert/outputs/play/play_output.h"
 #include "convert/outputs/print/print_output.h"
 #include "convert/timing/speed_table.h"
+#include "core/ascii_case.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -463,8 +465,7 @@ std::string CommandLineName(const std::vector<std::string>& names) {
   // Only the file's own name: the folders before it are used as typed.
   const std::size_t slash = name.find_last_of('/');
   for (std::size_t i = slash == std::string::npos ? 0 : slash + 1; i < name.size(); ++i) {
-    char& c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    name[i] = AsciiUpper(name[i]);
   }
   return name;
 }

@@ -14,6 +14,7 @@
 #include "convert/lessons/seeded_random.h"
 #include "convert/outputs/captions/caption_format.h"
 #include "core/error_stop.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -25,13 +26,6 @@ std::optional<Number> Parsed(const std::string& text) {
   const auto [stop, error] = std::from_chars(text.data(), end, number);
   if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
   return number;
-}
-
-std::string Figure(double value) {
-  std::string text = std::to_string(value);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  return text;
 }
 
 OptionProblem Problem(std::string option, std::string message) {
@@ -207,10 +201,10 @@ bool LessonOptions::Draws(LessonDraws draws) const {
                      [draws](const auto& given) { return given.first->draws == draws; });
 }
 
-std::string MinutesFigure(double minutes) { return Figure(minutes); }
+std::string MinutesFigure(double minutes) { return NumberText(minutes); }
 
 std::string LessonMinutesRangeText() {
-  return Figure(kShortestLessonMinutes) + " to " + Figure(kLongestLessonMinutes);
+  return RangeText(NumberText(kShortestLessonMinutes), NumberText(kLongestLessonMinutes));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "convert/lessons/koch_order.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -22,8 +23,8 @@ const LessonKind& KochLessons() {
       .option = "--koch",
       .value_name = "N",
       .help = [] {
-        return "key Koch lesson N (" + std::to_string(kFirstKochLesson) + " to " +
-               std::to_string(LastKochLesson()) + ") instead of a text";
+        return "key Koch lesson N (" + RangeText(kFirstKochLesson, LastKochLesson()) +
+               ") instead of a text";
       },
       .counted_with = "",
       .draws = LessonDraws::kSigns,
@@ -33,8 +34,7 @@ const LessonKind& KochLessons() {
         const auto lesson = LessonNumber(value);
         if (lesson && *lesson >= kFirstKochLesson && *lesson <= LastKochLesson()) return std::nullopt;
         return OptionProblem{"--koch", "--koch " + value + ": the Koch lesson must be from " +
-                                           std::to_string(kFirstKochLesson) + " to " +
-                                           std::to_string(LastKochLesson())};
+                                           RangeText(kFirstKochLesson, LastKochLesson())};
       },
       .take = [](const std::string& value, LessonRequest& request) {
         request.koch_lesson = *LessonNumber(value);

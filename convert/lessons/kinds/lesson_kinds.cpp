@@ -8,6 +8,7 @@
 #include "convert/lessons/kinds/koch_lessons.h"
 #include "convert/lessons/kinds/word_lessons.h"
 #include "convert/lessons/kinds/word_list_lessons.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -42,12 +43,7 @@ std::string LessonKindOptions(bool (*which)(const LessonKind& kind), bool values
       options.push_back(values ? kind->Usage() : std::string(kind->option));
     }
   }
-  std::string text;
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    if (i > 0) text += i + 1 == options.size() ? " or " : ", ";
-    text += options[i];
-  }
-  return text;
+  return JoinedWithOr(options);
 }
 
 LessonKindRegistration::LessonKindRegistration(const LessonKind& kind) : kind_(kind) {
