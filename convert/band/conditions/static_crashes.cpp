@@ -42,7 +42,7 @@ void StaticCrashes::Process(std::span<float> samples, std::int64_t first) {
       return BandUniform(context_.seed, kCrashStream, static_cast<std::uint64_t>(slot) * kDraws + what);
     };
     if (draw(kStarts) < chance_) AddCrash(samples, first, slot);
-    if ((slot + 1) * slot_ > first && draw(kImpulse) < kImpulseChance) AddImpulse(samples, first, slot);
+    if (draw(kImpulse) < kImpulseChance) AddImpulse(samples, first, slot);
   }
 }
 
