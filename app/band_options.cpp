@@ -8,6 +8,7 @@
 #include "convert/band/band_chain.h"
 #include "convert/lessons/seeded_random.h"
 #include "convert/outputs/output_handler.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
