@@ -38,7 +38,7 @@ bool DrawingChosenSigns(const LessonKind& kind) { return kind.draws == LessonDra
 
 // A kind given with the one it counts as (--word-list with --words) is
 // the same kind.
-std::optional<OptionProblem> KindProblem(const LessonOptions& options) {
+std::optional<OptionProblem> KindProblem(const LessonOptions& options, bool band) {
   std::vector<std::string_view> kinds;
   for (const auto& [kind, value] : options.kinds) {
     const std::string_view counted = kind->counted_with.empty() ? kind->option : kind->counted_with;
@@ -54,7 +54,7 @@ std::optional<OptionProblem> KindProblem(const LessonOptions& options) {
                           : options.count      ? "--count"
                           : options.minutes    ? "--minutes"
                           : options.weight     ? "--weight"
-                          : options.seed       ? "--seed"
+                          : options.seed && !band ? "--seed"
                           : options.key        ? "--key"
                                                : nullptr;
     if (shaping == nullptr) return std::nullopt;
@@ -148,12 +148,17 @@ std::optional<OptionProblem> SignsProblem(const CommandLine& line) {
   return std::nullopt;
 }
 
-std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
-  const LessonOptions& options = line.lesson;
+std::optional<OptionProblem> SeedProblem(const LessonOptions& options) {
   if (options.seed && !Parsed<std::uint64_t>(*options.seed)) {
     return Problem("--seed", "--seed " + *options.seed + ": the seed must be a whole number from 0 to " +
            std::to_string(UINT64_MAX));
   }
+  return std::nullopt;
+}
+
+std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
+  const LessonOptions& options = line.lesson;
+  if (auto problem = SeedProblem(options)) return problem;
   if (options.key && options.key->empty()) return Problem("--key", "--key needs the name of the file to write");
   if (const TextSourceRow* source = NamelessSourceAsked(line)) {
     return Problem(std::string(source->shown_option),
@@ -179,8 +184,11 @@ std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
 
 std::optional<OptionProblem> LessonOptionsProblem(const CommandLine& line) {
   const LessonOptions& options = line.lesson;
-  if (auto problem = KindProblem(options)) return problem;
-  if (!options.asked()) return std::nullopt;
+  if (auto problem = KindProblem(options, line.band.any())) return problem;
+  if (!options.asked()) {
+    // --seed draws the band's conditions too.
+    return SeedProblem(options);
+  }
   if (auto problem = KindValueProblem(options)) return problem;
   if (auto problem = SignsProblem(line)) return problem;
   if (auto problem = LengthProblem(options)) return problem;
@@ -211,11 +219,14 @@ namespace {
 
 // --weak: the signs the last copy checks missed or confused, each made
 // more likely by how often it went wrong, where the lesson draws it at all.
-void AddWeakSigns(LessonRequest& request) {
+// A history that cannot be read is a warning: the lesson is made without.
+void AddWeakSigns(LessonRequest& request, std::string& warning) {
   const auto path = HistoryPath([](const char* name) { return std::getenv(name); });
   if (!path) return;
   const std::vector<std::string> drawn = LessonPool(request).signs;
-  for (const auto& [sign, misses] : WeakSigns(LastRecords(*path, kWeakChecks))) {
+  const HistoryReading history = LastRecords(*path, kWeakChecks);
+  if (!history.problem.empty()) warning = "--weak: " + history.problem;
+  for (const auto& [sign, misses] : WeakSigns(history.records)) {
     if (std::find(drawn.begin(), drawn.end(), sign) == drawn.end()) continue;
     for (int i = 0; i < misses; ++i) request.weighted.push_back(sign);
   }
@@ -228,7 +239,7 @@ LessonChoice LessonFrom(const CommandLine& line) {
   LessonChoice choice;
   LessonRequest request = SignsRequest(line);
   if (options.weight) request.weighted = SignsOf(*options.weight, request.alphabet);
-  if (line.weak) AddWeakSigns(request);
+  if (line.weak) AddWeakSigns(request, choice.warning);
   if (options.group_size) request.size = *GroupSizeOf(*options.group_size);
   if (options.count) request.count = *Parsed<int>(*options.count);
   if (options.minutes) request.minutes = *Parsed<double>(*options.minutes);
