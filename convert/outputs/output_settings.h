@@ -3,6 +3,8 @@
 #include <span>
 #include <string>
 
+#include "convert/sound/sample_chain.h"
+
 namespace morsemid {
 
 /// A setting's limits, both ends included, and the value it has when it
@@ -64,6 +66,9 @@ struct OutputSettings {
   /// How many threads may encode a long file at once (--jobs): 0 for one
   /// on every core; every count gives the same samples.
   int jobs = 0;
+  /// The stages every audio output's samples pass before they are
+  /// written or played (see SampleStages); none by default.
+  SampleStages stages;
 };
 
 }  // namespace morsemid

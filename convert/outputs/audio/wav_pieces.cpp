@@ -19,7 +19,8 @@ WavPieceWriter::WavPieceWriter(int fd, std::string shown_name, const Timing& tim
       total_samples_(total_samples),
       tags_(WavTags(settings.title)),
       renderer_(timing, settings.tone_hz, settings.sample_rate, settings.rise_ms,
-                [this](std::span<const std::int16_t> block) { Gather(block); }) {
+                [this](std::span<const std::int16_t> block) { Gather(block); },
+                ToneRenderer::kBlockSamples, settings.stages) {
   header_ = WavHeader(total_samples, sample_rate_, tags_.size());
   workers_.emplace(
       jobs,

@@ -89,7 +89,8 @@ WavWriter::WavWriter(ByteSink& sink, const Timing& timing, const AudioSettings& 
       total_samples_(total_samples),
       tags_(WavTags(settings.title)),
       renderer_(timing, settings.tone_hz, settings.sample_rate, settings.rise_ms,
-                [this](std::span<const std::int16_t> block) { WriteBlock(block); }) {
+                [this](std::span<const std::int16_t> block) { WriteBlock(block); },
+                ToneRenderer::kBlockSamples, settings.stages) {
   const std::string header = WavHeader(total_samples, sample_rate_, tags_.size());
   sink_.Append(header);
   bytes_ = header.size();

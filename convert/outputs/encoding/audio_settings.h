@@ -26,6 +26,8 @@ struct AudioSettings {
   /// kMaxJobs), 1 for the encoder on the converting thread alone. Every
   /// count gives the same samples.
   int jobs = 0;
+  /// The stages the rendered samples pass before they are encoded.
+  SampleStages stages;
 };
 
 /// What a finished audio file holds, for the summary line.

@@ -38,7 +38,8 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
     : settings_(settings),
       shown_name_(std::move(shown_name)),
       renderer_(timing, settings.tone_hz, settings.sample_rate, settings.rise_ms,
-                [this](std::span<const std::int16_t> block) { WriteBlock(block); }),
+                [this](std::span<const std::int16_t> block) { WriteBlock(block); },
+                kBlockSamples, settings.stages),
       io_(fd, stream),
       sink_(io_, shown_name_) {
   if (settings.make_encoder != nullptr) {
