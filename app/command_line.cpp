@@ -21,6 +21,8 @@
 #include "convert/outputs/play/play_output.h"
 #include "convert/outputs/print/print_output.h"
 #include "convert/timing/speed_table.h"
+#include "core/ascii_case.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -263,7 +265,7 @@ constexpr std::array kOptions = {
               }},
     OptionRow{"--koch", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.koch = value; },
-              [] { return "key Koch lesson N (" + std::to_string(kFirstKochLesson) + " to " + std::to_string(LastKochLesson()) + ") instead of a text"; }},
+              [] { return "key Koch lesson N (" + RangeText(kFirstKochLesson, LastKochLesson()) + ") instead of a text"; }},
     OptionRow{"--groups", "", "",
               [](CommandLine& line, const std::string&) { line.lesson.groups = true; },
               [] { return std::string("key random code groups"); }},
@@ -393,8 +395,7 @@ std::string CommandLineName(const std::vector<std::string>& names) {
   // Only the file's own name: the folders before it are used as typed.
   const std::size_t slash = name.find_last_of('/');
   for (std::size_t i = slash == std::string::npos ? 0 : slash + 1; i < name.size(); ++i) {
-    char& c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    name[i] = AsciiUpper(name[i]);
   }
   return name;
 }

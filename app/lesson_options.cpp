@@ -14,6 +14,7 @@
 #include "convert/lessons/seeded_random.h"
 #include "convert/outputs/captions/caption_format.h"
 #include "core/error_stop.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -25,13 +26,6 @@ std::optional<Number> Parsed(const std::string& text) {
   const auto [stop, error] = std::from_chars(text.data(), end, number);
   if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
   return number;
-}
-
-std::string Figure(double value) {
-  std::string text = std::to_string(value);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  return text;
 }
 
 LessonKind KindOf(const LessonOptions& options) {
@@ -74,8 +68,8 @@ std::optional<OptionProblem> KindProblem(const LessonOptions& options) {
 std::optional<OptionProblem> KochProblem(const std::string& value) {
   const auto lesson = Parsed<int>(value);
   if (lesson && *lesson >= kFirstKochLesson && *lesson <= LastKochLesson()) return std::nullopt;
-  return Problem("--koch", "--koch " + value + ": the Koch lesson must be from " + std::to_string(kFirstKochLesson) +
-         " to " + std::to_string(LastKochLesson()));
+  return Problem("--koch", "--koch " + value + ": the Koch lesson must be from " +
+                              RangeText(kFirstKochLesson, LastKochLesson()));
 }
 
 // "N" or "MIN-MAX", within 1 to kLongestGroup.
@@ -184,10 +178,10 @@ std::optional<OptionProblem> LessonOptionsProblem(const CommandLine& line) {
   return OutputProblem(line);
 }
 
-std::string MinutesFigure(double minutes) { return Figure(minutes); }
+std::string MinutesFigure(double minutes) { return NumberText(minutes); }
 
 std::string LessonMinutesRangeText() {
-  return Figure(kShortestLessonMinutes) + " to " + Figure(kLongestLessonMinutes);
+  return RangeText(NumberText(kShortestLessonMinutes), NumberText(kLongestLessonMinutes));
 }
 
 namespace {
