@@ -61,6 +61,8 @@ struct OutputSettings {
   int bitrate_kbps = kDefaultBitrateKbps;
   /// The title tag of an audio file: the input's name and the speed.
   std::string title;
+  /// The comment tag of an audio file: the band's conditions, if any.
+  std::string comment;
   /// The speed as a MIDI file's header names it (its text event).
   std::string speed_label;
   /// How many threads may encode a long file at once (--jobs): 0 for one

@@ -9,17 +9,17 @@ namespace {
 constexpr float kFullScale = 32768.0F;
 
 std::int16_t ToSample(float value) {
-  const float scaled = std::nearbyint(value * kFullScale);
+  const float scaled = std::round(value * kFullScale);
   if (std::isnan(scaled)) return 0;
   return static_cast<std::int16_t>(std::clamp(scaled, -32768.0F, 32767.0F));
 }
 
 }  // namespace
 
-SampleChain::SampleChain(const SampleStages& stages) {
+SampleChain::SampleChain(const SampleStages& stages, const StageRecording& recording) {
   stages_.reserve(stages.size());
   for (const StageMaker& make : stages) {
-    if (std::unique_ptr<SampleStage> stage = make()) stages_.push_back(std::move(stage));
+    if (std::unique_ptr<SampleStage> stage = make(recording)) stages_.push_back(std::move(stage));
   }
 }
 

@@ -27,7 +27,7 @@ ToneRenderer::ToneRenderer(const Timing& timing, double tone_hz, int sample_rate
       emit_(std::move(emit)),
       sample_rate_(sample_rate),
       block_samples_(block_samples),
-      chain_(stages) {
+      chain_(stages, {tone_hz, sample_rate}) {
   block_.reserve(block_samples_);
 }
 

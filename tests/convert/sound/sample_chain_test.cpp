@@ -86,11 +86,11 @@ class Offset : public SampleStage {
 
 template <class Stage, class... Arguments>
 StageMaker Making(Arguments... arguments) {
-  return [=] { return std::make_unique<Stage>(arguments...); };
+  return [=](const StageRecording&) { return std::make_unique<Stage>(arguments...); };
 }
 
 std::vector<std::int16_t> Through(const SampleStages& stages, std::vector<std::int16_t> samples) {
-  SampleChain chain(stages);
+  SampleChain chain(stages, {740, 8000});
   chain.Process(std::span<std::int16_t>(samples), 0);
   return samples;
 }
@@ -114,7 +114,7 @@ TEST(SampleChainTest, SamplesComeBackRoundedAndWithinSixteenBits) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const std::vector<Case> cases{
-      {"half, to the nearest even on a tie", {Making<Gain>(0.5F)}, {3, 5, -3, 100, 1}, {2, 2, -2, 50, 0}},
+      {"half, a tie away from 0", {Making<Gain>(0.5F)}, {3, 5, -3, 100, 1, -1}, {2, 3, -2, 50, 1, -1}},
       {"doubled past full scale", {Making<Gain>(2.0F)}, {20000, -20000, 16384, -16384}, {32767, -32768, 32767, -32768}},
       {"a quarter sample more", {Making<Offset>(0.25F / 32768)}, {0, -1, 7}, {0, -1, 7}},
       {"three quarters more", {Making<Offset>(0.75F / 32768)}, {0, -1, 7}, {1, 0, 8}},
@@ -140,10 +140,11 @@ TEST(SampleChainTest, EveryChainMakesItsOwnStages) {
   Blocks first_blocks;
   Blocks second_blocks;
   Blocks* into = &first_blocks;
-  const SampleStages stages{[&into] { return std::make_unique<IndexMark>(into); }};
-  SampleChain first(stages);
+  const SampleStages stages{
+      [&into](const StageRecording&) { return std::make_unique<IndexMark>(into); }};
+  SampleChain first(stages, {740, 8000});
   into = &second_blocks;
-  SampleChain second(stages);
+  SampleChain second(stages, {740, 8000});
   std::vector<std::int16_t> samples(10, 0);
   first.Process(std::span<std::int16_t>(samples), 0);
   second.Process(std::span<std::int16_t>(samples), 5);
@@ -179,6 +180,15 @@ TEST(SampleChainTest, TheRendererRunsEveryBlockThroughTheChainAtItsPlace) {
     EXPECT_TRUE(blocks.Contiguous());
     EXPECT_EQ(blocks.samples, static_cast<std::int64_t>(plain.size()));
   }
+  // Each stage is made for the recording's tone and rate.
+  StageRecording made_for;
+  render({[&made_for](const StageRecording& recording) -> std::unique_ptr<SampleStage> {
+           made_for = recording;
+           return nullptr;
+         }},
+         ToneRenderer::kBlockSamples);
+  EXPECT_EQ(made_for.tone_hz, 740);
+  EXPECT_EQ(made_for.sample_rate, 8000);
 }
 
 // Every audio sink gets the chain's samples: the files written in order
