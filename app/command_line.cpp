@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/band_options.h"
 #include "app/copy/copy_history.h"
 #include "app/option_help.h"
 #include "convert/lessons/code_groups.h"
@@ -263,6 +264,30 @@ constexpr std::array kOptions = {
                 return "the espeak-ng voice of --speak (default " + std::string(kDefaultVoice) +
                        ")";
               }},
+    OptionRow{"--snr", "", "DB",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--snr", value); },
+              [] { return BandConditionUsage("--snr"); }},
+    OptionRow{"--noise", "", "COLOUR",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--noise", value); },
+              [] { return BandConditionUsage("--noise"); }},
+    OptionRow{"--bandwidth", "", "HZ",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--bandwidth", value); },
+              [] { return BandConditionUsage("--bandwidth"); }},
+    OptionRow{"--qsb", "", "RATE",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--qsb", value); },
+              [] { return BandConditionUsage("--qsb"); }},
+    OptionRow{"--flutter", "", "RATE",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--flutter", value); },
+              [] { return BandConditionUsage("--flutter"); }},
+    OptionRow{"--qrm", "", "N",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--qrm", value); },
+              [] { return BandConditionUsage("--qrm"); }},
+    OptionRow{"--qrn", "", "RATE",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--qrn", value); },
+              [] { return BandConditionUsage("--qrn"); }},
+    OptionRow{"--chirp", "", "HZ",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--chirp", value); },
+              [] { return BandConditionUsage("--chirp"); }},
     OptionRow{"--koch", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.koch = value; },
               [] { return "key Koch lesson N (" + RangeText(kFirstKochLesson, LastKochLesson()) + ") instead of a text"; }},

@@ -41,7 +41,7 @@ OptionProblem Problem(std::string option, std::string message) {
 
 bool DrawsSigns(const LessonOptions& options) { return options.koch || options.groups; }
 
-std::optional<OptionProblem> KindProblem(const LessonOptions& options) {
+std::optional<OptionProblem> KindProblem(const LessonOptions& options, bool band) {
   const int kinds = (options.koch ? 1 : 0) + (options.groups ? 1 : 0) + (options.calls ? 1 : 0) +
                     (options.words || options.word_list ? 1 : 0);
   if (kinds > 1) return Problem("--koch", "give one kind of lesson: --koch, --groups, --calls or --words");
@@ -51,7 +51,7 @@ std::optional<OptionProblem> KindProblem(const LessonOptions& options) {
                           : options.count      ? "--count"
                           : options.minutes    ? "--minutes"
                           : options.weight     ? "--weight"
-                          : options.seed       ? "--seed"
+                          : options.seed && !band ? "--seed"
                           : options.key        ? "--key"
                                                : nullptr;
     if (shaping == nullptr) return std::nullopt;
@@ -138,12 +138,17 @@ std::optional<OptionProblem> SignsProblem(const CommandLine& line) {
   return std::nullopt;
 }
 
-std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
-  const LessonOptions& options = line.lesson;
+std::optional<OptionProblem> SeedProblem(const LessonOptions& options) {
   if (options.seed && !Parsed<std::uint64_t>(*options.seed)) {
     return Problem("--seed", "--seed " + *options.seed + ": the seed must be a whole number from 0 to " +
            std::to_string(UINT64_MAX));
   }
+  return std::nullopt;
+}
+
+std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
+  const LessonOptions& options = line.lesson;
+  if (auto problem = SeedProblem(options)) return problem;
   if (options.key && options.key->empty()) return Problem("--key", "--key needs the name of the file to write");
   if (line.text || line.reads_standard_input()) {
     return Problem(line.text ? "--text" : "-",
@@ -168,8 +173,11 @@ std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
 
 std::optional<OptionProblem> LessonOptionsProblem(const CommandLine& line) {
   const LessonOptions& options = line.lesson;
-  if (auto problem = KindProblem(options)) return problem;
-  if (!options.asked()) return std::nullopt;
+  if (auto problem = KindProblem(options, line.band.any())) return problem;
+  if (!options.asked()) {
+    // --seed draws the band's conditions too.
+    return SeedProblem(options);
+  }
   if (options.koch) {
     if (auto problem = KochProblem(*options.koch)) return problem;
   }
@@ -188,11 +196,14 @@ namespace {
 
 // --weak: the signs the last copy checks missed or confused, each made
 // more likely by how often it went wrong, where the lesson draws it at all.
-void AddWeakSigns(LessonRequest& request) {
+// A history that cannot be read is a warning: the lesson is made without.
+void AddWeakSigns(LessonRequest& request, std::string& warning) {
   const auto path = HistoryPath([](const char* name) { return std::getenv(name); });
   if (!path) return;
   const std::vector<std::string> drawn = LessonPool(request).signs;
-  for (const auto& [sign, misses] : WeakSigns(LastRecords(*path, kWeakChecks))) {
+  const HistoryReading history = LastRecords(*path, kWeakChecks);
+  if (!history.problem.empty()) warning = "--weak: " + history.problem;
+  for (const auto& [sign, misses] : WeakSigns(history.records)) {
     if (std::find(drawn.begin(), drawn.end(), sign) == drawn.end()) continue;
     for (int i = 0; i < misses; ++i) request.weighted.push_back(sign);
   }
@@ -205,7 +216,7 @@ LessonChoice LessonFrom(const CommandLine& line) {
   LessonChoice choice;
   LessonRequest request = SignsRequest(line);
   if (options.weight) request.weighted = SignsOf(*options.weight, request.alphabet);
-  if (line.weak) AddWeakSigns(request);
+  if (line.weak) AddWeakSigns(request, choice.warning);
   if (options.group_size) request.size = *GroupSizeOf(*options.group_size);
   if (options.count) request.count = *Parsed<int>(*options.count);
   if (options.minutes) request.minutes = *Parsed<double>(*options.minutes);

@@ -1,3 +1,4 @@
+#include "app/band_options.h"
 #include "app/request_check.h"
 
 #include <unistd.h>
@@ -253,6 +254,7 @@ std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
   if (auto problem = DestinationProblem(line)) return problem;
   if (auto problem = CopyProblem(line)) return problem;
   if (auto problem = CaptionOptionsProblem(line)) return problem;
+  if (auto problem = BandOptionsProblem(line)) return problem;
   if (auto problem = LessonOptionsProblem(line)) return problem;
   if (auto problem = SpeakProblem(line)) return problem;
   if (auto problem = TextProblem(line)) return problem;
