@@ -32,7 +32,7 @@ LessonRun MakeLessonRun(const CommandLine& command_line, const LessonChoice& cho
   run.lesson = MakeLesson(*chosen.request, timing, spoken);
   request.input_name = run.lesson.name;
   request.input_as_typed.clear();
-  request.origin = TextOrigin::kGenerated;
+  request.origin = &TextOfLesson();
   request.words = run.lesson.Text();
   return run;
 }
@@ -44,6 +44,7 @@ std::optional<LessonRun> StartLesson(const CommandLine& command_line, Conversion
     WriteLine(err, "morsemid: " + choice.problem);
     return std::nullopt;
   }
+  if (!choice.warning.empty()) WriteLine(err, "morsemid: warning: " + choice.warning);
   return MakeLessonRun(command_line, choice, request);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/band_options.h"
 #include "app/caption_options.h"
 #include "app/progress_line.h"
 #include "convert/files/file_names.h"
@@ -79,12 +80,12 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
   ApplySpacingOptions(command_line, request);
   request.reading = command_line.reading;
   ApplyCaptionOptions(command_line, request);
+  ApplyBandOptions(command_line, request);
   if (command_line.speak) {
     SpeechRequest speech;
     if (command_line.voice) speech.voice = *command_line.voice;
     // The words of a text or a word list are said; groups and calls spelt.
-    const LessonOptions& lesson = command_line.lesson;
-    speech.whole_words = !command_line.generated() || lesson.words || lesson.word_list;
+    speech.whole_words = !command_line.generated() || command_line.lesson.kind()->whole_words;
     request.speech = speech;
   }
   return request;

@@ -9,6 +9,7 @@
 #include "app/output_options.h"
 #include "app/playback_control.h"
 #include "app/screen_echo.h"
+#include "app/sources/text_sources.h"
 #include "core/error_stop.h"
 #include "core/program_end.h"
 #include "convert/convert_file.h"
@@ -54,7 +55,7 @@ int WpmOf(const SpeedChoice& choice) {
     PlayText(played, listener);
   };
   setup.history_path = HistoryPath([](const char* name) { return std::getenv(name); });
-  if (auto warning = RunCopyCheck(console, request, setup)) outcome.message = "warning: " + *warning;
+  if (auto warning = RunCopyCheck(console, request, setup)) outcome.warnings.push_back(*warning);
   throw ProgramEnd{kExitNormal};
 }
 
@@ -148,17 +149,17 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
                               RunOutcome& outcome) {
   std::optional<LessonChoice> chosen;
   ConversionRequest request;
-  if (command_line.generated()) {
+  const TextSourceRow& source = SourceOf(command_line);
+  if (source.generated) {
     chosen = LessonFrom(command_line);
     if (!chosen->request) {
       outcome.message = chosen->problem;
       throw ProgramEnd{kExitUsage};
     }
+    if (!chosen->warning.empty()) outcome.warnings.push_back(chosen->warning);
     request = RequestFrom(command_line, LessonName(*chosen->request), "");
-  } else if (command_line.text) {
-    request = RequestFrom(command_line, "--text", "--text");
-    request.origin = TextOrigin::kWords;
-    request.words = *command_line.text;
+  } else if (source.nameless()) {
+    request = RequestOfSource(command_line, source);
   } else {
     const FileNames names = NamesFromCommandLine(CommandLineName(command_line.names));
     if (!names.accepted) {
@@ -177,7 +178,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   // lets a good score suggest the next.
   if (chosen) {
     MakeLessonRun(command_line, *chosen, request);
-    if (chosen->request->kind == LessonKind::kKoch) request.koch_lesson = chosen->request->koch_lesson;
+    if (chosen->request->kind->course) request.koch_lesson = chosen->request->koch_lesson;
   }
   CheckCopy(console, command_line, request, outcome);
 }
@@ -192,6 +193,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
     outcome.message = chosen.problem;
     throw ProgramEnd{kExitUsage};
   }
+  if (!chosen.warning.empty()) outcome.warnings.push_back(chosen.warning);
   Screen& screen = console.screen();
   DrawTitleBanner(screen, BannerFormat(ChosenFormat(command_line)));
   DrawMenuFrame(screen, 9);
@@ -223,7 +225,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
 // Keys typed ahead are dropped first, so the message stays until the user
 // has seen it.
 RunOutcome EndWithErrorStop(Console& console, const ErrorStop& stop) {
-  RunOutcome outcome{kExitErrorStop, stop.what(), ""};
+  RunOutcome outcome{kExitErrorStop, stop.what(), {}, ""};
   try {
     ShowErrorStopMessage(console.screen(), stop.what());
     console.DropTypeAhead();
@@ -244,10 +246,10 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
     try {
       console.screen().Clear();
       if (command_line.copy &&
-          (command_line.batch() || command_line.text || command_line.generated())) {
+          (command_line.batch() || !SourceOf(command_line).origin().names_a_file)) {
         RunCopyPath(console, command_line, outcome);
       }
-      if (command_line.generated()) RunLessonPath(console, command_line, outcome);
+      if (SourceOf(command_line).generated) RunLessonPath(console, command_line, outcome);
       if (CommandLineName(command_line.names).empty()) RunMenuPath(console, command_line, outcome);
       RunCommandLinePath(console, command_line, outcome);
     } catch (const std::bad_alloc&) {

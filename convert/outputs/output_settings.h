@@ -3,6 +3,8 @@
 #include <span>
 #include <string>
 
+#include "convert/sound/sample_chain.h"
+
 namespace morsemid {
 
 /// A setting's limits, both ends included, and the value it has when it
@@ -59,11 +61,16 @@ struct OutputSettings {
   int bitrate_kbps = kDefaultBitrateKbps;
   /// The title tag of an audio file: the input's name and the speed.
   std::string title;
+  /// The comment tag of an audio file: the band's conditions, if any.
+  std::string comment;
   /// The speed as a MIDI file's header names it (its text event).
   std::string speed_label;
   /// How many threads may encode a long file at once (--jobs): 0 for one
   /// on every core; every count gives the same samples.
   int jobs = 0;
+  /// The stages every audio output's samples pass before they are
+  /// written or played (see SampleStages); none by default.
+  SampleStages stages;
 };
 
 }  // namespace morsemid

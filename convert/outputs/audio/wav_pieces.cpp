@@ -17,9 +17,10 @@ WavPieceWriter::WavPieceWriter(int fd, std::string shown_name, const Timing& tim
       where_("while writing " + shown_name),
       sample_rate_(settings.sample_rate),
       total_samples_(total_samples),
-      tags_(WavTags(settings.title)),
+      tags_(WavTags(settings.title, settings.comment)),
       renderer_(timing, settings.tone_hz, settings.sample_rate, settings.rise_ms,
-                [this](std::span<const std::int16_t> block) { Gather(block); }) {
+                [this](std::span<const std::int16_t> block) { Gather(block); },
+                ToneRenderer::kBlockSamples, settings.stages) {
   header_ = WavHeader(total_samples, sample_rate_, tags_.size());
   workers_.emplace(
       jobs,

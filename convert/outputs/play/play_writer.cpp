@@ -112,7 +112,7 @@ void PlayWriter::Reset(std::int64_t skip_until) {
       [this](std::span<const std::int16_t> block) {
         pending_.insert(pending_.end(), block.begin(), block.end());
       },
-      PieceSamples(sample_rate_));
+      PieceSamples(sample_rate_), settings_.stages);
   pending_.clear();
   marks_.clear();
   word_begins_ = true;

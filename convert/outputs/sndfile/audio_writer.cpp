@@ -38,13 +38,18 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
     : settings_(settings),
       shown_name_(std::move(shown_name)),
       renderer_(timing, settings.tone_hz, settings.sample_rate, settings.rise_ms,
-                [this](std::span<const std::int16_t> block) { WriteBlock(block); }),
+                [this](std::span<const std::int16_t> block) { WriteBlock(block); },
+                kBlockSamples, settings.stages),
       io_(fd, stream),
       sink_(io_, shown_name_) {
   if (settings.make_encoder != nullptr) {
+    // The codecs that encode pieces at once cut the recording in its
+    // silences, and a stage may leave none (the band's noise): through
+    // stages the file is encoded on this thread.
+    const int jobs = settings.stages.empty() ? JobsFor(settings.jobs) : 1;
     try {
       encoder_ = settings.make_encoder(
-          {timing, renderer_, settings_, sink_, Where(), stream != nullptr, JobsFor(settings.jobs)});
+          {timing, renderer_, settings_, sink_, Where(), stream != nullptr, jobs});
     } catch (...) {
       io_.Discard();
       throw;
@@ -115,6 +120,9 @@ void AudioWriter::Configure() {
   }
   if (!settings.title.empty()) {
     Check(sf_->set_string(file_, SF_STR_TITLE, settings.title.c_str()) == 0, "title");
+  }
+  if (!settings.comment.empty()) {
+    Check(sf_->set_string(file_, SF_STR_COMMENT, settings.comment.c_str()) == 0, "comment");
   }
   Check(sf_->set_string(file_, SF_STR_SOFTWARE, "morsemid") == 0, "software tag");
 }

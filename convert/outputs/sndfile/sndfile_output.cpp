@@ -18,7 +18,9 @@ AudioSettings SndfileAudioSettings(const SndfileCodec& codec,
   audio.rise_ms = settings.rise_ms;
   audio.bitrate_kbps = settings.bitrate_kbps;
   audio.title = settings.title;
+  audio.comment = settings.comment;
   audio.jobs = settings.jobs;
+  audio.stages = settings.stages;
   return audio;
 }
 
