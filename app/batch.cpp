@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/left_out_line.h"
+#include "app/lesson_echo.h"
 #include "app/lesson_run.h"
 #include "app/output_options.h"
 #include "app/played_echo.h"
@@ -69,41 +70,57 @@ std::optional<ConversionRequest> RequestForFile(const CommandLine& command_line,
 }
 
 // The answer of a lesson, where it goes: a file (put in place once the
-// Morse is), or standard error before the Morse. Nothing without a lesson.
-void StartKey(const LessonRun* lesson, std::ostream& err) {
-  if (lesson != nullptr && !lesson->key_path) err << lesson->lesson.Key() << std::flush;
+// Morse is), or standard error before the Morse. A lesson played shows it
+// on the standard output once it has been heard. Nothing without a lesson.
+void StartKey(const ConversionRequest& request, const LessonRun* lesson, std::ostream& err) {
+  if (lesson != nullptr && !lesson->key_path && !request.play) {
+    err << lesson->lesson.Key() << std::flush;
+  }
+}
+
+// The lesson's name and what it adds (the seed used, the key file) on
+// `err`, where no summary of a file says it.
+void WriteLessonLine(const LessonRun* lesson, std::ostream& err) {
+  if (lesson != nullptr && !LessonSummary(*lesson).empty()) {
+    WriteLine(err, "morsemid: " + lesson->lesson.name + LessonSummary(*lesson));
+  }
 }
 
 // The printing of a request, a text file's or a lesson's.
 int PrintRequest(const ConversionRequest& request, const LessonRun* lesson, std::ostream& out,
                  std::ostream& err) {
   KeyFile key(lesson);
-  StartKey(lesson, err);
+  StartKey(request, lesson, err);
   ConversionListener nobody_watches;
   const int status = Print(request, out, err, nobody_watches);
   key.Commit();
-  if (lesson != nullptr && !LessonSummary(*lesson).empty()) {
-    WriteLine(err, "morsemid: " + lesson->lesson.name + LessonSummary(*lesson));
-  }
+  WriteLessonLine(lesson, err);
   return status;
 }
 
 // The conversion of a request, and its summary line.
-int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, std::ostream& out,
-                   std::ostream& err, bool err_is_terminal) {
+int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, bool hide,
+                   std::ostream& out, std::ostream& err, bool err_is_terminal) {
   KeyFile key(lesson);
-  StartKey(lesson, err);
+  StartKey(request, lesson, err);
   ConversionResult result;
   if (request.play) {
-    // The echo follows the sound, on the terminal only; a progress line
-    // beside it would only garble it.
-    PlayedEcho echo(out, isatty(STDOUT_FILENO) != 0);
+    // The echo follows the sound, a text's on the terminal only; a
+    // progress line beside it would only garble it. A lesson's groups are
+    // its output: each is shown once heard, then the key.
+    PlayedEcho echo(out, lesson == nullptr && isatty(STDOUT_FILENO) != 0);
+    LessonEcho lesson_echo(out, hide);
+    ConversionListener& heard = lesson != nullptr ? static_cast<ConversionListener&>(lesson_echo) : echo;
     if (!request.format->writes_file()) {
-      err << LeftOutLine(PlayText(request, echo));
+      const LeftOutReport left_out = PlayText(request, heard);
       key.Commit();
+      if (lesson != nullptr) lesson_echo.Finish(lesson->lesson.Key());
+      err << LeftOutLine(left_out);
+      WriteLessonLine(lesson, err);
       return kExitNormal;
     }
-    result = ConvertFile(request, echo);
+    result = ConvertFile(request, heard);
+    if (lesson != nullptr) lesson_echo.Finish(lesson->lesson.Key());
   } else {
     ProgressLine progress(err, err_is_terminal);
     result = ConvertFile(request, progress);
@@ -131,7 +148,7 @@ int RunRequest(const CommandLine& command_line, const ConversionRequest& request
                bool err_is_terminal) {
   try {
     if (command_line.print) return PrintRequest(request, lesson, out, err);
-    return ConvertRequest(request, lesson, out, err, err_is_terminal);
+    return ConvertRequest(request, lesson, command_line.hide, out, err, err_is_terminal);
   } catch (const StandardOutputFailure& failure) {
     // The reader went away: a write error, as for any output to it.
     WriteLine(err, std::string("morsemid: ") + failure.what());

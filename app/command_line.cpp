@@ -226,6 +226,12 @@ constexpr std::array kOptions = {
                     "with --copy: what is typed while the text sounds stays hidden until it "
                     "ends (default: shown as typed)");
               }},
+    OptionRow{"--hide", "", "", [](CommandLine& line, const std::string&) { line.hide = true; },
+              [] {
+                return std::string(
+                    "with --play of a generated lesson and --wpm or --cpm: show no group as it "
+                    "sounds, only the key at the end (default: each group once it has sounded)");
+              }},
     OptionRow{"--weak", "", "", [](CommandLine& line, const std::string&) { line.weak = true; },
               [] {
                 return "weight generated groups to the signs missed in the last " +

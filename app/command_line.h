@@ -51,6 +51,9 @@ struct CommandLine {
   /// text sounds is kept hidden until it ends.
   bool copy = false;
   bool head_copy = false;
+  /// `--hide`: a generated lesson played without the screens shows its
+  /// groups only at the end, with its key.
+  bool hide = false;
   bool weak = false;
   /// A generated lesson instead of a text file: the options of the lesson
   /// table's kinds (--koch, --groups, --calls, --words, --word-list) and

@@ -166,8 +166,8 @@ std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
                        NamelessSourceOptions(" nor ", " nor "));
   }
   if (!line.names.empty()) return Problem("NAME", "a generated lesson is keyed instead of a text file: give no NAME");
-  if (!line.print && !line.output && !line.copy) {
-    return Problem("-o", "a generated lesson needs -o PATH, --print or --copy");
+  if (!line.print && !line.output && !line.copy && !line.play) {
+    return Problem("-o", "a generated lesson needs -o PATH, --play, --print or --copy");
   }
   const std::optional<std::string> key = KeyPathFor(line);
   if (key && line.output && *key == *line.output) {

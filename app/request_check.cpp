@@ -85,6 +85,10 @@ std::optional<OptionProblem> CopyProblem(const CommandLine& line) {
     return Problem("--weak", "--weak weights generated groups to the signs last missed: give " +
                                  LessonKindOptions(DrawingSigns, true));
   }
+  if (line.hide && (!line.play || !line.generated() || !line.batch() || line.copy)) {
+    return Problem("--hide", "--hide keeps back the groups of a generated lesson played without "
+                             "the screens: give it with --play, --wpm N (or --cpm N) and a lesson");
+  }
   if (line.head_copy && !line.copy) {
     return Problem("--head-copy", "--head-copy hides the copy of a copy check: give --copy");
   }

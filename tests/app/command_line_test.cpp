@@ -424,11 +424,36 @@ TEST_F(NoTerminalTest, CopyCheckOptions) {
       // A lesson is played for the copy check as any text is.
       {{"--copy", "--koch", "5", "--wpm", "20"}, "--copy needs a terminal"},
       {{"--copy", "--weak", "--groups"}, "--copy needs a terminal"},
+      {{"--copy", "--head-copy", "--calls", "--wpm", "20"}, "--copy needs a terminal"},
+      {{"--copy", "--words", "--wpm", "20"}, "--copy needs a terminal"},
+      {{"--head-copy", "--wpm", "20", "--play", "--text", "CQ"}, "--head-copy hides the copy"},
+      // --hide keeps back a lesson's groups played without the screens.
+      {{"--hide", "--koch", "5", "--wpm", "20", "-o", "x.mid"}, "--hide keeps back the groups"},
+      {{"--hide", "--play", "--wpm", "20", "--text", "CQ"}, "--hide keeps back the groups"},
+      {{"--hide", "--play", "--koch", "5"}, "--hide keeps back the groups"},
+      {{"--hide", "--copy", "--koch", "5", "--wpm", "20"}, "--hide keeps back the groups"},
   };
   for (const auto& [arguments, error] : cases) {
     const CommandLine line = ParseCommandLine(arguments);
     EXPECT_EQ(line.action, CommandLine::Action::kUsageError) << error;
     EXPECT_EQ(line.error.find(error), 0u) << line.error;
+  }
+}
+
+// Every generated lesson plays at once, with its groups shown or kept
+// back, and with the spacing and tone options.
+TEST_F(NoTerminalTest, GeneratedLessonsPlay) {
+  const std::vector<std::string> cases[] = {
+      {"--koch", "5", "--play", "--wpm", "20", "--count", "5", "--seed", "3"},
+      {"--koch", "5", "--play", "--hide", "--wpm", "20"},
+      {"--groups", "--play", "--cpm", "100", "--farnsworth", "10", "--tone", "700"},
+      {"--calls", "--play", "--wpm", "20", "--word-space", "3", "--rise", "4"},
+      {"--words", "--play", "--wpm", "20", "-o", "x.wav"},
+  };
+  for (const auto& arguments : cases) {
+    const CommandLine line = ParseCommandLine(arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::kRun) << arguments[0] << ": " << line.error;
+    EXPECT_TRUE(line.play);
   }
 }
 

@@ -50,7 +50,7 @@ TEST(LessonOptionsTest, BadLessonsAreUsageErrors) {
       {{"--koch", "2", "--print", "NOTES"}, "give no NAME"},
       {{"--koch", "2", "--print", "--text", "CQ"}, "give neither --text nor -"},
       {{"--koch", "2", "--print", "-"}, "give neither --text nor -"},
-      {{"--koch", "2", "--wpm", "20"}, "needs -o PATH, --print or --copy"},
+      {{"--koch", "2", "--wpm", "20"}, "needs -o PATH, --play, --print or --copy"},
       {{"--koch", "2", out, "a.mid"}, ""},  // the screens ask for the speed
       {{"--koch", "2", "--wpm", "20", out, "a.mid", "--key", "a.mid"}, "--key a.mid: the key must not be"},
       {{"--koch", "2", "--wpm", "20", out, "a.mp3", "--captions", "srt", "--key", "a.srt"},
