@@ -320,6 +320,12 @@ constexpr std::array kOptions = {
               [](CommandLine& line, const std::string& value) { line.lesson.minutes = value; },
               [] { return "a lesson of M minutes (" + LessonMinutesRangeText() + "; default " +
                                       MinutesFigure(kDefaultLessonMinutes) + ")"; }},
+    OptionRow{"--qso", "", "KIND",
+              [](CommandLine& line, const std::string& value) { line.lesson.qso = value; },
+              [] {
+                return "key whole QSOs of KIND: " + std::string(kQsoKindNames) + " (--count QSOs, default " +
+                       std::to_string(kDefaultQsoCount) + ")";
+              }},
     OptionRow{"--seed", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.seed = value; },
               [] { return std::string("the lesson made from seed N again"); }},

@@ -32,6 +32,7 @@ LessonKind KindOf(const LessonOptions& options) {
   if (options.koch) return LessonKind::kKoch;
   if (options.groups) return LessonKind::kGroups;
   if (options.calls) return LessonKind::kCalls;
+  if (options.qso) return LessonKind::kQso;
   return LessonKind::kWords;
 }
 
@@ -43,8 +44,11 @@ bool DrawsSigns(const LessonOptions& options) { return options.koch || options.g
 
 std::optional<OptionProblem> KindProblem(const LessonOptions& options, bool band) {
   const int kinds = (options.koch ? 1 : 0) + (options.groups ? 1 : 0) + (options.calls ? 1 : 0) +
-                    (options.words || options.word_list ? 1 : 0);
-  if (kinds > 1) return Problem("--koch", "give one kind of lesson: --koch, --groups, --calls or --words");
+                    (options.words || options.word_list ? 1 : 0) + (options.qso ? 1 : 0);
+  if (kinds > 1) return Problem("--koch", "give one kind of lesson: --koch, --groups, --calls, --words or --qso");
+  if (options.qso && !QsoKindNamed(*options.qso)) {
+    return Problem("--qso", "--qso " + *options.qso + ": give the kind of QSO, " + std::string(kQsoKindNames));
+  }
   if (!options.asked()) {
     const char* shaping = options.chars        ? "--chars"
                           : options.group_size ? "--group-size"
@@ -55,7 +59,7 @@ std::optional<OptionProblem> KindProblem(const LessonOptions& options, bool band
                           : options.key        ? "--key"
                                                : nullptr;
     if (shaping == nullptr) return std::nullopt;
-    return Problem(shaping, std::string(shaping) + " shapes a generated lesson: give --koch, --groups, --calls or --words");
+    return Problem(shaping, std::string(shaping) + " shapes a generated lesson: give --koch, --groups, --calls, --words or --qso");
   }
   if (options.chars && !options.groups) return Problem("--chars", "--chars goes with --groups");
   if (!DrawsSigns(options)) {
@@ -215,7 +219,12 @@ LessonChoice LessonFrom(const CommandLine& line) {
   if (options.weight) request.weighted = SignsOf(*options.weight, request.alphabet);
   if (line.weak) AddWeakSigns(request);
   if (options.group_size) request.size = *GroupSizeOf(*options.group_size);
+  if (options.qso) {
+    request.qso = *QsoKindNamed(*options.qso);
+    request.alphabet = Alphabet::kExtended;  // its prosigns
+  }
   if (options.count) request.count = *Parsed<int>(*options.count);
+  if (options.qso && !options.count && !options.minutes) request.count = kDefaultQsoCount;
   if (options.minutes) request.minutes = *Parsed<double>(*options.minutes);
   choice.seed_given = options.seed.has_value();
   request.seed = options.seed ? *Parsed<std::uint64_t>(*options.seed) : FreshSeed();

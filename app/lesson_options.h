@@ -13,10 +13,12 @@ struct CommandLine;
 
 /// The options of a generated lesson as typed: --koch N, --groups,
 /// --chars SET, --group-size N|MIN-MAX, --count N, --minutes M,
-/// --weight SET, --calls, --words, --word-list FILE, --seed N, --key PATH.
+/// --weight SET, --calls, --words, --word-list FILE, --qso KIND, --seed N,
+/// --key PATH.
 /// They are checked together, once the whole command line is read.
 struct LessonOptions {
   std::optional<std::string> koch;
+  std::optional<std::string> qso;
   bool groups = false;
   bool calls = false;
   bool words = false;
@@ -30,13 +32,16 @@ struct LessonOptions {
   std::optional<std::string> key;
 
   /// True when a lesson is asked for (and no text file is keyed).
-  bool asked() const { return koch || groups || calls || words || word_list; }
+  bool asked() const { return koch || groups || calls || words || word_list || qso; }
 };
 
 /// A lesson without --print and without --wpm or --cpm counts its
 /// minutes at this speed: --print shows no time, but the lesson's length
 /// is its playing time all the same.
 inline constexpr int kPrintedLessonWpm = 20;
+
+/// QSOs without --count or --minutes: this many.
+inline constexpr int kDefaultQsoCount = 5;
 
 /// What is wrong with the lesson options of `line`, as a usage error, or
 /// nothing: one kind of lesson at most; the options that shape one only

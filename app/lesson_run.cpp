@@ -30,6 +30,8 @@ LessonRun MakeLessonRun(const CommandLine& command_line, const LessonChoice& cho
     };
   }
   run.lesson = MakeLesson(*chosen.request, timing, spoken);
+  // A QSO's prosigns (<AR>, <SK>) are keyed as the extended signs are.
+  if (chosen.request->kind == LessonKind::kQso) request.reading.alphabet = Alphabet::kExtended;
   request.input_name = run.lesson.name;
   request.input_as_typed.clear();
   request.origin = TextOrigin::kGenerated;

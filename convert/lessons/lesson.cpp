@@ -5,17 +5,30 @@
 #include "convert/lessons/callsigns.h"
 #include "convert/lessons/common_words.h"
 #include "convert/lessons/koch_order.h"
+#include "core/ascii_case.h"
 
 namespace morsemid {
 namespace {
 
-// The units of one group's signs and the letter gaps between them.
+// The units of one group's signs and the letter gaps between them; a
+// group of words (a QSO) has word gaps between its words.
 double GroupUnits(std::string_view group, const Timing& timing, Alphabet alphabet) {
   double units = 0;
   std::string room;
+  bool word_gap = false;
   for (std::size_t at = 0; at < group.size();) {
+    if (group[at] == ' ' || group[at] == '\n') {
+      word_gap = true;
+      ++at;
+      continue;
+    }
     const std::size_t length = SignLength(group, at);
-    if (at > 0) units += timing.UnitsOf(Stretch::kLetterGap);
+    if (word_gap) {
+      units += timing.UnitsOf(Stretch::kWordGap);
+    } else if (at > 0) {
+      units += timing.UnitsOf(Stretch::kLetterGap);
+    }
+    word_gap = false;
     const std::string_view elements = ElementsOfSign(group.substr(at, length), alphabet, room);
     for (std::size_t i = 0; i < elements.size(); ++i) {
       if (i > 0) units += timing.UnitsOf(Stretch::kElementGap);
@@ -31,7 +44,8 @@ double GroupUnits(std::string_view group, const Timing& timing, Alphabet alphabe
 class GroupDrawer {
  public:
   explicit GroupDrawer(const LessonRequest& request)
-      : request_(request), random_(request.seed), pool_(LessonPool(request)) {}
+      : request_(request), random_(request.seed), pool_(LessonPool(request)),
+        qsos_(request.qso, random_) {}
 
   std::string Next() {
     switch (request_.kind) {
@@ -40,6 +54,8 @@ class GroupDrawer {
         return CodeGroup(pool_, request_.size, random_);
       case LessonKind::kCalls:
         return Callsign(random_);
+      case LessonKind::kQso:
+        return qsos_.Next();
       case LessonKind::kWords:
         break;
     }
@@ -52,6 +68,7 @@ class GroupDrawer {
   const LessonRequest& request_;
   SeededRandom random_;
   SignPool pool_;
+  QsoMaker qsos_;
 };
 
 }  // namespace
@@ -64,6 +81,8 @@ std::string LessonName(const LessonRequest& request) {
       return "GROUPS";
     case LessonKind::kCalls:
       return "CALLS";
+    case LessonKind::kQso:
+      return "QSO " + AsciiUppercase(QsoKindName(request.qso));
     case LessonKind::kWords:
       break;
   }

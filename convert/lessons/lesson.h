@@ -9,13 +9,14 @@
 
 #include "convert/morse/alphabet.h"
 #include "convert/lessons/code_groups.h"
+#include "convert/lessons/qso/qso.h"
 #include "convert/timing/timing.h"
 
 namespace morsemid {
 
 /// What a generated lesson keys: a Koch lesson's groups, code groups of
 /// chosen signs, callsigns or words.
-enum class LessonKind { kKoch, kGroups, kCalls, kWords };
+enum class LessonKind { kKoch, kGroups, kCalls, kWords, kQso };
 
 /// The length of a lesson: playing time in minutes, or a count of groups.
 inline constexpr double kDefaultLessonMinutes = 5;
@@ -35,6 +36,8 @@ struct LessonRequest {
   std::vector<std::string> weighted;
   /// --group-size, for Koch lessons and code groups.
   GroupSize size;
+  /// --qso KIND: the kind of QSO; each QSO is one of the lesson's groups.
+  QsoKind qso = QsoKind::kRagchew;
   /// --count N groups, or else `minutes` of playing time.
   std::optional<int> count;
   double minutes = kDefaultLessonMinutes;
