@@ -30,11 +30,12 @@ LessonRun MakeLessonRun(const CommandLine& command_line, const LessonChoice& cho
     };
   }
   run.lesson = MakeLesson(*chosen.request, timing, spoken);
-  // A QSO's prosigns (<AR>, <SK>) are keyed as the extended signs are.
-  if (chosen.request->kind == LessonKind::kQso) request.reading.alphabet = Alphabet::kExtended;
+  // The lesson is keyed in its own alphabet: a QSO's prosigns (<AR>,
+  // <SK>) as the extended signs are.
+  request.reading.alphabet = chosen.request->alphabet;
   request.input_name = run.lesson.name;
   request.input_as_typed.clear();
-  request.origin = TextOrigin::kGenerated;
+  request.origin = &TextOfLesson();
   request.words = run.lesson.Text();
   return run;
 }

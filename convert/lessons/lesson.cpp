@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-#include "convert/lessons/callsigns.h"
-#include "convert/lessons/common_words.h"
-#include "convert/lessons/koch_order.h"
-#include "core/ascii_case.h"
+#include "convert/lessons/kinds/lesson_kinds.h"
 
 namespace morsemid {
 namespace {
@@ -44,50 +41,25 @@ double GroupUnits(std::string_view group, const Timing& timing, Alphabet alphabe
 class GroupDrawer {
  public:
   explicit GroupDrawer(const LessonRequest& request)
-      : request_(request), random_(request.seed), pool_(LessonPool(request)),
-        qsos_(request.qso, random_) {}
+      : request_(request), random_(request.seed), pool_(LessonPool(request)) {
+    if (request.kind->drawer != nullptr) drawer_ = request.kind->drawer(request);
+  }
 
   std::string Next() {
-    switch (request_.kind) {
-      case LessonKind::kKoch:
-      case LessonKind::kGroups:
-        return CodeGroup(pool_, request_.size, random_);
-      case LessonKind::kCalls:
-        return Callsign(random_);
-      case LessonKind::kQso:
-        return qsos_.Next();
-      case LessonKind::kWords:
-        break;
-    }
-    const std::span<const std::string> words =
-        request_.words.empty() ? CommonWords() : std::span<const std::string>(request_.words);
-    return words[random_.Below(words.size())];
+    if (drawer_) return drawer_(random_);
+    return request_.kind->draw(request_, pool_, random_);
   }
 
  private:
   const LessonRequest& request_;
   SeededRandom random_;
   SignPool pool_;
-  QsoMaker qsos_;
+  std::function<std::string(SeededRandom&)> drawer_;
 };
 
 }  // namespace
 
-std::string LessonName(const LessonRequest& request) {
-  switch (request.kind) {
-    case LessonKind::kKoch:
-      return "KOCH " + std::to_string(request.koch_lesson);
-    case LessonKind::kGroups:
-      return "GROUPS";
-    case LessonKind::kCalls:
-      return "CALLS";
-    case LessonKind::kQso:
-      return "QSO " + AsciiUppercase(QsoKindName(request.qso));
-    case LessonKind::kWords:
-      break;
-  }
-  return "WORDS";
-}
+std::string LessonName(const LessonRequest& request) { return request.kind->name(request); }
 
 std::string Lesson::Text() const {
   std::string text;
@@ -106,15 +78,7 @@ std::string Lesson::Key() const {
 
 SignPool LessonPool(const LessonRequest& request) {
   SignPool pool;
-  if (request.kind == LessonKind::kKoch) {
-    const auto characters = KochCharacters(request.koch_lesson);
-    for (const std::string_view sign : characters) pool.Add(sign, 1);
-    pool.Favour(characters.back(), 1);
-  } else if (request.kind == LessonKind::kGroups) {
-    const std::vector<std::string> signs =
-        request.signs.empty() ? SignsOf(kDefaultGroupSigns, request.alphabet) : request.signs;
-    for (const std::string& sign : signs) pool.Add(sign, 1);
-  }
+  if (request.kind->signs != nullptr) request.kind->signs(request, pool);
   for (const std::string& sign : request.weighted) pool.Favour(sign, 1);
   return pool;
 }

@@ -138,7 +138,8 @@ std::string_view QsoKindName(QsoKind kind) {
   return "pota";
 }
 
-std::string QsoMaker::Next() {
+std::string QsoMaker::Next(SeededRandom& random) {
+  random_ = &random;
   switch (kind_) {
     case QsoKind::kRagchew:
       return Ragchew();
@@ -152,17 +153,17 @@ std::string QsoMaker::Next() {
 
 std::string QsoMaker::Ragchew() {
   const QsoTable& table = Table();
-  const Station a = DrawStation(random_);
-  const Station b = DrawStation(random_);
-  const std::string greeting = Greeting(random_);
-  const std::string rst_a = Rst(random_);
-  const std::string rst_b = Rst(random_);
-  const std::string& rig_b = Draw(table.rigs, random_);
-  const std::string& ant_b = Draw(table.antennas, random_);
-  const std::string& wx_b = Draw(table.weather, random_);
-  const std::string& rig_a = Draw(table.rigs, random_);
-  const std::string& ant_a = Draw(table.antennas, random_);
-  const std::string& wx_a = Draw(table.weather, random_);
+  const Station a = DrawStation(*random_);
+  const Station b = DrawStation(*random_);
+  const std::string greeting = Greeting(*random_);
+  const std::string rst_a = Rst(*random_);
+  const std::string rst_b = Rst(*random_);
+  const std::string& rig_b = Draw(table.rigs, *random_);
+  const std::string& ant_b = Draw(table.antennas, *random_);
+  const std::string& wx_b = Draw(table.weather, *random_);
+  const std::string& rig_a = Draw(table.rigs, *random_);
+  const std::string& ant_a = Draw(table.antennas, *random_);
+  const std::string& wx_a = Draw(table.weather, *random_);
   std::string qso = "CQ CQ CQ DE " + a.call + " " + a.call + " " + a.call + " K\n";
   qso += a.call + " DE " + b.call + " " + b.call + " K\n";
   qso += b.call + " DE " + a.call + " " + greeting + " OM ES TNX FER CALL = UR RST " + rst_a + " " +
@@ -181,11 +182,11 @@ std::string QsoMaker::Ragchew() {
 
 std::string QsoMaker::Contest() {
   // One station runs the contest, calling CQ; the others answer.
-  if (activator_.empty()) activator_ = DrawStation(random_).call;
-  const Station caller = DrawStation(random_);
+  if (activator_.empty()) activator_ = DrawStation(*random_).call;
+  const Station caller = DrawStation(*random_);
   ++serial_;
-  const std::string sent = Serial(serial_, random_);
-  const std::string received = Serial(static_cast<int>(random_.Below(900)) + 1, random_);
+  const std::string sent = Serial(serial_, *random_);
+  const std::string received = Serial(static_cast<int>(random_->Below(900)) + 1, *random_);
   std::string qso = "CQ TEST " + activator_ + " " + activator_ + "\n";
   qso += caller.call + "\n";
   qso += caller.call + " 5NN " + sent + "\n";
@@ -197,16 +198,16 @@ std::string QsoMaker::Contest() {
 std::string QsoMaker::Pota() {
   // One activator in one park; the hunters call in.
   if (activator_.empty()) {
-    const Station activator = DrawStation(random_);
-    activator_ = activator.call + (random_.Chance(500) ? "/P" : "");
-    std::string number = std::to_string(random_.Below(9999) + 1);
+    const Station activator = DrawStation(*random_);
+    activator_ = activator.call + (random_->Chance(500) ? "/P" : "");
+    std::string number = std::to_string(random_->Below(9999) + 1);
     while (number.size() < 4) number.insert(number.begin(), '0');
     park_ = activator.qth->parks + "-" + number;
   }
-  const Station hunter = DrawStation(random_);
+  const Station hunter = DrawStation(*random_);
   std::string qso = "CQ POTA CQ POTA DE " + activator_ + " " + activator_ + " K\n";
   qso += hunter.call + " " + hunter.call + "\n";
-  qso += hunter.call + " " + Greeting(random_) + " TU UR 5NN 5NN " + park_ + " " + park_ + " BK\n";
+  qso += hunter.call + " " + Greeting(*random_) + " TU UR 5NN 5NN " + park_ + " " + park_ + " BK\n";
   qso += "BK R R TU UR 5NN 5NN QTH " + hunter.qth->town + " 73 BK\n";
   qso += "BK TU 73 E E";
   return qso;

@@ -28,8 +28,8 @@ std::optional<std::string> QthCountry(std::string_view town);
 /// overs, one a line. A contest's serial numbers count up from QSO to QSO.
 class QsoMaker {
  public:
-  QsoMaker(QsoKind kind, SeededRandom& random) : kind_(kind), random_(random) {}
-  std::string Next();
+  explicit QsoMaker(QsoKind kind) : kind_(kind) {}
+  std::string Next(SeededRandom& random);
 
  private:
   std::string Ragchew();
@@ -37,7 +37,7 @@ class QsoMaker {
   std::string Pota();
 
   QsoKind kind_;
-  SeededRandom& random_;
+  SeededRandom* random_ = nullptr;
   int serial_ = 0;
   std::string activator_;
   std::string park_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/lessons/callsigns.h"
+#include "convert/lessons/kinds/qso_lessons.h"
 #include "convert/lessons/lesson.h"
 #include "convert/morse/morse_keying.h"
 #include "convert/timing/keying_speed.h"
@@ -19,7 +20,7 @@ namespace {
 
 LessonRequest Qsos(QsoKind kind, int count, std::uint64_t seed) {
   LessonRequest request;
-  request.kind = LessonKind::kQso;
+  request.kind = &QsoLessons();
   request.qso = kind;
   request.count = count;
   request.seed = seed;
