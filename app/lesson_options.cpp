@@ -224,7 +224,13 @@ LessonChoice LessonFrom(const CommandLine& line) {
   request.seed = options.seed ? *Parsed<std::uint64_t>(*options.seed) : FreshSeed();
   if (options.word_list) {
     try {
-      request.words = ReadWordList(*options.word_list, request.alphabet, line.reading.encoding);
+      WordList list = ReadWordList(*options.word_list, request.alphabet, line.reading.encoding);
+      if (list.too_long) {
+        choice.problem = "--word-list " + *options.word_list + ": a word list holds at most " +
+                         std::to_string(kMaxWordListBytes >> 20) + " MiB";
+        return choice;
+      }
+      request.words = std::move(list.words);
     } catch (const ErrorStop& stop) {
       choice.problem = "--word-list " + *options.word_list + ": cannot be read (" + stop.what() + ")";
       return choice;
