@@ -25,9 +25,8 @@ LessonRun MakeLessonRun(const CommandLine& command_line, const LessonChoice& cho
       request.files_read.push_back({"the history " + *history, *history, false});
     }
   }
-  if (command_line.lesson.word_list) {
-    request.files_read.push_back(
-        {"--word-list " + *command_line.lesson.word_list, *command_line.lesson.word_list, false});
+  for (const auto& [kind, value] : command_line.lesson.kinds) {
+    if (kind->read != nullptr) request.files_read.push_back({std::string(kind->option) + " " + value, value, false});
   }
   const Timing timing = TimingFor(request.speed());
   // Spoken, each group lasts its speech and the word gap after it more.
@@ -46,7 +45,7 @@ LessonRun MakeLessonRun(const CommandLine& command_line, const LessonChoice& cho
   run.lesson = MakeLesson(*chosen.request, timing, spoken);
   request.input_name = run.lesson.name;
   request.input_as_typed.clear();
-  request.origin = TextOrigin::kGenerated;
+  request.origin = &TextOfLesson();
   request.words = run.lesson.Text();
   return run;
 }
