@@ -90,6 +90,10 @@ void WriteLessonLine(const LessonRun* lesson, std::ostream& err) {
 int PrintRequest(const ConversionRequest& request, const LessonRun* lesson, std::ostream& out,
                  std::ostream& err) {
   KeyFile key(lesson);
+  // The key file may not be what the lesson was made from.
+  std::vector<RunFile> files = request.files_read;
+  for (const FileBeside& other : key.Beside()) files.push_back({other.label, other.file->path(), true});
+  CheckNoClash(files);
   StartKey(request, lesson, err);
   ConversionListener nobody_watches;
   const int status = Print(request, out, err, nobody_watches);
@@ -119,11 +123,11 @@ int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, bo
       WriteLessonLine(lesson, err);
       return kExitNormal;
     }
-    result = ConvertFile(request, heard);
+    result = ConvertFile(request, heard, key.Beside());
     if (lesson != nullptr) lesson_echo.Finish(lesson->lesson.Key());
   } else {
     ProgressLine progress(err, err_is_terminal);
-    result = ConvertFile(request, progress);
+    result = ConvertFile(request, progress, key.Beside());
   }
   key.Commit();
   std::string line = result.input_path + " -> " + result.output_path + ": ";
@@ -149,6 +153,9 @@ int RunRequest(const CommandLine& command_line, const ConversionRequest& request
   try {
     if (command_line.print) return PrintRequest(request, lesson, out, err);
     return ConvertRequest(request, lesson, command_line.hide, out, err, err_is_terminal);
+  } catch (const FileClash& clash) {
+    WriteLine(err, std::string("morsemid: ") + clash.what());
+    return kExitUsage;
   } catch (const StandardOutputFailure& failure) {
     // The reader went away: a write error, as for any output to it.
     WriteLine(err, std::string("morsemid: ") + failure.what());
