@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "convert/morse/extended_signs.h"
-#include "convert/outputs/midi/midi_writer.h"
 #include "convert/morse/morse_table.h"
 #include "convert/text/standard_input_text.h"
 #include "convert/text/text_preparation.h"
@@ -118,15 +117,6 @@ bool TextSource::Next(std::string& prepared) {
   preparer_->Feed(slice, prepared);
   at_ += slice.size();
   return true;
-}
-
-std::uint64_t TextBytesSurelyWithinAMidiFile() {
-  std::size_t longest = 0;
-  for (const MorseCode& code : MorseTable()) longest = std::max(longest, code.elements.size());
-  for (const MorseCode& code : ExtendedSigns()) longest = std::max(longest, code.elements.size());
-  constexpr std::uint64_t kMostEventBytes = 7;  // a delta of four bytes, status, key, velocity
-  const std::uint64_t most_per_byte = 2 * longest * kMostEventBytes;
-  return (MidiWriter::kMaxFileBytes - kHeaderSize - kEndOfTrack.size()) / most_per_byte;
 }
 
 }  // namespace morsemid
