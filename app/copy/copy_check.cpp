@@ -157,6 +157,23 @@ CopyRecord RecordOf(const ConversionRequest& request, const CopyScore& score, st
   record.speed = SpeedSummary(request.speed());
   record.percent = score.percent();
   for (const SignErrors& errors : score.errors) record.errors.emplace_back(errors.sign, errors.total());
+  record.kind = kCopyKind;
+  record.koch_lesson = request.koch_lesson.value_or(0);
+  // Each sign of the text heard, in the order it first came, with how often
+  // it was copied right.
+  for (const AlignedWord& word : score.words) {
+    bool sent = false;
+    for (const AlignedSign& sign : word.signs) {
+      if (sign.sent.empty()) continue;
+      sent = true;
+      auto counts = std::find_if(record.signs.begin(), record.signs.end(),
+                                 [&sign](const CopyRecord::SignCounts& c) { return c.sign == sign.sent; });
+      if (counts == record.signs.end()) counts = record.signs.insert(record.signs.end(), {sign.sent, 0, 0});
+      ++counts->sent;
+      if (sign.mark == CopyMark::kRight) ++counts->right;
+    }
+    if (sent) ++record.groups;
+  }
   return record;
 }
 

@@ -80,6 +80,37 @@ std::optional<std::vector<std::pair<std::string, int>>> ParseErrors(std::string_
   return errors;
 }
 
+std::string SignsField(const std::vector<CopyRecord::SignCounts>& signs) {
+  std::string field;
+  for (const CopyRecord::SignCounts& sign : signs) {
+    if (!field.empty()) field += ' ';
+    field += sign.sign + ":" + std::to_string(sign.sent) + "/" + std::to_string(sign.right);
+  }
+  return field;
+}
+
+// "K:5/4 M:3/3": a sign never holds a blank, and its counts follow its
+// last colon; no more right than sent.
+std::optional<std::vector<CopyRecord::SignCounts>> ParseSigns(std::string_view field) {
+  std::vector<CopyRecord::SignCounts> signs;
+  std::size_t at = 0;
+  while (at < field.size()) {
+    const std::size_t end = std::min(field.find(' ', at), field.size());
+    const std::string_view item = field.substr(at, end - at);
+    const std::size_t colon = item.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    const std::string_view counts = item.substr(colon + 1);
+    const std::size_t slash = counts.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const auto sent = WholeNumber(counts.substr(0, slash));
+    const auto right = WholeNumber(counts.substr(slash + 1));
+    if (!sent || !right || *right > *sent) return std::nullopt;
+    signs.push_back({std::string(item.substr(0, colon)), *sent, *right});
+    at = end + 1;
+  }
+  return signs;
+}
+
 // Creates each missing folder of `folder` with mode 0700; one that exists
 // is left as it is.
 std::optional<std::string> MakeFolders(const std::string& folder) {
@@ -163,17 +194,33 @@ std::string HistoryDate(std::time_t when) {
 std::string HistoryLine(const CopyRecord& record) {
   return EscapedField(record.date) + '\t' + EscapedField(record.source) + '\t' +
          EscapedField(record.speed) + '\t' + std::to_string(record.percent) + '\t' +
-         EscapedField(ErrorsField(record.errors)) + '\n';
+         EscapedField(ErrorsField(record.errors)) + '\t' + EscapedField(record.kind) + '\t' +
+         std::to_string(record.koch_lesson) + '\t' + std::to_string(record.groups) + '\t' +
+         EscapedField(SignsField(record.signs)) + '\n';
 }
 
 std::optional<CopyRecord> ParseHistoryLine(std::string_view line) {
   const std::vector<std::string_view> fields = Fields(line);
-  if (fields.size() != 5) return std::nullopt;
+  if (fields.size() != 5 && fields.size() != 9) return std::nullopt;
   const auto percent = WholeNumber(fields[3]);
   auto errors = ParseErrors(UnescapedField(fields[4]));
-  if (!percent || !errors) return std::nullopt;  // the header among them
-  return CopyRecord{UnescapedField(fields[0]), UnescapedField(fields[1]),
-                    UnescapedField(fields[2]), *percent, std::move(*errors)};
+  if (!percent || *percent > 100 || !errors) return std::nullopt;  // the header among them
+  CopyRecord record;
+  record.date = UnescapedField(fields[0]);
+  record.source = UnescapedField(fields[1]);
+  record.speed = UnescapedField(fields[2]);
+  record.percent = *percent;
+  record.errors = std::move(*errors);
+  if (fields.size() == 5) return record;
+  const auto lesson = WholeNumber(fields[6]);
+  const auto groups = WholeNumber(fields[7]);
+  auto signs = ParseSigns(UnescapedField(fields[8]));
+  record.kind = UnescapedField(fields[5]);
+  if (record.kind.empty() || !lesson || !groups || !signs) return std::nullopt;
+  record.koch_lesson = *lesson;
+  record.groups = *groups;
+  record.signs = std::move(*signs);
+  return record;
 }
 
 std::optional<std::string> AppendToHistory(const std::string& path, const CopyRecord& record) {
@@ -248,7 +295,7 @@ HistoryReading LastRecords(const std::string& path, int count) {
       const std::string_view line(tail.data() + start, end - start);
       if (auto record = ParseHistoryLine(line)) {
         last.push_front(std::move(*record));
-      } else if (!line.empty() && line != kHistoryHeader) {
+      } else if (!line.empty() && line != kHistoryHeader && line != kFiveColumnHeader) {
         foreign = true;
       }
       if (line_end == std::string::npos) {

@@ -23,14 +23,38 @@ struct CopyRecord {
   int percent = 0;
   /// The signs that went wrong and how often (missed or confused).
   std::vector<std::pair<std::string, int>> errors;
+  /// What kind of session it was ("copy"); empty on a line of the first
+  /// five columns, which knew only copy checks.
+  std::string kind;
+  /// The Koch lesson copied, 0 for any other text.
+  int koch_lesson = 0;
+  /// The groups (words) of the text heard.
+  int groups = 0;
+  /// Each sign of the text heard: how often it was sent, and how often
+  /// copied right; in the order of the text.
+  struct SignCounts {
+    std::string sign;
+    int sent = 0;
+    int right = 0;
+    bool operator==(const SignCounts&) const = default;
+  };
+  std::vector<SignCounts> signs;
   bool operator==(const CopyRecord&) const = default;
 };
 
 /// The history of copy checks: history.tsv in the program's folder of the
 /// XDG data directory, one line per check, tab-separated: date, source,
-/// speed, accuracy, errors ("B:2 O:1"). Its first line names the columns.
+/// speed, accuracy, errors ("B:2 O:1"), kind ("copy"), Koch lesson (0 for
+/// none), groups heard, and each sign's sent and right counts ("K:5/4
+/// M:3/3"). Its first line names the columns. Lines of the first five
+/// columns alone, as earlier versions wrote them, are read as well.
 inline constexpr const char* kHistoryFileName = "history.tsv";
-inline constexpr const char* kHistoryHeader = "date\tsource\tspeed\taccuracy\terrors";
+inline constexpr const char* kHistoryHeader =
+    "date\tsource\tspeed\taccuracy\terrors\tkind\tlesson\tgroups\tsigns";
+/// The header of a history of the first five columns.
+inline constexpr const char* kFiveColumnHeader = "date\tsource\tspeed\taccuracy\terrors";
+/// The kind of a copy check's line.
+inline constexpr const char* kCopyKind = "copy";
 
 /// How many of the last checks --weak looks at.
 inline constexpr int kWeakChecks = 10;

@@ -113,7 +113,9 @@ TEST_F(CopyCheckTest, TheCopyIsScoredShownAndRecorded) {
   EXPECT_EQ(Trimmed(testing::Columns(report, 19, 30, 80)), "I 1  B 1  O 1  W 1");
   EXPECT_EQ(ReadFile("data/morsemid/history.tsv"),
             std::string(kHistoryHeader) +
-                "\n2026-12-25T01:30:00Z\tNOTES.TXT\t20 WPM\t75\tI:1 B:1 O:1 W:1\n");
+                "\n2026-12-25T01:30:00Z\tNOTES.TXT\t20 WPM\t75\tI:1 B:1 O:1 W:1\tcopy\t0\t4\t"
+                "T:1/1 H:1/1 E:1/1 Q:1/1 U:1/1 I:1/0 C:1/1 K:1/1 B:1/0 R:1/1 O:2/1 W:1/0 N:1/1 F:1/1 "
+                "X:1/1\n");
   EXPECT_EQ(terminal_.keys_left(), 0u);
 }
 
@@ -222,7 +224,23 @@ TEST(CopyReportOfTest, RecordsTheSourceAndTheSpeed) {
   request.farnsworth_wpm = 15;
   const CopyRecord record = RecordOf(request, ScoreCopy("AB", "AC"), kWhen);
   EXPECT_EQ(record, (CopyRecord{"2026-12-25T01:30:00Z", "--text", "25 WPM, Farnsworth 15", 50,
-                                {{"B", 1}}}));
+                                {{"B", 1}}, kCopyKind, 0, 1, {{"A", 1, 1}, {"B", 1, 0}}}));
+}
+
+// The signs heard, each with how often it was sent and copied right, and
+// the groups heard: of a Koch lesson, its number too.
+TEST(CopyReportOfTest, RecordsEachSignsCountsAndTheGroups) {
+  ConversionRequest request;
+  request.input_name = "KOCH 3";
+  request.wpm = 20;
+  request.koch_lesson = 3;
+  const CopyRecord record = RecordOf(request, ScoreCopy("KMR RKK MRS", "KMR RK MSS"), kWhen);
+  EXPECT_EQ(record.kind, kCopyKind);
+  EXPECT_EQ(record.koch_lesson, 3);
+  EXPECT_EQ(record.groups, 3);
+  EXPECT_EQ(record.signs, (std::vector<CopyRecord::SignCounts>{
+                              {"K", 3, 2}, {"M", 2, 2}, {"R", 3, 2}, {"S", 1, 1}}));
+  EXPECT_EQ(record.percent, 77);  // 7 of 9
 }
 
 }  // namespace

@@ -59,14 +59,29 @@ TEST(CopyHistoryTest, FieldsEscaped) {
 
 TEST(CopyHistoryTest, LineAndBack) {
   const CopyRecord record{"2026-12-25T01:30:00Z", "my\tnotes\n.TXT", "25 WPM, Farnsworth 15", 75,
-                          {{"B", 2}, {":", 1}, {"<AR>", 1}}};
+                          {{"B", 2}, {":", 1}, {"<AR>", 1}}, kCopyKind, 5, 2,
+                          {{"B", 3, 1}, {":", 1, 0}, {"<AR>", 1, 0}, {"K", 4, 4}}};
   const std::string line = HistoryLine(record);
   EXPECT_EQ(line,
-            "2026-12-25T01:30:00Z\tmy\\tnotes\\n.TXT\t25 WPM, Farnsworth 15\t75\tB:2 ::1 <AR>:1\n");
+            "2026-12-25T01:30:00Z\tmy\\tnotes\\n.TXT\t25 WPM, Farnsworth 15\t75\tB:2 ::1 <AR>:1"
+            "\tcopy\t5\t2\tB:3/1 ::1/0 <AR>:1/0 K:4/4\n");
   EXPECT_EQ(ParseHistoryLine(line.substr(0, line.size() - 1)), record);
-  EXPECT_EQ(ParseHistoryLine(kHistoryHeader), std::nullopt);
-  EXPECT_EQ(ParseHistoryLine("2026\tX\t20 WPM\tmany\t"), std::nullopt);
-  EXPECT_EQ(ParseHistoryLine("2026\tX\t20 WPM\t90\tB"), std::nullopt);
+  // A line of the first five columns: a copy check of no lesson known.
+  EXPECT_EQ(ParseHistoryLine("2026-12-25T01:30:00Z\tA.TXT\t20 WPM\t90\tQ:1"),
+            (CopyRecord{"2026-12-25T01:30:00Z", "A.TXT", "20 WPM", 90, {{"Q", 1}}, "", 0, 0, {}}));
+  for (const char* wrong : {
+           kHistoryHeader, kFiveColumnHeader, "2026\tX\t20 WPM\tmany\t", "2026\tX\t20 WPM\t90\tB",
+           "2026\tX\t20 WPM\t101\t",                      // more than all
+           "2026\tX\t20 WPM\t90\t\tcopy\t5\t2",           // a column short
+           "2026\tX\t20 WPM\t90\t\t\t5\t2\tK:1/1",         // no kind
+           "2026\tX\t20 WPM\t90\t\tcopy\tfive\t2\tK:1/1",  // no lesson's number
+           "2026\tX\t20 WPM\t90\t\tcopy\t5\t-2\tK:1/1",
+           "2026\tX\t20 WPM\t90\t\tcopy\t5\t2\tK:1/2",     // more right than sent
+           "2026\tX\t20 WPM\t90\t\tcopy\t5\t2\tK:1",
+           "2026\tX\t20 WPM\t90\t\tcopy\t5\t2\t:1/1",
+       }) {
+    EXPECT_EQ(ParseHistoryLine(wrong), std::nullopt) << wrong;
+  }
 }
 
 TEST(CopyHistoryTest, DateIsIsoUtc) {
@@ -78,8 +93,8 @@ using CopyHistoryFileTest = testing::TempDirTest;
 
 TEST_F(CopyHistoryFileTest, CreatedWithItsFoldersPrivateAndAppended) {
   const std::string path = (dir() / "data/morsemid/history.tsv").string();
-  const CopyRecord first{"2026-12-25T01:30:00Z", "A.TXT", "20 WPM", 90, {{"Q", 1}}};
-  const CopyRecord second{"2026-12-25T01:31:00Z", "--text", "20 WPM", 100, {}};
+  const CopyRecord first{"2026-12-25T01:30:00Z", "A.TXT", "20 WPM", 90, {{"Q", 1}}, kCopyKind, 3, 2, {{"Q", 2, 1}}};
+  const CopyRecord second{"2026-12-25T01:31:00Z", "--text", "20 WPM", 100, {}, kCopyKind, 0, 1, {{"E", 1, 1}}};
   EXPECT_EQ(AppendToHistory(path, first), std::nullopt);
   EXPECT_EQ(AppendToHistory(path, second), std::nullopt);
   EXPECT_EQ(ReadFile("data/morsemid/history.tsv"),
@@ -118,7 +133,7 @@ TEST_F(CopyHistoryFileTest, WeakSignsOfTheLastChecks) {
     // The two oldest checks missed only X: they are past the last ten.
     const auto errors = i < 2 ? std::vector<std::pair<std::string, int>>{{"X", 5}}
                               : std::vector<std::pair<std::string, int>>{{"B", 1}, {"Q", i % 2}};
-    ASSERT_EQ(AppendToHistory(path, {"2026-12-25T01:30:00Z", "A.TXT", "20 WPM", 80, errors}),
+    ASSERT_EQ(AppendToHistory(path, {"2026-12-25T01:30:00Z", "A.TXT", "20 WPM", 80, errors, kCopyKind, 0, 1, {}}),
               std::nullopt);
   }
   WriteFile("history.tsv", ReadFile("history.tsv") + "a line of another program\n");
@@ -133,7 +148,7 @@ TEST_F(CopyHistoryFileTest, LastRecordsReadFromTheEnd) {
   std::string text = std::string(kHistoryHeader) + "\n";
   std::vector<CopyRecord> all;
   for (int i = 0; i < 3000; ++i) {
-    all.push_back({"2026-12-25T01:30:00Z", std::string("T").append(std::to_string(i)) + ".TXT", "20 WPM", i % 101, {}});
+    all.push_back({"2026-12-25T01:30:00Z", std::string("T").append(std::to_string(i)) + ".TXT", "20 WPM", i % 101, {}, kCopyKind, 0, 1, {}});
     text += HistoryLine(all.back());
   }
   WriteFile("history.tsv", text);
@@ -149,8 +164,8 @@ TEST_F(CopyHistoryFileTest, LastRecordsReadFromTheEnd) {
 // A last line without its line end keeps it; the new record starts on a
 // line of its own and both read back.
 TEST_F(CopyHistoryFileTest, RecordAfterALastLineWithoutItsEnd) {
-  const CopyRecord old{"2026-12-24T01:30:00Z", "A.TXT", "20 WPM", 70, {{"Q", 1}}};
-  const CopyRecord added{"2026-12-25T01:30:00Z", "B.TXT", "20 WPM", 90, {}};
+  const CopyRecord old{"2026-12-24T01:30:00Z", "A.TXT", "20 WPM", 70, {{"Q", 1}}, kCopyKind, 0, 1, {}};
+  const CopyRecord added{"2026-12-25T01:30:00Z", "B.TXT", "20 WPM", 90, {}, kCopyKind, 0, 1, {}};
   std::string line = HistoryLine(old);
   line.pop_back();
   WriteFile("history.tsv", std::string(kHistoryHeader) + "\n" + line);
