@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/decode/decode_options.h"
 #include "app/output_options.h"
 #include "convert/timing/extra_word_space.h"
 #include "convert/outputs/output_settings.h"
@@ -251,6 +252,8 @@ std::optional<OptionProblem> SettingsProblem(const CommandLine& line) {
 }  // namespace
 
 std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
+  // Reading back writes nothing: the checks of an output do not apply.
+  if (line.decoding.asked()) return DecodeOptionsProblem(line);
   if (auto problem = SpeedProblem(line)) return problem;
   if (auto problem = SpacingProblem(line)) return problem;
   if (auto problem = DestinationProblem(line)) return problem;

@@ -25,7 +25,9 @@ Loaded Load() {
       Resolve(handle, kLibraryName, "sf_strerror", l.strerror, e) &&
       Resolve(handle, kLibraryName, "sf_error_number", l.error_number, e) &&
       Resolve(handle, kLibraryName, "sf_format_check", l.format_check, e) &&
-      Resolve(handle, kLibraryName, "sf_version_string", l.version_string, e);
+      Resolve(handle, kLibraryName, "sf_version_string", l.version_string, e) &&
+      Resolve(handle, kLibraryName, "sf_open", l.open, e) && Resolve(handle, kLibraryName, "sf_open_fd", l.open_fd, e) &&
+      Resolve(handle, kLibraryName, "sf_readf_float", l.readf_float, e) && Resolve(handle, kLibraryName, "sf_error", l.error, e);
   return result;
 }
 
