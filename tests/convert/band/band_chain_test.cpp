@@ -52,7 +52,7 @@ class BandSoundTest : public testing::TempDirTest {
     request.format = HandlerNamed("wav");
     request.settings = DefaultSettings(*request.format);
     request.settings.sample_rate = rate;
-    request.settings.band = band;
+    request.settings.stages.push_back(BandStage(band));
     ConversionListener nobody;
     ConvertFile(request, nobody);
     return ReadAudio(request.output_name).samples;
