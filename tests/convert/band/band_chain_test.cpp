@@ -42,7 +42,7 @@ class BandSoundTest : public testing::TempDirTest {
                                     const BandConditions& band, int rate = 8000, int wpm = 20,
                                     int extra_word_units = 0) {
     ConversionRequest request;
-    request.origin = TextOrigin::kWords;
+    request.origin = &TextOfWords();
     request.input_name = "--text";
     request.words = words;
     request.output_name = (dir() / name).string();
