@@ -41,7 +41,7 @@ std::optional<OptionProblem> DecodeOptionsProblem(const CommandLine& line) {
                                  "take " + (option == "--output" ? std::string("-o") : option));
     }
   }
-  if (line.play || line.copy || line.weak || line.speak || line.generated() || line.text) {
+  if (line.play || line.copy || line.weak || line.speak || line.generated()) {
     return Problem("--decode", "--decode reads a recording back: it takes only --tone and --print");
   }
   if (line.tone_hz && !(*line.tone_hz >= kMinToneHz && *line.tone_hz <= kMaxToneHz)) {
