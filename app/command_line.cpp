@@ -12,7 +12,6 @@
 #include "app/copy/copy_history.h"
 #include "app/option_help.h"
 #include "convert/lessons/code_groups.h"
-#include "convert/lessons/koch_order.h"
 #include "convert/morse/extended_signs.h"
 #include "convert/captions/caption_format.h"
 #include "convert/speech/spoken_words.h"
