@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/caption_options.h"
+#include "app/decode/decode_options.h"
 #include "app/lesson_options.h"
 #include "app/sources/text_sources.h"
 #include "convert/band/band_conditions.h"
@@ -65,6 +66,8 @@ struct CommandLine {
   /// Each word said aloud after it is keyed: --speak, --voice NAME.
   bool speak = false;
   std::optional<std::string> voice;
+  /// Reading Morse back: --decode FILE.
+  DecodeOptions decoding;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.

@@ -10,10 +10,8 @@
 #include "app/copy/copy_history.h"
 #include "app/sources/text_sources.h"
 #include "convert/files/file_names.h"
-#include "convert/lessons/koch_order.h"
 #include "convert/lessons/seeded_random.h"
 #include "convert/captions/caption_format.h"
-#include "core/error_stop.h"
 #include "core/message_text.h"
 
 namespace morsemid {
