@@ -245,7 +245,7 @@ LessonChoice LessonFrom(const CommandLine& line) {
     request.count = request.kind->default_count;
   }
   choice.seed_given = options.seed.has_value();
-  request.seed = options.seed ? *Parsed<std::uint64_t>(*options.seed) : FreshSeed();
+  request.seed = line.Seed();
   for (const auto& [kind, value] : options.kinds) {
     if (kind->read == nullptr) continue;
     choice.problem = kind->read(value, line.reading.encoding, request);
