@@ -41,8 +41,9 @@ inline constexpr int kPrintedLessonWpm = 20;
 /// What is wrong with the lesson options of `line`, as a usage error, or
 /// nothing: one kind of lesson at most; the options that shape one only
 /// with a lesson they shape; each value within its range (a Koch lesson
-/// from 1 to 40, a group size from 1 to 20, a count from 1, 0.1 to 600
-/// minutes, a seed from 0 to 2^64 - 1, a set with something keyable);
+/// of the Koch order, a group size up to kLongestGroup, a count from 1,
+/// minutes within the lessons' range, a seed of 64 bits, a set with
+/// something keyable);
 /// --count or --minutes, not both; no text file named; -o or --print
 /// (without a speed, the screens ask for it); neither --text nor `-`. The word list is read
 /// only by LessonFrom. Part of CheckCommandLine.

@@ -81,9 +81,9 @@ struct WriterInputs {
 };
 
 /// One output the program writes: a row of the output table. Each is one
-/// file pair (convert/outputs/*_output.{h,cpp}) that fills its row; the
-/// caller picks a row by --format's name or -o's extension and never asks
-/// what kind of output it has.
+/// file pair (*_output.{h,cpp}, in its family's room of convert/outputs/)
+/// that fills its row; the caller picks a row by --format's name or -o's
+/// extension and never asks what kind of output it has.
 struct OutputHandler {
   /// The name --format takes, in lower case: "mid", "wav", "mp3", ...;
   /// for an output that writes no file, the option that asks for it
