@@ -11,15 +11,6 @@
 #include "core/message_text.h"
 
 namespace morsemid {
-namespace {
-
-std::string Figure(double value) {
-  std::string text = NumberText(value);
-  return text;
-}
-
-}  // namespace
-
 void TakeBandCondition(CommandLine& line, std::string_view option, const std::string& value) {
   if (option == "--noise") {
     const std::optional<NoiseColour> colour = NoiseColourNamed(value);
@@ -49,7 +40,7 @@ std::string BandConditionUsage(std::string_view option) {
   }
   const BandConditionRow& row = *BandConditionNamed(option);
   std::string text = std::string(row.help) + " (" + RangeText(row);
-  text += row.fallback ? "; default " + Figure(*row.fallback) + ")" : ")";
+  text += row.fallback ? "; default " + NumberText(*row.fallback) + ")" : ")";
   return text;
 }
 
@@ -88,7 +79,7 @@ void ApplyBandOptions(const CommandLine& line, ConversionRequest& request) {
     seed = FreshSeed();
   }
   band.seed = seed;
-  request.settings.band = band;
+  request.settings.stages.push_back(BandStage(band));
   request.settings.comment =
       BandSummary(band, request.settings.tone_hz, request.settings.sample_rate);
 }

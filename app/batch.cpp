@@ -11,6 +11,7 @@
 #include "app/output_options.h"
 #include "app/played_echo.h"
 #include "app/progress_line.h"
+#include "app/sources/text_sources.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
 #include "core/printable.h"
@@ -44,16 +45,6 @@ int Print(const ConversionRequest& request, std::ostream& out, std::ostream& err
   }
   err << LeftOutLine(left_out);  // already escaped
   return kExitNormal;
-}
-
-// --text or `-`: the words or the standard input, named so in messages.
-ConversionRequest RequestWithoutName(const CommandLine& command_line) {
-  const bool words = command_line.text.has_value();
-  const std::string name = words ? "--text" : kStandardInputName;
-  ConversionRequest request = RequestFrom(command_line, name, name);
-  request.origin = words ? TextOrigin::kWords : TextOrigin::kStandardInput;
-  if (words) request.words = *command_line.text;
-  return request;
 }
 
 // The request of a run that names a text file; nothing (after a line on
@@ -180,9 +171,10 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
     return kExitUsage;
   }
   // The options have passed their check (CheckCommandLine) already.
-  if (command_line.generated()) return RunLesson(command_line, out, err, err_is_terminal);
-  if (command_line.text || command_line.reads_standard_input()) {
-    return RunRequest(command_line, RequestWithoutName(command_line), nullptr, out, err,
+  const TextSourceRow& source = SourceOf(command_line);
+  if (source.generated) return RunLesson(command_line, out, err, err_is_terminal);
+  if (source.nameless()) {
+    return RunRequest(command_line, RequestOfSource(command_line, source), nullptr, out, err,
                       err_is_terminal);
   }
   const std::optional<ConversionRequest> request = RequestForFile(command_line, err);

@@ -32,7 +32,7 @@ LessonRun MakeLessonRun(const CommandLine& command_line, const LessonChoice& cho
   run.lesson = MakeLesson(*chosen.request, timing, spoken);
   request.input_name = run.lesson.name;
   request.input_as_typed.clear();
-  request.origin = TextOrigin::kGenerated;
+  request.origin = &TextOfLesson();
   request.words = run.lesson.Text();
   return run;
 }

@@ -85,8 +85,7 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
     SpeechRequest speech;
     if (command_line.voice) speech.voice = *command_line.voice;
     // The words of a text or a word list are said; groups and calls spelt.
-    const LessonOptions& lesson = command_line.lesson;
-    speech.whole_words = !command_line.generated() || lesson.words || lesson.word_list;
+    speech.whole_words = !command_line.generated() || command_line.lesson.kind()->whole_words;
     request.speech = speech;
   }
   return request;

@@ -9,6 +9,7 @@
 #include "app/output_options.h"
 #include "app/playback_control.h"
 #include "app/screen_echo.h"
+#include "app/sources/text_sources.h"
 #include "core/error_stop.h"
 #include "core/program_end.h"
 #include "convert/convert_file.h"
@@ -147,7 +148,8 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
                               RunOutcome& outcome) {
   std::optional<LessonChoice> chosen;
   ConversionRequest request;
-  if (command_line.generated()) {
+  const TextSourceRow& source = SourceOf(command_line);
+  if (source.generated) {
     chosen = LessonFrom(command_line);
     if (!chosen->request) {
       outcome.message = chosen->problem;
@@ -155,10 +157,8 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
     }
     if (!chosen->warning.empty()) outcome.warnings.push_back(chosen->warning);
     request = RequestFrom(command_line, LessonName(*chosen->request), "");
-  } else if (command_line.text) {
-    request = RequestFrom(command_line, "--text", "--text");
-    request.origin = TextOrigin::kWords;
-    request.words = *command_line.text;
+  } else if (source.nameless()) {
+    request = RequestOfSource(command_line, source);
   } else {
     const FileNames names = NamesFromCommandLine(CommandLineName(command_line.names));
     if (!names.accepted) {
@@ -177,7 +177,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   // lets a good score suggest the next.
   if (chosen) {
     MakeLessonRun(command_line, *chosen, request);
-    if (chosen->request->kind == LessonKind::kKoch) request.koch_lesson = chosen->request->koch_lesson;
+    if (chosen->request->kind->course) request.koch_lesson = chosen->request->koch_lesson;
   }
   CheckCopy(console, request, outcome);
 }
@@ -245,10 +245,10 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
     try {
       console.screen().Clear();
       if (command_line.copy &&
-          (command_line.batch() || command_line.text || command_line.generated())) {
+          (command_line.batch() || !SourceOf(command_line).origin().names_a_file)) {
         RunCopyPath(console, command_line, outcome);
       }
-      if (command_line.generated()) RunLessonPath(console, command_line, outcome);
+      if (SourceOf(command_line).generated) RunLessonPath(console, command_line, outcome);
       if (CommandLineName(command_line.names).empty()) RunMenuPath(console, command_line, outcome);
       RunCommandLinePath(console, command_line, outcome);
     } catch (const std::bad_alloc&) {

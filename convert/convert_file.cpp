@@ -140,22 +140,12 @@ class StillCounting : public ConversionListener {
 // The text as the request names it: a file, the standard input, words, a
 // lesson.
 TextSource OpenText(const ConversionRequest& request, const std::string& input_path) {
-  switch (request.origin) {
-    case TextOrigin::kStandardInput:
-      return TextSource::OfDescriptor(request.reading, STDIN_FILENO, request.input_name);
-    case TextOrigin::kWords:
-      return TextSource::OfWords(request.reading, request.words, request.input_name);
-    case TextOrigin::kGenerated:
-      return TextSource::OfLesson(request.reading, request.words);
-    case TextOrigin::kFile:
-      break;
-  }
-  return TextSource(request.reading, input_path, request.input_name);
+  return request.origin->open(request.reading, input_path, request.input_name, request.words);
 }
 
 // A lesson's title is its name, "KOCH 5 [20 WPM]", as a file's is.
 std::string TitleOf(const ConversionRequest& request, const std::string& input_path) {
-  return request.origin == TextOrigin::kWords ? AudioTitleOfWords(request.words, request.speed())
+  return request.origin->titled_by_words ? AudioTitleOfWords(request.words, request.speed())
                                               : AudioTitle(input_path, request.speed());
 }
 
@@ -216,14 +206,14 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 std::string InputPath(const ConversionRequest& request) {
-  if (request.origin != TextOrigin::kFile) return request.input_name;
+  if (!request.origin->names_a_file) return request.input_name;
   return ResolveName(request.input_name, request.input_as_typed);
 }
 
 // The output's path and the text's, each as its folder spells it: one
 // listing serves both when they lie in the same folder.
 std::pair<std::string, std::string> OutputAndInputPaths(const ConversionRequest& request) {
-  const bool text_file = request.origin == TextOrigin::kFile;
+  const bool text_file = request.origin->names_a_file;
   std::vector<NameToResolve> names;
   if (!request.output_named) names.push_back({request.output_name, ""});
   if (text_file) names.push_back({request.input_name, request.input_as_typed});
@@ -377,7 +367,7 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
   const auto [output_path, input_path] = OutputAndInputPaths(request);
   // An output named with -o may be the text itself: replacing it would
   // lose the text the moment the conversion succeeds.
-  if (request.origin == TextOrigin::kFile && SameFile(output_path, input_path)) {
+  if (request.origin->names_a_file && SameFile(output_path, input_path)) {
     throw ErrorStop("Path/File access error",
                     "while creating " + request.output_name + " (it is the text being read)");
   }

@@ -29,7 +29,7 @@ struct ConversionRequest {
   /// is its name), the standard input, `words` (--text), or a generated
   /// lesson whose text `words` holds; for these three `input_name` is only
   /// the name the messages (and a lesson's title tag) give: "KOCH 5".
-  TextOrigin origin = TextOrigin::kFile;
+  const TextOrigin* origin = &TextOfFile();
   std::string words;
   /// The file to write; "-" named with -o is the standard output.
   std::string output_name;

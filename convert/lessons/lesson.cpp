@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "convert/lessons/callsigns.h"
-#include "convert/lessons/common_words.h"
-#include "convert/lessons/koch_order.h"
+#include "convert/lessons/kinds/lesson_kinds.h"
 
 namespace morsemid {
 namespace {
@@ -33,20 +31,7 @@ class GroupDrawer {
   explicit GroupDrawer(const LessonRequest& request)
       : request_(request), random_(request.seed), pool_(LessonPool(request)) {}
 
-  std::string Next() {
-    switch (request_.kind) {
-      case LessonKind::kKoch:
-      case LessonKind::kGroups:
-        return CodeGroup(pool_, request_.size, random_);
-      case LessonKind::kCalls:
-        return Callsign(random_);
-      case LessonKind::kWords:
-        break;
-    }
-    const std::span<const std::string> words =
-        request_.words.empty() ? CommonWords() : std::span<const std::string>(request_.words);
-    return words[random_.Below(words.size())];
-  }
+  std::string Next() { return request_.kind->draw(request_, pool_, random_); }
 
  private:
   const LessonRequest& request_;
@@ -56,19 +41,7 @@ class GroupDrawer {
 
 }  // namespace
 
-std::string LessonName(const LessonRequest& request) {
-  switch (request.kind) {
-    case LessonKind::kKoch:
-      return "KOCH " + std::to_string(request.koch_lesson);
-    case LessonKind::kGroups:
-      return "GROUPS";
-    case LessonKind::kCalls:
-      return "CALLS";
-    case LessonKind::kWords:
-      break;
-  }
-  return "WORDS";
-}
+std::string LessonName(const LessonRequest& request) { return request.kind->name(request); }
 
 std::string Lesson::Text() const {
   std::string text;
@@ -87,15 +60,7 @@ std::string Lesson::Key() const {
 
 SignPool LessonPool(const LessonRequest& request) {
   SignPool pool;
-  if (request.kind == LessonKind::kKoch) {
-    const auto characters = KochCharacters(request.koch_lesson);
-    for (const std::string_view sign : characters) pool.Add(sign, 1);
-    pool.Favour(characters.back(), 1);
-  } else if (request.kind == LessonKind::kGroups) {
-    const std::vector<std::string> signs =
-        request.signs.empty() ? SignsOf(kDefaultGroupSigns, request.alphabet) : request.signs;
-    for (const std::string& sign : signs) pool.Add(sign, 1);
-  }
+  if (request.kind->signs != nullptr) request.kind->signs(request, pool);
   for (const std::string& sign : request.weighted) pool.Favour(sign, 1);
   return pool;
 }

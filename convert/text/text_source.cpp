@@ -1,5 +1,7 @@
 #include "convert/text/text_source.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "convert/morse/extended_signs.h"
@@ -118,6 +120,42 @@ bool TextSource::Next(std::string& prepared) {
   preparer_->Feed(slice, prepared);
   at_ += slice.size();
   return true;
+}
+
+const TextOrigin& TextOfFile() {
+  static const TextOrigin origin{
+      .names_a_file = true,
+      .titled_by_words = false,
+      .open = [](const TextReading& reading, const std::string& path, const std::string& name,
+                 const std::string&) { return TextSource(reading, path, name); }};
+  return origin;
+}
+
+const TextOrigin& TextOfStandardInput() {
+  static const TextOrigin origin{
+      .names_a_file = false,
+      .titled_by_words = false,
+      .open = [](const TextReading& reading, const std::string&, const std::string& name,
+                 const std::string&) { return TextSource::OfDescriptor(reading, STDIN_FILENO, name); }};
+  return origin;
+}
+
+const TextOrigin& TextOfWords() {
+  static const TextOrigin origin{
+      .names_a_file = false,
+      .titled_by_words = true,
+      .open = [](const TextReading& reading, const std::string&, const std::string& name,
+                 const std::string& words) { return TextSource::OfWords(reading, words, name); }};
+  return origin;
+}
+
+const TextOrigin& TextOfLesson() {
+  static const TextOrigin origin{
+      .names_a_file = false,
+      .titled_by_words = false,
+      .open = [](const TextReading& reading, const std::string&, const std::string&,
+                 const std::string& words) { return TextSource::OfLesson(reading, words); }};
+  return origin;
 }
 
 std::uint64_t TextBytesSurelyWithinAMidiFile() {

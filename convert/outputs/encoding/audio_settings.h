@@ -24,12 +24,12 @@ struct AudioSettings {
   std::string title;
   /// The comment tag: the band's conditions, or empty.
   std::string comment;
-  /// The band's conditions the rendered samples pass through.
-  BandConditions band;
   /// How many threads may encode at once: 0 for one on every core (at most
   /// kMaxJobs), 1 for the encoder on the converting thread alone. Every
   /// count gives the same samples.
   int jobs = 0;
+  /// The stages the rendered samples pass before they are encoded.
+  SampleStages stages;
 };
 
 /// What a finished audio file holds, for the summary line.
