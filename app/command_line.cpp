@@ -214,9 +214,17 @@ constexpr std::array kOptions = {
     OptionRow{"--copy", "", "", [](CommandLine& line, const std::string&) { line.copy = true; },
               [] {
                 return std::string(
-                    "the copy check: play the text without its echo, then type what was heard "
-                    "and see it scored against the text (needs a terminal; with --wpm or --cpm "
-                    "no speed box); the result is added to the history");
+                    "the copy check: play the text without its echo, type what is heard as it "
+                    "sounds (Enter ends the copy at any moment) and see it scored against the "
+                    "text as far as it was heard (needs a terminal; with --wpm or --cpm no speed "
+                    "box); the result is added to the history");
+              }},
+    OptionRow{"--head-copy", "", "",
+              [](CommandLine& line, const std::string&) { line.head_copy = true; },
+              [] {
+                return std::string(
+                    "with --copy: what is typed while the text sounds stays hidden until it "
+                    "ends (default: shown as typed)");
               }},
     OptionRow{"--weak", "", "", [](CommandLine& line, const std::string&) { line.weak = true; },
               [] {

@@ -47,8 +47,10 @@ struct CommandLine {
   std::vector<std::pair<const TextSourceRow*, std::string>> sources;
   /// `--copy`: the copy check (the text played without its echo, the copy
   /// typed and scored); `--weak`: generated groups weighted to the signs
-  /// the last copy checks missed.
+  /// the last copy checks missed; `--head-copy`: the copy typed while the
+  /// text sounds is kept hidden until it ends.
   bool copy = false;
+  bool head_copy = false;
   bool weak = false;
   /// A generated lesson instead of a text file: the options of the lesson
   /// table's kinds (--koch, --groups, --calls, --words, --word-list) and

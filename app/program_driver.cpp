@@ -45,9 +45,10 @@ int WpmOf(const SpeedChoice& choice) {
 
 // The copy check of the request's text, at its speed; a history that
 // could not be written is said once the terminal is restored.
-[[noreturn]] void CheckCopy(Console& console, const ConversionRequest& request,
-                            RunOutcome& outcome) {
+[[noreturn]] void CheckCopy(Console& console, const CommandLine& command_line,
+                            const ConversionRequest& request, RunOutcome& outcome) {
   CopyCheckSetup setup;
+  setup.head_copy = command_line.head_copy;
   // The text is heard through the sound server; the check's listener
   // takes each sign as it sounds, and shows none of them.
   setup.play = [](const ConversionRequest& played, ConversionListener& listener) {
@@ -80,7 +81,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   screen.Clear();
   request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
   ApplySpacingOptions(command_line, request);
-  if (command_line.copy) CheckCopy(console, request, outcome);
+  if (command_line.copy) CheckCopy(console, command_line, request, outcome);
   std::optional<LessonRun> lesson;
   if (chosen != nullptr) lesson = MakeLessonRun(command_line, *chosen, request);
   KeyFile key(lesson ? &*lesson : nullptr);
@@ -179,7 +180,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
     MakeLessonRun(command_line, *chosen, request);
     if (chosen->request->kind->course) request.koch_lesson = chosen->request->koch_lesson;
   }
-  CheckCopy(console, request, outcome);
+  CheckCopy(console, command_line, request, outcome);
 }
 
 // A generated lesson: no file to choose, the title screen names the lesson

@@ -85,6 +85,9 @@ std::optional<OptionProblem> CopyProblem(const CommandLine& line) {
     return Problem("--weak", "--weak weights generated groups to the signs last missed: give " +
                                  LessonKindOptions(DrawingSigns, true));
   }
+  if (line.head_copy && !line.copy) {
+    return Problem("--head-copy", "--head-copy hides the copy of a copy check: give --copy");
+  }
   if (!line.copy) return std::nullopt;
   if (line.print || line.output || line.format) {
     return Problem("--copy", "--copy plays the text and writes no file: it takes neither -o, "
