@@ -78,6 +78,10 @@ void StartKey(const LessonRun* lesson, std::ostream& err) {
 int PrintRequest(const ConversionRequest& request, const LessonRun* lesson, std::ostream& out,
                  std::ostream& err) {
   KeyFile key(lesson);
+  // The key file may not be what the lesson was made from.
+  std::vector<RunFile> files = request.files_read;
+  for (const FileBeside& other : key.Beside()) files.push_back({other.label, other.file->path(), true});
+  CheckNoClash(files);
   StartKey(lesson, err);
   ConversionListener nobody_watches;
   const int status = Print(request, out, err, nobody_watches);
@@ -103,10 +107,10 @@ int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, st
       key.Commit();
       return kExitNormal;
     }
-    result = ConvertFile(request, echo);
+    result = ConvertFile(request, echo, key.Beside());
   } else {
     ProgressLine progress(err, err_is_terminal);
-    result = ConvertFile(request, progress);
+    result = ConvertFile(request, progress, key.Beside());
   }
   key.Commit();
   std::string line = result.input_path + " -> " + result.output_path + ": ";
@@ -132,6 +136,9 @@ int RunRequest(const CommandLine& command_line, const ConversionRequest& request
   try {
     if (command_line.print) return PrintRequest(request, lesson, out, err);
     return ConvertRequest(request, lesson, out, err, err_is_terminal);
+  } catch (const FileClash& clash) {
+    WriteLine(err, std::string("morsemid: ") + clash.what());
+    return kExitUsage;
   } catch (const StandardOutputFailure& failure) {
     // The reader went away: a write error, as for any output to it.
     WriteLine(err, std::string("morsemid: ") + failure.what());

@@ -106,7 +106,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   if (request.play && !request.format->writes_file()) {
     result.left_out = PlayText(request, echo);
   } else {
-    result = ConvertFile(request, echo);
+    result = ConvertFile(request, echo, key.Beside());
   }
   key.Commit();
   if (result.last_status_position) echo.ShowLastStatusPosition(*result.last_status_position);
@@ -257,6 +257,10 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
     }
   } catch (const ProgramEnd& end) {
     outcome.status = end.status;
+  } catch (const FileClash& clash) {
+    // Said once the terminal is restored, as a usage error is.
+    outcome.status = kExitUsage;
+    outcome.message = clash.what();
   } catch (const ErrorStop& stop) {
     outcome = EndWithErrorStop(console, stop);
   }

@@ -285,15 +285,16 @@ class FileBesidePlaying : public ConversionListener {
   bool stopped_ = false;
 };
 
-ConversionResult PlayBeside(const ConversionRequest& request, ConversionListener& listener) {
+ConversionResult PlayBeside(const ConversionRequest& request, ConversionListener& listener,
+                            std::span<const FileBeside> beside) {
   ConversionRequest file_request = request;
   file_request.play = false;
-  FileBesidePlaying beside;
+  FileBesidePlaying file_beside;
   ConversionResult result;
   std::exception_ptr file_failure;
   std::thread file([&] {
     try {
-      result = ConvertFile(file_request, beside);
+      result = ConvertFile(file_request, file_beside, beside);
     } catch (...) {
       file_failure = std::current_exception();
     }
@@ -303,11 +304,11 @@ ConversionResult PlayBeside(const ConversionRequest& request, ConversionListener
     play_request.format = &PlayOutput();
     PlayText(play_request, listener);
   } catch (...) {
-    beside.End(false);
+    file_beside.End(false);
     file.join();
     throw;
   }
-  beside.End(true);
+  file_beside.End(true);
   file.join();
   if (file_failure) std::rethrow_exception(file_failure);
   return result;
@@ -358,11 +359,12 @@ bool WritesStandardOutput(const ConversionRequest& request) {
   return request.output_named && request.output_name == "-";
 }
 
-ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener) {
+ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener,
+                             std::span<const FileBeside> beside) {
   // The header needs a valid speed and spacing: a request that passed its
   // check has them, and nothing is created for one that did not.
   (void)TimingFor(request.speed());
-  if (request.play) return PlayBeside(request, listener);
+  if (request.play) return PlayBeside(request, listener, beside);
   if (WritesStandardOutput(request)) return ConvertToStandardOutput(request, listener);
   const auto [output_path, input_path] = OutputAndInputPaths(request);
   // An output named with -o may be the text itself: replacing it would
@@ -371,24 +373,35 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
     throw ErrorStop("Path/File access error",
                     "while creating " + request.output_name + " (it is the text being read)");
   }
+  // No file of the run may be another: the captions replacing the audio,
+  // the key the MIDI file, or either the word list they were made from.
+  // The output's temporary file has no name yet (or a hidden one that goes
+  // with it): made first, it tells where the output's links lead, and the
+  // captions' name with it.
   OutputFile file(output_path, request.output_name);
+  std::vector<RunFile> run_files = {
+      {(request.output_named ? "-o " : "the output ") + request.output_name, output_path, true}};
+  const std::optional<std::string> captions_path =
+      request.captions ? std::optional(CaptionPathFor(file.path(), *request.captions)) : std::nullopt;
+  if (captions_path) run_files.push_back({"the captions " + *captions_path, *captions_path, true});
+  for (const FileBeside& other : beside) run_files.push_back({other.label, other.file->path(), true});
+  if (request.origin->names_a_file) run_files.push_back({"the text " + input_path, input_path, false});
+  run_files.insert(run_files.end(), request.files_read.begin(), request.files_read.end());
+  CheckNoClash(run_files);
   // The captions are written under a temporary name as the output is, and
-  // put in place after it.
+  // put in place with it.
   std::optional<OutputFile> captions;
-  if (request.captions) {
-    const std::string path = CaptionPathFor(file.path(), *request.captions);
-    captions.emplace(path, path);
-  }
+  if (captions_path) captions.emplace(*captions_path, *captions_path);
   ConversionResult result;
   const OutputTarget target{&file, file.descriptor(), nullptr, request.output_name};
   TakeFigures(WriteOutput(request, *request.format, input_path, target, listener, result.left_out,
                           captions ? &*captions : nullptr),
               result);
-  file.Commit();
-  if (captions) {
-    captions->Commit();
-    result.captions_path = captions->path();
-  }
+  std::vector<OutputFile*> set = {&file};
+  if (captions) set.push_back(&*captions);
+  for (const FileBeside& other : beside) set.push_back(other.file);
+  CommitTogether(set);
+  if (captions) result.captions_path = captions->path();
   result.input_path = input_path;
   result.output_path = file.path();
   return result;

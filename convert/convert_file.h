@@ -6,6 +6,8 @@
 #include <string>
 
 #include "convert/files/byte_sink.h"
+#include "convert/files/file_clash.h"
+#include "convert/files/output_file.h"
 #include "convert/conversion_listener.h"
 #include "convert/timing/keying_speed.h"
 #include "convert/morse/left_out_report.h"
@@ -61,6 +63,9 @@ struct ConversionRequest {
   /// audio output written to a file has them.
   std::optional<CaptionFormat> captions;
   double captions_delay = 0;
+  /// The files the run reads besides its text (a word list, the history),
+  /// which no file it writes may be.
+  std::vector<RunFile> files_read;
   /// Each word said aloud after it is keyed (--speak): only an audio output
   /// sounds it.
   std::optional<SpeechRequest> speech;
@@ -100,7 +105,19 @@ struct ConversionResult {
 /// length is known before the first byte and nothing is written back; a
 /// format that cannot stream is "Illegal function call" there, and a
 /// failing write a StandardOutputFailure.
-ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener);
+///
+/// `beside` are the other files of the run (a lesson's key), written in
+/// full already: they are put in place with the output and its captions,
+/// all or none (CommitTogether). No two of the files written, the text and
+/// the files read may be one file: that is a FileClash, thrown before
+/// anything is written.
+struct FileBeside {
+  OutputFile* file = nullptr;
+  /// How the user named it: "--key x.txt", "the key x.key.txt".
+  std::string label;
+};
+ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener,
+                             std::span<const FileBeside> beside = {});
 
 /// PrintFile: the same text read and keyed the same way, printed on `out`
 /// as dots and dashes (see MorsePrintWriter) instead of written to a file.

@@ -21,7 +21,12 @@ const LessonKind& WordListLessons() {
       .read = [](const std::string& path, std::optional<TextEncoding> encoding,
                  LessonRequest& request) -> std::string {
         try {
-          request.words = ReadWordList(path, request.alphabet, encoding);
+          WordList list = ReadWordList(path, request.alphabet, encoding);
+          if (list.too_long) {
+            return "--word-list " + path + ": a word list holds at most " +
+                   std::to_string(kMaxWordListBytes >> 20) + " MiB";
+          }
+          request.words = std::move(list.words);
         } catch (const ErrorStop& stop) {
           return "--word-list " + path + ": cannot be read (" + stop.what() + ")";
         }
