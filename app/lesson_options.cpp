@@ -242,6 +242,9 @@ LessonChoice LessonFrom(const CommandLine& line) {
   if (options.group_size) request.size = *GroupSizeOf(*options.group_size);
   if (options.count) request.count = *Parsed<int>(*options.count);
   if (options.minutes) request.minutes = *Parsed<double>(*options.minutes);
+  if (!options.count && !options.minutes && request.kind->default_count > 0) {
+    request.count = request.kind->default_count;
+  }
   choice.seed_given = options.seed.has_value();
   request.seed = options.seed ? *Parsed<std::uint64_t>(*options.seed) : FreshSeed();
   for (const auto& [kind, value] : options.kinds) {

@@ -43,6 +43,9 @@ LessonRun MakeLessonRun(const CommandLine& command_line, const LessonChoice& cho
     };
   }
   run.lesson = MakeLesson(*chosen.request, timing, spoken);
+  // The lesson is keyed in its own alphabet: a QSO's prosigns (<AR>,
+  // <SK>) as the extended signs are.
+  request.reading.alphabet = chosen.request->alphabet;
   request.input_name = run.lesson.name;
   request.input_as_typed.clear();
   request.origin = &TextOfLesson();

@@ -7,13 +7,25 @@
 namespace morsemid {
 namespace {
 
-// The units of one group's signs and the letter gaps between them.
+// The units of one group's signs and the letter gaps between them; a
+// group of words (a QSO) has word gaps between its words.
 double GroupUnits(std::string_view group, const Timing& timing, Alphabet alphabet) {
   double units = 0;
   std::string room;
+  bool word_gap = false;
   for (std::size_t at = 0; at < group.size();) {
+    if (group[at] == ' ' || group[at] == '\n') {
+      word_gap = true;
+      ++at;
+      continue;
+    }
     const std::size_t length = SignLength(group, at);
-    if (at > 0) units += timing.UnitsOf(Stretch::kLetterGap);
+    if (word_gap) {
+      units += timing.UnitsOf(Stretch::kWordGap);
+    } else if (at > 0) {
+      units += timing.UnitsOf(Stretch::kLetterGap);
+    }
+    word_gap = false;
     const std::string_view elements = ElementsOfSign(group.substr(at, length), alphabet, room);
     for (std::size_t i = 0; i < elements.size(); ++i) {
       if (i > 0) units += timing.UnitsOf(Stretch::kElementGap);
@@ -29,14 +41,20 @@ double GroupUnits(std::string_view group, const Timing& timing, Alphabet alphabe
 class GroupDrawer {
  public:
   explicit GroupDrawer(const LessonRequest& request)
-      : request_(request), random_(request.seed), pool_(LessonPool(request)) {}
+      : request_(request), random_(request.seed), pool_(LessonPool(request)) {
+    if (request.kind->drawer != nullptr) drawer_ = request.kind->drawer(request);
+  }
 
-  std::string Next() { return request_.kind->draw(request_, pool_, random_); }
+  std::string Next() {
+    if (drawer_) return drawer_(random_);
+    return request_.kind->draw(request_, pool_, random_);
+  }
 
  private:
   const LessonRequest& request_;
   SeededRandom random_;
   SignPool pool_;
+  std::function<std::string(SeededRandom&)> drawer_;
 };
 
 }  // namespace

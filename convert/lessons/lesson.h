@@ -9,6 +9,7 @@
 
 #include "convert/morse/alphabet.h"
 #include "convert/lessons/code_groups.h"
+#include "convert/lessons/qso/qso.h"
 #include "convert/timing/timing.h"
 
 namespace morsemid {
@@ -35,6 +36,8 @@ struct LessonRequest {
   std::vector<std::string> weighted;
   /// --group-size, for Koch lessons and code groups.
   GroupSize size;
+  /// --qso KIND: the kind of QSO; each QSO is one of the lesson's groups.
+  QsoKind qso = QsoKind::kRagchew;
   /// --count N groups, or else `minutes` of playing time.
   std::optional<int> count;
   double minutes = kDefaultLessonMinutes;

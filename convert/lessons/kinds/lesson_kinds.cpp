@@ -6,6 +6,7 @@
 #include "convert/lessons/kinds/call_lessons.h"
 #include "convert/lessons/kinds/group_lessons.h"
 #include "convert/lessons/kinds/koch_lessons.h"
+#include "convert/lessons/kinds/qso_lessons.h"
 #include "convert/lessons/kinds/word_lessons.h"
 #include "convert/lessons/kinds/word_list_lessons.h"
 #include "core/message_text.h"
@@ -15,7 +16,7 @@ namespace {
 
 std::vector<const LessonKind*>& Table() {
   static std::vector<const LessonKind*> table{&KochLessons(), &GroupLessons(), &CallLessons(),
-                                              &WordLessons(), &WordListLessons()};
+                                              &WordLessons(), &WordListLessons(), &QsoLessons()};
   return table;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,6 +57,13 @@ struct LessonKind {
   /// One group, drawn from `pool` (the signs, with their weights) or from
   /// a list of its own.
   std::string (*draw)(const LessonRequest& request, const SignPool& pool, SeededRandom& random);
+  /// For a kind whose groups follow on from one another (a contest's
+  /// serial numbers count up): makes the drawer of one lesson, which draws
+  /// every group of it in place of `draw` (null: `draw` alone).
+  std::function<std::string(SeededRandom& random)> (*drawer)(const LessonRequest& request) = nullptr;
+  /// Its length without --count or --minutes: this many groups (0: the
+  /// default minutes).
+  int default_count = 0;
 
   /// The option and its value's name as the usage writes it: "--koch N".
   std::string Usage() const;

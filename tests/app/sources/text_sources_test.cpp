@@ -37,7 +37,7 @@ TEST_F(NewRowsTest, HelpListsThemWhereTheirTablesStand) {
   for (const std::string& line :
        {std::string("       morsemid (--wpm N | --cpm N) -o PATH [OPTION]... (--text WORDS | - | "
                     "--pangram)\n"),
-        std::string("       morsemid (--koch N | --groups | --calls | --words | --digits D) "
+        std::string("       morsemid (--koch N | --groups | --calls | --words | --qso KIND | --digits D) "
                     "[OPTION]...\n"),
         std::string("  --pangram        key a sentence of every letter\n"),
         std::string("  --digits D       key groups of the digits 0 to D\n")}) {
@@ -71,9 +71,9 @@ TEST_F(NewRowsTest, TheOneCheckHoldsTheirRules) {
       {{"--digits", "5", "--print"}, "", ""},
       {{"--digits", "0", "--print"}, "--digits", "--digits 0: the highest digit must be from 1 to 9"},
       {{"--digits", "5", "--calls", "--print"}, "--koch",
-       "give one kind of lesson: --koch, --groups, --calls, --words or --digits"},
+       "give one kind of lesson: --koch, --groups, --calls, --words, --qso or --digits"},
       {{"--seed", "1", "--print", "A"}, "--seed",
-       "--seed shapes a generated lesson: give --koch, --groups, --calls, --words or --digits"},
+       "--seed shapes a generated lesson: give --koch, --groups, --calls, --words, --qso or --digits"},
       {{"--calls", "--group-size", "2", "--print"}, "--group-size",
        "--group-size goes with --koch, --groups or --digits"},
       {{"--digits", "4", "--group-size", "2", "--weight", "3", "--print"}, "", ""},
