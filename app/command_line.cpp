@@ -21,8 +21,6 @@
 #include "convert/files/file_names.h"
 #include "convert/outputs/output_settings.h"
 #include "convert/outputs/output_table.h"
-#include "convert/outputs/play/play_output.h"
-#include "convert/outputs/print/print_output.h"
 #include "convert/timing/speed_table.h"
 #include "core/ascii_case.h"
 #include "core/message_text.h"
@@ -165,10 +163,10 @@ constexpr std::array kOptions = {
                        std::to_string(kMaxExtraWordSpace) + "; default 0)";
               }},
     OptionRow{"--print", "", "", [](CommandLine& line, const std::string&) { line.print = true; },
-              [] { return std::string(PrintOutput().help); }},
+              [] { return std::string(OutputThat(&OutputHandler::prints).help); }},
     OptionRow{"--play", "", "", [](CommandLine& line, const std::string&) { line.play = true; },
               [] {
-                return std::string(PlayOutput().help) +
+                return std::string(OutputThat(&OutputHandler::plays_live).help) +
                        "; with -o the file is written too (at --tone, --rate and --rise)";
               }},
     OptionRow{"--format", "", "FMT",

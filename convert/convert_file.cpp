@@ -21,8 +21,7 @@
 #include "convert/outputs/captions/caption_track.h"
 #include "convert/speech/speech_track.h"
 #include "convert/sound/tone_shape.h"
-#include "convert/outputs/play/play_output.h"
-#include "convert/outputs/print/print_output.h"
+#include "convert/outputs/output_table.h"
 #include "core/program_end.h"
 #include "convert/files/stream_sink.h"
 #include "convert/text/text_preparation.h"
@@ -301,7 +300,7 @@ ConversionResult PlayBeside(const ConversionRequest& request, ConversionListener
   });
   try {
     ConversionRequest play_request = request;
-    play_request.format = &PlayOutput();
+    play_request.format = &OutputThat(&OutputHandler::plays_live);
     PlayText(play_request, listener);
   } catch (...) {
     file_beside.End(false);
@@ -411,14 +410,14 @@ LeftOutReport PrintFile(const ConversionRequest& request, std::ostream& out,
                         ConversionListener& listener) {
   LeftOutReport left_out;
   const OutputTarget target{nullptr, -1, &out, "standard output"};
-  WriteOutput(request, PrintOutput(), InputPath(request), target, listener, left_out);
+  WriteOutput(request, OutputThat(&OutputHandler::prints), InputPath(request), target, listener, left_out);
   return left_out;
 }
 
 LeftOutReport PlayText(const ConversionRequest& request, ConversionListener& listener) {
   LeftOutReport left_out;
   const OutputTarget target{nullptr, -1, nullptr, "the sound server"};
-  WriteOutput(request, PlayOutput(), InputPath(request), target, listener, left_out);
+  WriteOutput(request, OutputThat(&OutputHandler::plays_live), InputPath(request), target, listener, left_out);
   return left_out;
 }
 

@@ -11,10 +11,9 @@
 #include "convert/conversion_listener.h"
 #include "convert/timing/keying_speed.h"
 #include "convert/morse/left_out_report.h"
-#include "convert/outputs/sndfile/audio_writer.h"
-#include "convert/outputs/midi/midi_output.h"
+#include "convert/outputs/audio_summary.h"
 #include "convert/outputs/captions/caption_format.h"
-#include "convert/outputs/output_handler.h"
+#include "convert/outputs/output_table.h"
 #include "convert/speech/spoken_words.h"
 #include "convert/text/text_source.h"
 
@@ -44,8 +43,9 @@ struct ConversionRequest {
   std::optional<int> farnsworth_wpm;
   /// Extra units of silence between words (0 to kMaxExtraWordSpace).
   int extra_word_units = 0;
-  /// The output to write: a row of the output table.
-  const OutputHandler* format = &MidiOutput();
+  /// The output to write: a row of the output table (the default one
+  /// unless another is asked for).
+  const OutputHandler* format = &OutputThat(&OutputHandler::is_default);
   /// --play: heard at once through the sound server; with a file output
   /// the file is written beside the playing.
   bool play = false;

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "convert/morse/extended_signs.h"
-#include "convert/outputs/midi/midi_writer.h"
 #include "convert/morse/morse_table.h"
 #include "convert/text/standard_input_text.h"
 #include "convert/text/text_preparation.h"
@@ -156,15 +155,6 @@ const TextOrigin& TextOfLesson() {
       .open = [](const TextReading& reading, const std::string&, const std::string&,
                  const std::string& words) { return TextSource::OfLesson(reading, words); }};
   return origin;
-}
-
-std::uint64_t TextBytesSurelyWithinAMidiFile() {
-  std::size_t longest = 0;
-  for (const MorseCode& code : MorseTable()) longest = std::max(longest, code.elements.size());
-  for (const MorseCode& code : ExtendedSigns()) longest = std::max(longest, code.elements.size());
-  constexpr std::uint64_t kMostEventBytes = 7;  // a delta of four bytes, status, key, velocity
-  const std::uint64_t most_per_byte = 2 * longest * kMostEventBytes;
-  return (MidiWriter::kMaxFileBytes - kHeaderSize - kEndOfTrack.size()) / most_per_byte;
 }
 
 }  // namespace morsemid

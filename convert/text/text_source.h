@@ -85,12 +85,6 @@ class TextSource {
   bool whole_given_ = false;
 };
 
-/// Text bytes that can never key into more than a MIDI file can hold:
-/// every byte gives at most one sign of the longest code, each element
-/// and gap one event of at most seven bytes. A longer text is measured
-/// before its file is written.
-std::uint64_t TextBytesSurelyWithinAMidiFile();
-
 /// Where the text of a conversion comes from, and how it is opened: one
 /// for each source of text (a file, the standard input, words given, a
 /// generated lesson), which the conversion opens without knowing which.

@@ -143,8 +143,4 @@ AudioSummary WavWriter::Finish() {
   return summary;
 }
 
-void SampleCounter::Write(std::span<const Stretch> stretches) {
-  for (const Stretch stretch : stretches) clock_.Advance(stretch);
-}
-
 }  // namespace morsemid

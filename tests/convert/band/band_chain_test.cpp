@@ -12,6 +12,7 @@
 
 #include "convert/convert_file.h"
 #include "convert/outputs/output_table.h"
+#include "convert/sound/tone_shape.h"
 #include "support/audio_file.h"
 #include "support/band_measure.h"
 #include "support/temp_dir.h"
