@@ -14,7 +14,7 @@
 #include "convert/lessons/code_groups.h"
 #include "convert/lessons/koch_order.h"
 #include "convert/morse/extended_signs.h"
-#include "convert/outputs/captions/caption_format.h"
+#include "convert/captions/caption_format.h"
 #include "convert/speech/spoken_words.h"
 #include "app/request_check.h"
 #include "convert/timing/extra_word_space.h"

@@ -12,7 +12,7 @@
 #include "convert/files/file_names.h"
 #include "convert/lessons/koch_order.h"
 #include "convert/lessons/seeded_random.h"
-#include "convert/outputs/captions/caption_format.h"
+#include "convert/captions/caption_format.h"
 #include "core/error_stop.h"
 #include "core/message_text.h"
 

@@ -18,7 +18,7 @@
 #include "convert/files/file_names.h"
 #include "convert/morse/morse_keying.h"
 #include "convert/files/output_file.h"
-#include "convert/outputs/captions/caption_track.h"
+#include "convert/captions/caption_track.h"
 #include "convert/speech/speech_track.h"
 #include "convert/sound/tone_shape.h"
 #include "convert/outputs/output_table.h"

@@ -12,7 +12,7 @@
 #include "convert/timing/keying_speed.h"
 #include "convert/morse/left_out_report.h"
 #include "convert/outputs/audio_summary.h"
-#include "convert/outputs/captions/caption_format.h"
+#include "convert/captions/caption_format.h"
 #include "convert/outputs/output_table.h"
 #include "convert/speech/spoken_words.h"
 #include "convert/text/text_source.h"
