@@ -320,7 +320,7 @@ constexpr std::array kOptions = {
     OptionRow{"--minutes", "", "M",
               [](CommandLine& line, const std::string& value) { line.lesson.minutes = value; },
               [] { return "a lesson of M minutes (" + LessonMinutesRangeText() + "; default " +
-                                      MinutesFigure(kDefaultLessonMinutes) + ")"; }},
+                                      NumberText(kDefaultLessonMinutes) + ")"; }},
     OptionRow{"--seed", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.seed = value; },
               [] { return std::string("the lesson made from seed N again"); }},
