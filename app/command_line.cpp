@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/band_options.h"
+#include "convert/lessons/seeded_random.h"
 #include "app/copy/copy_history.h"
 #include "app/option_help.h"
 #include "convert/lessons/code_groups.h"
@@ -313,7 +314,7 @@ constexpr std::array kOptions = {
     OptionRow{"--minutes", "", "M",
               [](CommandLine& line, const std::string& value) { line.lesson.minutes = value; },
               [] { return "a lesson of M minutes (" + LessonMinutesRangeText() + "; default " +
-                                      MinutesFigure(kDefaultLessonMinutes) + ")"; }},
+                                      NumberText(kDefaultLessonMinutes) + ")"; }},
     OptionRow{"--seed", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.seed = value; },
               [] { return std::string("the lesson made from seed N again"); }},
@@ -485,6 +486,16 @@ std::string CommandLine::Typed(std::string_view option) const {
     if (given == name) return value;
   }
   return "";
+}
+
+std::uint64_t CommandLine::Seed() const {
+  if (lesson.seed) {
+    std::uint64_t seed = 0;
+    std::from_chars(lesson.seed->data(), lesson.seed->data() + lesson.seed->size(), seed);
+    return seed;
+  }
+  if (!drawn_seed) drawn_seed = FreshSeed();
+  return *drawn_seed;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,9 +76,15 @@ struct CommandLine {
   /// typed: an option that takes one value is given once, and a message
   /// shows the value as it was typed.
   std::vector<std::pair<std::string, std::string>> typed;
+  mutable std::optional<std::uint64_t> drawn_seed;
 
   /// The value `option` (its long name, or -o) was given as typed, or "".
   std::string Typed(std::string_view option) const;
+
+  /// What a run draws its lesson and its band's conditions from: --seed
+  /// (which must have passed its check), or a seed drawn afresh once, the
+  /// same for both, so that the seed the summary names makes the run again.
+  std::uint64_t Seed() const;
   /// The value `source`'s option was given, or nothing when it was not.
   std::optional<std::string> Given(const TextSourceRow& source) const;
 

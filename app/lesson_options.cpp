@@ -207,7 +207,6 @@ bool LessonOptions::Draws(LessonDraws draws) const {
                      [draws](const auto& given) { return given.first->draws == draws; });
 }
 
-std::string MinutesFigure(double minutes) { return NumberText(minutes); }
 
 std::string LessonMinutesRangeText() {
   return RangeText(NumberText(kShortestLessonMinutes), NumberText(kLongestLessonMinutes));
@@ -245,7 +244,7 @@ LessonChoice LessonFrom(const CommandLine& line) {
     request.count = request.kind->default_count;
   }
   choice.seed_given = options.seed.has_value();
-  request.seed = options.seed ? *Parsed<std::uint64_t>(*options.seed) : FreshSeed();
+  request.seed = line.Seed();
   for (const auto& [kind, value] : options.kinds) {
     if (kind->read == nullptr) continue;
     choice.problem = kind->read(value, line.reading.encoding, request);
