@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # --play through a real sound server (tests/e2e/sound_server.sh, which
-# .ci/run starts): the recording of its monitor holds the tones at the
+# ctest starts for it): the recording of its monitor holds the tones at the
 # times of the WAV file of the same text, one constant latency later, and
 # reads back as the text; Ctrl+C stops the sound at once; with -o the file
 # is written beside the playing, and a stopped playing replaces nothing;
@@ -96,6 +96,7 @@ grep -q "^morsemid: No sound server while connecting to the sound server" none.e
   || fail "without a server: $(cat none.err)"
 
 echo "== a server that goes away while playing: a plain message, the terminal restored, 255"
+sound_dir=${MORSEMID_SOUND_DIR-}
 export MORSEMID_SOUND_DIR="$WORK/lost-server"
 "$HERE/sound_server.sh" start
 lost_server=$("$HERE/sound_server.sh" env)
@@ -106,7 +107,7 @@ expect_exit 255 10
 grep -q "^morsemid: Sound server lost while playing" "$WORK/stderr" \
   || fail "a server gone: $(cat "$WORK/stderr")"
 "$HERE/sound_server.sh" stop
-unset MORSEMID_SOUND_DIR
+MORSEMID_SOUND_DIR=$sound_dir
 
 echo "== the usage errors of --play"
 for args in "--print" "--format wav" ; do

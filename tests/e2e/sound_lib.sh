@@ -1,6 +1,7 @@
 # Shared by the tests of --play: the test sound server (tests/e2e/
-# sound_server.sh; without it the test is skipped with 77, except under CI,
-# where it fails), a recorder of its sink's monitor, and the comparison of
+# sound_server.sh, which ctest starts for them in a folder of the build's;
+# a test run by hand without it is skipped with 77, except under CI, where
+# it fails), a recorder of its sink's monitor, and the comparison of
 # the recorded tones with a file's. Source it after lib.sh.
 
 eval "export $("$HERE/sound_server.sh" env)"

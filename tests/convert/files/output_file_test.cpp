@@ -307,18 +307,19 @@ TEST_F(OutputFileTest, LinksThatLeadNowhereAreRefused) {
 }
 
 // An existing file the user may not write is not replaced, although the
-// directory is writable (run as root, every file is writable: see the
-// end-to-end test, which runs this as an ordinary user).
+// directory is writable (for root every file is writable: this runs as an
+// ordinary user).
 TEST_F(OutputFileTest, ReadOnlyFileIsPermissionDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  WriteFile("OK.MID", "old");
-  ASSERT_EQ(chmod("OK.MID", 0444), 0);
-  const ErrorStop stop = StopFrom([] { OutputFile file("OK.MID", "OK.MID"); });
-  EXPECT_EQ(stop.message(), "Permission denied");
-  EXPECT_EQ(stop.where(), "while creating OK.MID");
-  EXPECT_EQ(ReadFile("OK.MID"), "old");
-  EXPECT_EQ(ModeOf("OK.MID"), 0444u);
-  EXPECT_EQ(Names(), std::vector<std::string>{"OK.MID"});
+  AsOrdinaryUser([&] {
+    WriteFile("OK.MID", "old");
+    ASSERT_EQ(chmod("OK.MID", 0444), 0);
+    const ErrorStop stop = StopFrom([] { OutputFile file("OK.MID", "OK.MID"); });
+    EXPECT_EQ(stop.message(), "Permission denied");
+    EXPECT_EQ(stop.where(), "while creating OK.MID");
+    EXPECT_EQ(ReadFile("OK.MID"), "old");
+    EXPECT_EQ(ModeOf("OK.MID"), 0444u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"OK.MID"});
+  });
 }
 
 // Root may replace any file; the new one keeps the old one's owner, group
@@ -372,12 +373,13 @@ TEST_F(OutputFileTest, NameThatCannotBeCreated) {
 }
 
 TEST_F(OutputFileTest, ReadOnlyDirectory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
-  std::filesystem::create_directory(dir() / "locked");
-  ASSERT_EQ(chmod("locked", 0555), 0);
-  const ErrorStop stop = StopFrom([] { OutputFile file("locked/OUT.MID", "OUT.MID"); });
-  EXPECT_EQ(stop.message(), "Permission denied");
-  EXPECT_EQ(stop.where(), "while creating OUT.MID");
+  AsOrdinaryUser([&] {
+    std::filesystem::create_directory(dir() / "locked");
+    ASSERT_EQ(chmod("locked", 0555), 0);
+    const ErrorStop stop = StopFrom([] { OutputFile file("locked/OUT.MID", "OUT.MID"); });
+    EXPECT_EQ(stop.message(), "Permission denied");
+    EXPECT_EQ(stop.where(), "while creating OUT.MID");
+  });
 }
 
 }  // namespace
