@@ -6,12 +6,7 @@
 
 eval "export $("$HERE/sound_server.sh" env)"
 if ! pactl info >/dev/null 2>&1; then
-  if [ "${CI:-}" = true ]; then
-    echo "FAIL: no test sound server (tests/e2e/sound_server.sh start)" >&2
-    exit 1
-  fi
-  echo "SKIP: no test sound server; start one with tests/e2e/sound_server.sh start" >&2
-  exit 77
+  cannot_run_here "no test sound server; start one with tests/e2e/sound_server.sh start"
 fi
 for tool in parec python3 multimon-ng; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing" >&2; exit 1; }

@@ -16,6 +16,7 @@
 
 #include "core/error_stop.h"
 #include "core/last_resort.h"
+#include "support/cannot_run.h"
 #include "support/temp_dir.h"
 #include "support/stop_from.h"
 
@@ -84,7 +85,7 @@ TEST_F(OutputFileTest, TheNamedFallbackWritesUnderAHiddenNameUntilCommit) {
 // Where the file system offers it, the bytes have no name at all until
 // Commit links them in and renames them onto the final name.
 TEST_F(OutputFileTest, AnUnnamedFileShowsNoNameUntilCommit) {
-  if (!UnnamedFilesOffered()) GTEST_SKIP() << "no O_TMPFILE on this file system";
+  if (!UnnamedFilesOffered()) MORSEMID_CANNOT_RUN_HERE("no O_TMPFILE on this file system");
   WriteFile("OUT.MID", "earlier");
   OutputFile file("OUT.MID", "OUT.MID");
   file.Append(std::string(OutputFile::kChunkSize, 'x'));
@@ -123,7 +124,7 @@ TEST_F(OutputFileTest, TerminationLeavesNoTemporaryFile) {
 // writing: a file with no name goes with the program. The named fallback
 // is what a kill leaves behind, which is why it is only the fallback.
 TEST_F(OutputFileTest, AKillWhileWritingLeavesNothingBehindAnUnnamedFile) {
-  if (!UnnamedFilesOffered()) GTEST_SKIP() << "no O_TMPFILE on this file system";
+  if (!UnnamedFilesOffered()) MORSEMID_CANNOT_RUN_HERE("no O_TMPFILE on this file system");
   const std::pair<TemporaryFile, std::size_t> cases[] = {
       {TemporaryFile::kUnnamedWhereOffered, 1},
       {TemporaryFile::kNamed, 2},
