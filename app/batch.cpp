@@ -121,6 +121,7 @@ int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, st
   std::string line = result.input_path + " -> " + result.output_path + ": ";
   if (result.audio) {
     line += AudioSummaryText(*request.format, request.speed(), *result.audio);
+    if (!request.settings.comment.empty()) line += ", " + request.settings.comment;
   } else {
     line += SpeedSummary(request.speed()) + ", " + std::to_string(result.length) + " bytes";
   }

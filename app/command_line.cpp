@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/band_options.h"
 #include "app/copy/copy_history.h"
 #include "app/option_help.h"
 #include "convert/lessons/code_groups.h"
@@ -21,6 +22,8 @@
 #include "convert/outputs/play/play_output.h"
 #include "convert/outputs/print/print_output.h"
 #include "convert/timing/speed_table.h"
+#include "core/ascii_case.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -261,9 +264,33 @@ constexpr std::array kOptions = {
                 return "the espeak-ng voice of --speak (default " + std::string(kDefaultVoice) +
                        ")";
               }},
+    OptionRow{"--snr", "", "DB",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--snr", value); },
+              [] { return BandConditionUsage("--snr"); }},
+    OptionRow{"--noise", "", "COLOUR",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--noise", value); },
+              [] { return BandConditionUsage("--noise"); }},
+    OptionRow{"--bandwidth", "", "HZ",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--bandwidth", value); },
+              [] { return BandConditionUsage("--bandwidth"); }},
+    OptionRow{"--qsb", "", "RATE",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--qsb", value); },
+              [] { return BandConditionUsage("--qsb"); }},
+    OptionRow{"--flutter", "", "RATE",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--flutter", value); },
+              [] { return BandConditionUsage("--flutter"); }},
+    OptionRow{"--qrm", "", "N",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--qrm", value); },
+              [] { return BandConditionUsage("--qrm"); }},
+    OptionRow{"--qrn", "", "RATE",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--qrn", value); },
+              [] { return BandConditionUsage("--qrn"); }},
+    OptionRow{"--chirp", "", "HZ",
+              [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--chirp", value); },
+              [] { return BandConditionUsage("--chirp"); }},
     OptionRow{"--koch", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.koch = value; },
-              [] { return "key Koch lesson N (" + std::to_string(kFirstKochLesson) + " to " + std::to_string(LastKochLesson()) + ") instead of a text"; }},
+              [] { return "key Koch lesson N (" + RangeText(kFirstKochLesson, LastKochLesson()) + ") instead of a text"; }},
     OptionRow{"--groups", "", "",
               [](CommandLine& line, const std::string&) { line.lesson.groups = true; },
               [] { return std::string("key random code groups"); }},
@@ -393,8 +420,7 @@ std::string CommandLineName(const std::vector<std::string>& names) {
   // Only the file's own name: the folders before it are used as typed.
   const std::size_t slash = name.find_last_of('/');
   for (std::size_t i = slash == std::string::npos ? 0 : slash + 1; i < name.size(); ++i) {
-    char& c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    name[i] = AsciiUpper(name[i]);
   }
   return name;
 }

@@ -8,6 +8,7 @@
 
 #include "app/caption_options.h"
 #include "app/lesson_options.h"
+#include "convert/band/band_conditions.h"
 #include "convert/convert_file.h"
 #include "convert/text/text_source.h"
 
@@ -52,6 +53,9 @@ struct CommandLine {
   LessonOptions lesson;
   /// Captions beside an audio file: --captions, --captions-delay.
   CaptionOptions captions;
+  /// The band's conditions the sound passes through: --snr, --noise,
+  /// --bandwidth, --qsb, --flutter, --qrm, --qrn, --chirp.
+  BandConditions band;
   /// Each word said aloud after it is keyed: --speak, --voice NAME.
   bool speak = false;
   std::optional<std::string> voice;

@@ -14,6 +14,7 @@
 #include "convert/lessons/seeded_random.h"
 #include "convert/outputs/captions/caption_format.h"
 #include "core/error_stop.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -25,13 +26,6 @@ std::optional<Number> Parsed(const std::string& text) {
   const auto [stop, error] = std::from_chars(text.data(), end, number);
   if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
   return number;
-}
-
-std::string Figure(double value) {
-  std::string text = std::to_string(value);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  return text;
 }
 
 LessonKind KindOf(const LessonOptions& options) {
@@ -47,7 +41,7 @@ OptionProblem Problem(std::string option, std::string message) {
 
 bool DrawsSigns(const LessonOptions& options) { return options.koch || options.groups; }
 
-std::optional<OptionProblem> KindProblem(const LessonOptions& options) {
+std::optional<OptionProblem> KindProblem(const LessonOptions& options, bool band) {
   const int kinds = (options.koch ? 1 : 0) + (options.groups ? 1 : 0) + (options.calls ? 1 : 0) +
                     (options.words || options.word_list ? 1 : 0);
   if (kinds > 1) return Problem("--koch", "give one kind of lesson: --koch, --groups, --calls or --words");
@@ -57,7 +51,7 @@ std::optional<OptionProblem> KindProblem(const LessonOptions& options) {
                           : options.count      ? "--count"
                           : options.minutes    ? "--minutes"
                           : options.weight     ? "--weight"
-                          : options.seed       ? "--seed"
+                          : options.seed && !band ? "--seed"
                           : options.key        ? "--key"
                                                : nullptr;
     if (shaping == nullptr) return std::nullopt;
@@ -74,8 +68,8 @@ std::optional<OptionProblem> KindProblem(const LessonOptions& options) {
 std::optional<OptionProblem> KochProblem(const std::string& value) {
   const auto lesson = Parsed<int>(value);
   if (lesson && *lesson >= kFirstKochLesson && *lesson <= LastKochLesson()) return std::nullopt;
-  return Problem("--koch", "--koch " + value + ": the Koch lesson must be from " + std::to_string(kFirstKochLesson) +
-         " to " + std::to_string(LastKochLesson()));
+  return Problem("--koch", "--koch " + value + ": the Koch lesson must be from " +
+                              RangeText(kFirstKochLesson, LastKochLesson()));
 }
 
 // "N" or "MIN-MAX", within 1 to kLongestGroup.
@@ -144,12 +138,17 @@ std::optional<OptionProblem> SignsProblem(const CommandLine& line) {
   return std::nullopt;
 }
 
-std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
-  const LessonOptions& options = line.lesson;
+std::optional<OptionProblem> SeedProblem(const LessonOptions& options) {
   if (options.seed && !Parsed<std::uint64_t>(*options.seed)) {
     return Problem("--seed", "--seed " + *options.seed + ": the seed must be a whole number from 0 to " +
            std::to_string(UINT64_MAX));
   }
+  return std::nullopt;
+}
+
+std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
+  const LessonOptions& options = line.lesson;
+  if (auto problem = SeedProblem(options)) return problem;
   if (options.key && options.key->empty()) return Problem("--key", "--key needs the name of the file to write");
   if (line.text || line.reads_standard_input()) {
     return Problem(line.text ? "--text" : "-",
@@ -174,8 +173,11 @@ std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
 
 std::optional<OptionProblem> LessonOptionsProblem(const CommandLine& line) {
   const LessonOptions& options = line.lesson;
-  if (auto problem = KindProblem(options)) return problem;
-  if (!options.asked()) return std::nullopt;
+  if (auto problem = KindProblem(options, line.band.any())) return problem;
+  if (!options.asked()) {
+    // --seed draws the band's conditions too.
+    return SeedProblem(options);
+  }
   if (options.koch) {
     if (auto problem = KochProblem(*options.koch)) return problem;
   }
@@ -184,10 +186,10 @@ std::optional<OptionProblem> LessonOptionsProblem(const CommandLine& line) {
   return OutputProblem(line);
 }
 
-std::string MinutesFigure(double minutes) { return Figure(minutes); }
+std::string MinutesFigure(double minutes) { return NumberText(minutes); }
 
 std::string LessonMinutesRangeText() {
-  return Figure(kShortestLessonMinutes) + " to " + Figure(kLongestLessonMinutes);
+  return RangeText(NumberText(kShortestLessonMinutes), NumberText(kLongestLessonMinutes));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "convert/outputs/output_table.h"
 #include "convert/text/text_preparation.h"
 #include "convert/text/text_stream.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -80,9 +81,7 @@ std::string Wrapped(const std::string& text, std::size_t indent, std::size_t wid
 
 }  // namespace
 
-std::string SpeedRangeText(const SpeedRange& range) {
-  return std::to_string(range.lowest) + " to " + std::to_string(range.highest);
-}
+std::string SpeedRangeText(const SpeedRange& range) { return RangeText(range.lowest, range.highest); }
 
 std::string FormatHelp() {
   std::string text = "the file to write, one of:";

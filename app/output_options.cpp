@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/band_options.h"
 #include "app/caption_options.h"
 #include "app/progress_line.h"
 #include "convert/files/file_names.h"
@@ -79,6 +80,7 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
   ApplySpacingOptions(command_line, request);
   request.reading = command_line.reading;
   ApplyCaptionOptions(command_line, request);
+  ApplyBandOptions(command_line, request);
   if (command_line.speak) {
     SpeechRequest speech;
     if (command_line.voice) speech.voice = *command_line.voice;

@@ -1,9 +1,11 @@
+#include "app/band_options.h"
 #include "app/request_check.h"
 
 #include <unistd.h>
 
 #include <string>
 
+#include "app/option_help.h"
 #include "app/output_options.h"
 #include "convert/timing/extra_word_space.h"
 #include "convert/outputs/output_settings.h"
@@ -18,21 +20,17 @@ OptionProblem Problem(std::string option, std::string message) {
   return {std::move(option), std::move(message)};
 }
 
-std::string RangeText(const SpeedRange& range) {
-  return std::to_string(range.lowest) + " to " + std::to_string(range.highest);
-}
-
 std::optional<OptionProblem> SpeedProblem(const CommandLine& line) {
   if (line.wpm && line.cpm) {
     return Problem("--wpm", "give the speed once, with --wpm or with --cpm");
   }
   if (line.wpm && !kCommandLineWpmRange.Contains(*line.wpm)) {
     return Problem("--wpm", "--wpm " + line.Typed("--wpm") + ": the speed must be from " +
-                                RangeText(kCommandLineWpmRange) + " words per minute");
+                                SpeedRangeText(kCommandLineWpmRange) + " words per minute");
   }
   if (line.cpm && !kCommandLineCpmRange.Contains(*line.cpm)) {
     return Problem("--cpm", "--cpm " + line.Typed("--cpm") + ": the speed must be from " +
-                                RangeText(kCommandLineCpmRange) + " characters per minute");
+                                SpeedRangeText(kCommandLineCpmRange) + " characters per minute");
   }
   return std::nullopt;
 }
@@ -50,7 +48,7 @@ std::optional<OptionProblem> SpacingProblem(const CommandLine& line) {
     const std::string option = "--farnsworth " + line.Typed("--farnsworth");
     if (!kCommandLineWpmRange.Contains(overall)) {
       return Problem("--farnsworth", option + ": the overall speed must be from " +
-                                         RangeText(kCommandLineWpmRange) + " words per minute");
+                                         SpeedRangeText(kCommandLineWpmRange) + " words per minute");
     }
     if (const auto wpm = GivenWpm(line); wpm && overall > *wpm) {
       return Problem("--farnsworth",
@@ -256,6 +254,7 @@ std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
   if (auto problem = DestinationProblem(line)) return problem;
   if (auto problem = CopyProblem(line)) return problem;
   if (auto problem = CaptionOptionsProblem(line)) return problem;
+  if (auto problem = BandOptionsProblem(line)) return problem;
   if (auto problem = LessonOptionsProblem(line)) return problem;
   if (auto problem = SpeakProblem(line)) return problem;
   if (auto problem = TextProblem(line)) return problem;

@@ -75,44 +75,45 @@ struct CursesLibrary {
   cchar_t** line_characters = nullptr;
 };
 
-template <typename Pointer>
-bool Find(void* handle, const char* symbol, Pointer& into, std::string& error) {
-  return Resolve(handle, kCursesLibraryName, symbol, into, error);
-}
-
-using LoadedCurses = LoadedLibrary<CursesLibrary>;
-
-LoadedCurses LoadCurses() {
-  LoadedCurses result;
-  // Kept loaded to the end of the program: the terminal is restored with
-  // it until then. A loader short of memory is "Out of memory".
-  void* handle = OpenSharedLibrary(kCursesLibraryName, result.error);
-  if (handle == nullptr) return result;
-  CursesLibrary& l = result.library;
-  std::string& e = result.error;
-  result.loaded =
-      Find(handle, "newterm", l.newterm, e) && Find(handle, "delscreen", l.delscreen, e) &&
-      Find(handle, "endwin", l.endwin, e) && Find(handle, "curs_set", l.curs_set, e) &&
-      Find(handle, "raw", l.raw, e) && Find(handle, "noecho", l.noecho, e) &&
-      Find(handle, "nonl", l.nonl, e) && Find(handle, "has_colors", l.has_colors, e) &&
-      Find(handle, "start_color", l.start_color, e) && Find(handle, "init_pair", l.init_pair, e) &&
-      Find(handle, "beep", l.beep, e) && Find(handle, "werase", l.werase, e) &&
-      Find(handle, "wmove", l.wmove, e) && Find(handle, "wadd_wch", l.wadd_wch, e) &&
-      Find(handle, "waddnstr", l.waddnstr, e) && Find(handle, "wrefresh", l.wrefresh, e) &&
-      Find(handle, "leaveok", l.leaveok, e) && Find(handle, "clearok", l.clearok, e) &&
-      Find(handle, "resizeterm", l.resizeterm, e) && Find(handle, "getcchar", l.getcchar, e) &&
-      Find(handle, "setcchar", l.setcchar, e) && Find(handle, "tigetstr", l.tigetstr, e) &&
-      Find(handle, "stdscr", l.stdscr, e) && Find(handle, "curscr", l.curscr, e) &&
-      Find(handle, "COLS", l.columns, e) && Find(handle, "LINES", l.lines, e) &&
-      Find(handle, "COLORS", l.colours, e) && Find(handle, "COLOR_PAIRS", l.colour_pairs, e) &&
-      Find(handle, "_nc_wacs", l.line_characters, e);
-  return result;
-}
+constexpr LibrarySymbol<CursesLibrary> kCursesSymbols[] = {
+    Symbol<&CursesLibrary::newterm>("newterm"),
+    Symbol<&CursesLibrary::delscreen>("delscreen"),
+    Symbol<&CursesLibrary::endwin>("endwin"),
+    Symbol<&CursesLibrary::curs_set>("curs_set"),
+    Symbol<&CursesLibrary::raw>("raw"),
+    Symbol<&CursesLibrary::noecho>("noecho"),
+    Symbol<&CursesLibrary::nonl>("nonl"),
+    Symbol<&CursesLibrary::has_colors>("has_colors"),
+    Symbol<&CursesLibrary::start_color>("start_color"),
+    Symbol<&CursesLibrary::init_pair>("init_pair"),
+    Symbol<&CursesLibrary::beep>("beep"),
+    Symbol<&CursesLibrary::werase>("werase"),
+    Symbol<&CursesLibrary::wmove>("wmove"),
+    Symbol<&CursesLibrary::wadd_wch>("wadd_wch"),
+    Symbol<&CursesLibrary::waddnstr>("waddnstr"),
+    Symbol<&CursesLibrary::wrefresh>("wrefresh"),
+    Symbol<&CursesLibrary::leaveok>("leaveok"),
+    Symbol<&CursesLibrary::clearok>("clearok"),
+    Symbol<&CursesLibrary::resizeterm>("resizeterm"),
+    Symbol<&CursesLibrary::getcchar>("getcchar"),
+    Symbol<&CursesLibrary::setcchar>("setcchar"),
+    Symbol<&CursesLibrary::tigetstr>("tigetstr"),
+    Symbol<&CursesLibrary::stdscr>("stdscr"),
+    Symbol<&CursesLibrary::curscr>("curscr"),
+    Symbol<&CursesLibrary::columns>("COLS"),
+    Symbol<&CursesLibrary::lines>("LINES"),
+    Symbol<&CursesLibrary::colours>("COLORS"),
+    Symbol<&CursesLibrary::colour_pairs>("COLOR_PAIRS"),
+    Symbol<&CursesLibrary::line_characters>("_nc_wacs"),
+};
 
 // Loaded the first time the screens start; where it cannot be, the program
 // says so and ends as when there is no terminal.
 const CursesLibrary& Ncurses() {
-  static const LoadedCurses loaded = LoadCurses();
+  // Kept loaded to the end of the program: the terminal is restored with
+  // it until then. A loader short of memory is "Out of memory".
+  static const LoadedLibrary<CursesLibrary> loaded =
+      LoadLibrary<CursesLibrary>(kCursesLibraryName, kCursesSymbols);
   if (!loaded.loaded) {
     const std::string shown = Printable(loaded.error, LocaleIsUtf8());
     std::fprintf(stderr, "morsemid: the screens need the ncurses library: %s\n", shown.c_str());

@@ -9,18 +9,10 @@
 #include <span>
 #include <vector>
 
+#include "core/ascii_case.h"
+
 namespace morsemid {
 namespace {
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
 
 // The entry of a folder that one name stands for, found as the folder's
 // entries go by: `typed` spelt exactly, then `name` spelt exactly, then the
@@ -35,7 +27,7 @@ struct EntryMatch {
   void Consider(const std::string& candidate) {
     if (candidate == typed) typed_seen = true;
     if (candidate == name) exact = candidate;
-    if (SameIgnoringCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+    if (SameIgnoringAsciiCase(candidate, name) && (!best || candidate < *best)) best = candidate;
   }
   // Nothing when the folder holds no such entry (or cannot be listed).
   std::optional<std::string> Entry() const {
@@ -84,7 +76,7 @@ std::vector<std::string> ResolveNames(std::span<const NameToResolve> names) {
     // The typed spelling counts only where it is the same name.
     const std::string typed = BaseName(names[i].as_typed);
     pending[i].match.name = name;
-    pending[i].match.typed = SameIgnoringCase(typed, name) ? typed : name;
+    pending[i].match.typed = SameIgnoringAsciiCase(typed, name) ? typed : name;
   }
   // Names in the same folder share one listing of it.
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -1,5 +1,8 @@
 #include "convert/outputs/output_handler.h"
 
+#include "core/ascii_case.h"
+#include "core/message_text.h"
+
 namespace morsemid {
 namespace {
 
@@ -81,11 +84,7 @@ const SettingRow* OutputHandler::Takes(Setting setting) const {
 
 std::string OutputHandler::Extension() const {
   if (extensions.empty()) return "";
-  std::string extension(extensions.front().substr(1));
-  for (char& c : extension) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return extension;
+  return AsciiUppercase(extensions.front().substr(1));
 }
 
 std::string OutputHandler::ShownAs() const {
@@ -94,21 +93,9 @@ std::string OutputHandler::ShownAs() const {
 
 std::string_view OptionOf(Setting setting) { return WordsOf(setting).option; }
 
-std::string NumberText(double value) {
-  std::string text = std::to_string(value);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
-}
-
 std::string ValuesText(const SettingRow& row) {
-  if (row.only.empty()) return NumberText(row.range.lowest) + " to " + NumberText(row.range.highest);
-  std::string text;
-  for (std::size_t i = 0; i < row.only.size(); ++i) {
-    if (i > 0) text += i + 1 == row.only.size() ? " or " : ", ";
-    text += std::to_string(row.only[i]);
-  }
-  return text;
+  if (row.only.empty()) return RangeText(NumberText(row.range.lowest), NumberText(row.range.highest));
+  return JoinedWithOr(row.only);
 }
 
 std::optional<OptionProblem> CheckSettings(const OutputHandler& handler,

@@ -128,9 +128,6 @@ struct OutputHandler {
 /// "--bitrate".
 std::string_view OptionOf(Setting setting);
 
-/// A number as the messages and --help write it: "740", "612.5".
-std::string NumberText(double value);
-
 /// The values a row takes, for a message or --help: "8000 to 48000", or
 /// the list "8000, 12000, 16000, 24000 or 48000".
 std::string ValuesText(const SettingRow& row);

@@ -3,6 +3,8 @@
 #include <span>
 #include <string>
 
+#include "convert/band/band_conditions.h"
+
 namespace morsemid {
 
 /// A setting's limits, both ends included, and the value it has when it
@@ -59,6 +61,11 @@ struct OutputSettings {
   int bitrate_kbps = kDefaultBitrateKbps;
   /// The title tag of an audio file: the input's name and the speed.
   std::string title;
+  /// The comment tag of an audio file: the band's conditions, if any.
+  std::string comment;
+  /// The band the sound passes through on its way to the sinks: noise,
+  /// fading, other stations (none asked for: the clean tone).
+  BandConditions band;
   /// The speed as a MIDI file's header names it (its text event).
   std::string speed_label;
   /// How many threads may encode a long file at once (--jobs): 0 for one

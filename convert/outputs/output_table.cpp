@@ -11,6 +11,8 @@
 #include "convert/outputs/print/print_output.h"
 #include "convert/outputs/audio/vorbis_output.h"
 #include "convert/outputs/audio/wav_output.h"
+#include "core/ascii_case.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -22,16 +24,6 @@ std::vector<const OutputHandler*>& Table() {
   return table;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 // The extension of the file's own name with its point (".mp3"), or empty.
 std::string_view ExtensionOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
@@ -40,22 +32,13 @@ std::string_view ExtensionOf(std::string_view path) {
   return point == std::string_view::npos ? std::string_view() : base.substr(point);
 }
 
-std::string JoinedWithOr(const std::vector<std::string_view>& names) {
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
-    text += names[i];
-  }
-  return text;
-}
-
 }  // namespace
 
 std::span<const OutputHandler* const> OutputHandlers() { return Table(); }
 
 const OutputHandler* HandlerNamed(std::string_view name) {
   for (const OutputHandler* handler : Table()) {
-    if (handler->writes_file() && SameIgnoringCase(handler->name, name)) return handler;
+    if (handler->writes_file() && SameIgnoringAsciiCase(handler->name, name)) return handler;
   }
   return nullptr;
 }
@@ -64,7 +47,7 @@ bool HasExtensionOf(const OutputHandler& handler, std::string_view path) {
   const std::string_view extension = ExtensionOf(path);
   if (extension.size() < 2) return false;
   return std::any_of(handler.extensions.begin(), handler.extensions.end(),
-                     [&](std::string_view own) { return SameIgnoringCase(own, extension); });
+                     [&](std::string_view own) { return SameIgnoringAsciiCase(own, extension); });
 }
 
 const OutputHandler* HandlerForExtension(std::string_view path) {
@@ -85,7 +68,7 @@ std::string FormatNames() {
 }
 
 std::string ExtensionsText(const OutputHandler& handler) {
-  return JoinedWithOr({handler.extensions.begin(), handler.extensions.end()});
+  return JoinedWithOr(handler.extensions);
 }
 
 std::string ExtensionsText() {

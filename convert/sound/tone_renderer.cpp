@@ -91,6 +91,16 @@ void ToneRenderer::LaySilence(std::int64_t length) {
 
 void ToneRenderer::EmitBlock() {
   if (block_.empty()) return;
+  if (stage_ != nullptr) {
+    floats_.resize(block_.size());
+    for (std::size_t i = 0; i < block_.size(); ++i) floats_[i] = block_[i] / 32768.0f;
+    stage_->Process(floats_, emitted_);
+    for (std::size_t i = 0; i < block_.size(); ++i) {
+      block_[i] = static_cast<std::int16_t>(
+          std::lround(std::clamp(floats_[i] * 32768.0f, -32768.0f, 32767.0f)));
+    }
+  }
+  emitted_ += static_cast<std::int64_t>(block_.size());
   emit_(block_);
   block_.clear();
 }

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "convert/timing/sample_clock.h"
 #include "convert/timing/timeline.h"
 #include "convert/timing/timing.h"
+#include "convert/sound/sample_stage.h"
 #include "convert/sound/tone_shape.h"
 
 namespace morsemid {
@@ -39,6 +41,10 @@ class ToneRenderer {
   /// file, a few milliseconds for the sound server.
   ToneRenderer(const Timing& timing, double tone_hz, int sample_rate, double rise_ms, Emit emit,
                std::size_t block_samples = kBlockSamples);
+
+  /// Passes every block through `stage` (the band's conditions) before
+  /// it is emitted, its first sample counted from the recording's start.
+  void PassThrough(std::unique_ptr<SampleStage> stage) { stage_ = std::move(stage); }
 
   /// Renders `stretches`; a gap is laid once the next tone (or the end)
   /// shows how much of it the edges leave silent.
@@ -73,6 +79,9 @@ class ToneRenderer {
   std::size_t block_samples_;
   std::int64_t laid_ = 0;  // samples rendered into blocks so far
   std::vector<std::int16_t> block_;
+  std::unique_ptr<SampleStage> stage_;
+  std::vector<float> floats_;
+  std::int64_t emitted_ = 0;  // samples emitted so far
 };
 
 }  // namespace morsemid

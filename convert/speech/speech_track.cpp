@@ -6,22 +6,11 @@ namespace morsemid {
 
 SpeechTrack::SpeechTrack(TimelineWriter& next, ConversionListener& listener, const Timing& timing,
                          SpokenWords& words)
-    : next_(next), listener_(listener), timing_(timing), words_(words) {}
+    : WordTrack(next, listener), timing_(timing), words_(words) {}
 
 void SpeechTrack::Write(std::span<const Stretch> stretches) {
   if (!stretches.empty()) last_ = stretches.back();
   next_.Write(stretches);
-}
-
-// The keyer echoes a blank once the word's gap is written: the word is
-// said after it.
-void SpeechTrack::Keyed(std::string_view sign) {
-  listener_.Keyed(sign);
-  if (sign == " ") {
-    Say();
-  } else {
-    word_.emplace_back(sign);
-  }
 }
 
 void SpeechTrack::Say() {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/ascii_case.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
 #include "convert/speech/speech_libraries.h"
@@ -51,14 +52,6 @@ bool IsLetter(std::string_view sign) {
   if (sign.empty() || sign[0] == '<') return false;
   const auto first = static_cast<unsigned char>(sign[0]);
   return (first >= 'A' && first <= 'Z') || first >= 0x80;
-}
-
-std::string Lower(std::string_view sign) {
-  std::string lower(sign);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
 }
 
 // A prosign is said as its letters: "<AR>" as "A R".
@@ -147,7 +140,7 @@ std::vector<std::int16_t> SaidAfresh(const std::string& voice, const std::string
 std::string SpokenText(std::span<const std::string> signs, bool whole_words) {
   std::string text;
   if (whole_words && !signs.empty() && std::all_of(signs.begin(), signs.end(), IsLetter)) {
-    for (const std::string& sign : signs) text += Lower(sign);
+    for (const std::string& sign : signs) text += AsciiLowercase(sign);
     return text;
   }
   for (const std::string& sign : signs) AddSpelt(sign, text);

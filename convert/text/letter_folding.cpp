@@ -4,6 +4,8 @@
 #include <iterator>
 #include <span>
 
+#include "core/ascii_case.h"
+
 namespace morsemid {
 namespace {
 
@@ -251,7 +253,7 @@ char32_t ComposedLetter(char32_t capital, char32_t accent) {
 }
 
 char32_t CapitalOf(char32_t character) {
-  if (character >= U'a' && character <= U'z') return character - U'a' + U'A';
+  if (character < 0x80) return AsciiUpper(character);
   if (character < 0xC0) return character;
   const char32_t capital = Lookup(kCapitals, character);
   return capital != 0 ? capital : character;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/ascii_case.h"
 #include "core/code_page.h"
 
 namespace morsemid {
@@ -57,14 +58,6 @@ Decoded DecodeOne(std::string_view bytes, std::size_t pos, char32_t& code_point,
   return Decoded::kCharacter;
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 }  // namespace
 
 std::optional<TextEncoding> TextEncodingNamed(std::string_view name) {
@@ -83,7 +76,7 @@ std::optional<TextEncoding> TextEncodingNamed(std::string_view name) {
       {"iso-8859-1", TextEncoding::kLatin1},
       {"iso8859-1", TextEncoding::kLatin1},
   };
-  const std::string lower = Lower(name);
+  const std::string lower = AsciiLowercase(name);
   for (const Name& known : kNames) {
     if (known.name == lower) return known.encoding;
   }

@@ -12,6 +12,7 @@
 #include "convert/files/file_names.h"
 #include "convert/text/text_preparer.h"
 #include "convert/text/text_stream.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -38,8 +39,8 @@ void CheckTextSize(std::size_t size, const std::string& name) {
     const std::string hint = size > kMaxTextBytes ? "; --long reads up to " +
                                                         std::to_string(kMaxLongTextBytes >> 30) + " GiB"
                                                   : "";
-    throw IllegalFunctionCall(ReadingWhere(name) + " (a text holds " + std::to_string(kMinTextBytes) +
-                              " to " + std::to_string(kMaxTextBytes) + " bytes" + hint + ")");
+    throw IllegalFunctionCall(ReadingWhere(name) + " (a text holds " + RangeText(kMinTextBytes, kMaxTextBytes) +
+                              " bytes" + hint + ")");
   }
 }
 

@@ -1,7 +1,8 @@
 #include "convert/text/text_preparer.h"
 
-#include "core/code_page.h"
 #include "convert/text/letter_folding.h"
+#include "core/ascii_case.h"
+#include "core/code_page.h"
 
 namespace morsemid {
 namespace {
@@ -36,7 +37,7 @@ TextPreparer::TextPreparer(const PreparationRules& rules, LeftOutReport& report)
   for (char32_t character = 0; character < 0x80; ++character) {
     ascii_[character] = kAsciiSlowly;
     if (rules.alphabet == Alphabet::kExtended && character == U'<') continue;
-    const char32_t capital = (character >= U'a' && character <= U'z') ? character - U'a' + U'A' : character;
+    const char32_t capital = AsciiUpper(character);
     if (rules.alphabet == Alphabet::kStandard ? IsStandardBlank(character) : IsExtendedBlank(character)) {
       ascii_[character] = ' ';
     } else if (!ElementsIn(rules.alphabet, capital).empty()) {
@@ -188,8 +189,8 @@ void TextPreparer::Ordinary(char32_t character, std::string& prepared) {
   if (rules_.alphabet == Alphabet::kStandard) {
     if (IsStandardBlank(character)) {
       Blank(prepared);
-    } else if (character >= U'a' && character <= U'z') {
-      Sign(character - U'a' + U'A', prepared);
+    } else if (AsciiUpper(character) != character) {
+      Sign(AsciiUpper(character), prepared);
     } else if (!ElementsIn(Alphabet::kStandard, character).empty()) {
       Sign(character, prepared);
     } else {

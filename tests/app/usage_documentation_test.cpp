@@ -15,6 +15,7 @@
 #include "convert/timing/extra_word_space.h"
 #include "convert/outputs/output_table.h"
 #include "convert/timing/speed_table.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {

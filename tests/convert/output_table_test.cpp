@@ -6,6 +6,7 @@
 
 #include "convert/outputs/midi/midi_output.h"
 #include "convert/outputs/print/print_output.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "convert/band/band_chain.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
 
@@ -73,9 +74,10 @@ std::string WavHeader(std::int64_t samples, int sample_rate, std::uint64_t tail_
   return bytes;
 }
 
-std::string WavTags(std::string_view title) {
+std::string WavTags(std::string_view title, std::string_view comment) {
   std::string list = "INFO";
   if (!title.empty()) PutInfoString(list, "INAM", title);
+  if (!comment.empty()) PutInfoString(list, "ICMT", comment);
   PutInfoString(list, "ISFT", "morsemid");
   std::string bytes;
   PutChunkHeader(bytes, "LIST", list.size());
@@ -87,9 +89,10 @@ WavWriter::WavWriter(ByteSink& sink, const Timing& timing, const AudioSettings& 
     : sink_(sink),
       sample_rate_(settings.sample_rate),
       total_samples_(total_samples),
-      tags_(WavTags(settings.title)),
+      tags_(WavTags(settings.title, settings.comment)),
       renderer_(timing, settings.tone_hz, settings.sample_rate, settings.rise_ms,
                 [this](std::span<const std::int16_t> block) { WriteBlock(block); }) {
+  renderer_.PassThrough(BandFor(settings.band, settings.tone_hz, settings.sample_rate));
   const std::string header = WavHeader(total_samples, sample_rate_, tags_.size());
   sink_.Append(header);
   bytes_ = header.size();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "convert/files/file_names.h"
+#include "core/ascii_case.h"
 
 namespace morsemid {
 namespace {
@@ -69,15 +70,12 @@ std::string_view CaptionExtension(CaptionFormat format) {
 }
 
 std::string CaptionPathFor(const std::string& output, CaptionFormat format) {
-  std::string extension(CaptionExtension(format));
+  const std::string_view extension = CaptionExtension(format);
   const std::string base = BaseName(output);
   const std::size_t point = base.find_last_of('.');
   const bool capitals = point != std::string::npos && point > 0 &&
                         base.find_first_of("abcdefghijklmnopqrstuvwxyz", point) == std::string::npos;
-  if (capitals) {
-    for (char& c : extension) c = static_cast<char>(c - 'a' + 'A');
-  }
-  return WithExtension(output, extension);
+  return WithExtension(output, capitals ? AsciiUppercase(extension) : std::string(extension));
 }
 
 std::string CaptionHeader(CaptionFormat format) {

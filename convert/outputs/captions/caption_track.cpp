@@ -6,8 +6,7 @@ namespace morsemid {
 
 CaptionTrack::CaptionTrack(TimelineWriter& next, ConversionListener& listener, const Timing& timing,
                            CaptionFormat format, double delay_seconds, ByteSink& file)
-    : next_(next),
-      listener_(listener),
+    : WordTrack(next, listener),
       timing_(timing),
       format_(format),
       delay_(delay_seconds),
@@ -39,20 +38,14 @@ void CaptionTrack::Speak(std::span<const std::int16_t> samples, int sample_rate)
   next_.Speak(samples, sample_rate);
 }
 
-// The keyer echoes a sign once its stretches are written: they were its
-// marks.
-void CaptionTrack::Keyed(std::string_view sign) {
-  if (sign == " ") {
-    WordDone();
-  } else {
-    if (!word_) word_ = Caption{Seconds(written_start_), 0, ""};
-    word_->end = Seconds(written_end_);
-    word_->text += sign;
-  }
-  listener_.Keyed(sign);
+// The stretches written last were the sign's marks.
+void CaptionTrack::SignKeyed(std::string_view sign) {
+  if (!word_) word_ = Caption{Seconds(written_start_), 0, ""};
+  word_->end = Seconds(written_end_);
+  word_->text += sign;
 }
 
-void CaptionTrack::WordDone() {
+void CaptionTrack::WordEnded() {
   if (!word_) return;
   Caption word = std::move(*word_);
   word_.reset();
@@ -68,7 +61,7 @@ void CaptionTrack::WordDone() {
 }
 
 void CaptionTrack::Finish() {
-  WordDone();
+  WordEnded();
   if (waiting_) Put(*waiting_);
   waiting_.reset();
 }

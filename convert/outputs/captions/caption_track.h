@@ -7,23 +7,20 @@
 #include <string_view>
 
 #include "convert/files/byte_sink.h"
-#include "convert/conversion_listener.h"
 #include "convert/outputs/captions/caption_format.h"
-#include "convert/timing/timeline.h"
 #include "convert/timing/timing.h"
+#include "convert/word_track.h"
 
 namespace morsemid {
 
-/// The captions of a conversion, made as it is keyed. It stands between
-/// the keyer and the output's writer (every stretch is passed on) and
-/// between the conversion and its listener (every call is passed on):
-/// from the stretches and the Timing it knows the ideal instant each mark
-/// starts and ends, from the echo which signs make a word. Each word is
+/// The captions of a conversion, made as it is keyed, a track laid word by
+/// word: from the stretches and the Timing it knows the ideal instant each
+/// mark starts and ends, from the echo which signs make a word. Each word is
 /// one caption, from its first mark's start to its last mark's end; with a
 /// delay, from that many seconds after its end until the next one begins.
 /// The captions go to `file` as each word is done, so a text of any length
 /// takes the same memory.
-class CaptionTrack : public TimelineWriter, public ConversionListener {
+class CaptionTrack : public WordTrack {
  public:
   CaptionTrack(TimelineWriter& next, ConversionListener& listener, const Timing& timing,
                CaptionFormat format, double delay_seconds, ByteSink& file);
@@ -31,14 +28,6 @@ class CaptionTrack : public TimelineWriter, public ConversionListener {
   void Write(std::span<const Stretch> stretches) override;
   /// Speech between the words moves every later caption by its length.
   void Speak(std::span<const std::int16_t> samples, int sample_rate) override;
-
-  void TextRead() override { listener_.TextRead(); }
-  void Keyed(std::string_view sign) override;
-  void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override {
-    listener_.Progress(done_bytes, total_bytes);
-  }
-  void LaidDown(double seconds) override { listener_.LaidDown(seconds); }
-  void TextKeyed() override { listener_.TextKeyed(); }
 
   /// The last word's caption, once the text is keyed.
   void Finish();
@@ -50,12 +39,11 @@ class CaptionTrack : public TimelineWriter, public ConversionListener {
     std::string text;
   };
 
+  void SignKeyed(std::string_view sign) override;
+  void WordEnded() override;
   double Seconds(double units) const;
-  void WordDone();
   void Put(const Caption& caption);
 
-  TimelineWriter& next_;
-  ConversionListener& listener_;
   Timing timing_;
   CaptionFormat format_;
   double delay_;

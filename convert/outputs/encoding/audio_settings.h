@@ -22,6 +22,10 @@ struct AudioSettings {
   int bitrate_kbps = kDefaultBitrateKbps;
   /// The title tag: the input's name and the speed.
   std::string title;
+  /// The comment tag: the band's conditions, or empty.
+  std::string comment;
+  /// The band's conditions the rendered samples pass through.
+  BandConditions band;
   /// How many threads may encode at once: 0 for one on every core (at most
   /// kMaxJobs), 1 for the encoder on the converting thread alone. Every
   /// count gives the same samples.

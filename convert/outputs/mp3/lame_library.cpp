@@ -8,47 +8,37 @@ namespace {
 // The shared library's name for the ABI this program is built against.
 constexpr const char* kLibraryName = "libmp3lame.so.0";
 
-using Loaded = LoadedLibrary<LameLibrary>;
-
-Loaded Load() {
-  Loaded result;
-  // Kept loaded to the end of the program: its functions are used until
-  // then.
-  void* handle = OpenSharedLibrary(kLibraryName, result.error);
-  if (handle == nullptr) return result;
-  LameLibrary& l = result.library;
-  std::string& e = result.error;
-  result.loaded =
-      Resolve(handle, kLibraryName, "lame_init", l.init, e) && Resolve(handle, kLibraryName, "lame_close", l.close, e) &&
-      Resolve(handle, kLibraryName, "lame_set_in_samplerate", l.set_in_samplerate, e) &&
-      Resolve(handle, kLibraryName, "lame_set_out_samplerate", l.set_out_samplerate, e) &&
-      Resolve(handle, kLibraryName, "lame_set_num_channels", l.set_num_channels, e) &&
-      Resolve(handle, kLibraryName, "lame_set_mode", l.set_mode, e) &&
-      Resolve(handle, kLibraryName, "lame_set_brate", l.set_brate, e) &&
-      Resolve(handle, kLibraryName, "lame_get_brate", l.get_brate, e) &&
-      Resolve(handle, kLibraryName, "lame_set_VBR", l.set_vbr, e) &&
-      Resolve(handle, kLibraryName, "lame_set_bWriteVbrTag", l.set_write_vbr_tag, e) &&
-      Resolve(handle, kLibraryName, "lame_set_write_id3tag_automatic", l.set_write_id3tag_automatic, e) &&
-      Resolve(handle, kLibraryName, "lame_init_params", l.init_params, e) &&
-      Resolve(handle, kLibraryName, "lame_get_encoder_delay", l.get_encoder_delay, e) &&
-      Resolve(handle, kLibraryName, "lame_get_framesize", l.get_framesize, e) &&
-      Resolve(handle, kLibraryName, "lame_encode_buffer", l.encode_buffer, e) &&
-      Resolve(handle, kLibraryName, "lame_encode_flush", l.encode_flush, e) &&
-      Resolve(handle, kLibraryName, "lame_get_lametag_frame", l.get_lametag_frame, e) &&
-      Resolve(handle, kLibraryName, "lame_set_errorf", l.set_errorf, e) &&
-      Resolve(handle, kLibraryName, "lame_set_debugf", l.set_debugf, e) &&
-      Resolve(handle, kLibraryName, "lame_set_msgf", l.set_msgf, e) &&
-      Resolve(handle, kLibraryName, "id3tag_init", l.tag_init, e) &&
-      Resolve(handle, kLibraryName, "id3tag_set_title", l.tag_set_title, e) &&
-      Resolve(handle, kLibraryName, "lame_get_id3v2_tag", l.get_id3v2_tag, e) &&
-      Resolve(handle, kLibraryName, "lame_get_id3v1_tag", l.get_id3v1_tag, e);
-  return result;
-}
+constexpr LibrarySymbol<LameLibrary> kSymbols[] = {
+    Symbol<&LameLibrary::init>("lame_init"),
+    Symbol<&LameLibrary::close>("lame_close"),
+    Symbol<&LameLibrary::set_in_samplerate>("lame_set_in_samplerate"),
+    Symbol<&LameLibrary::set_out_samplerate>("lame_set_out_samplerate"),
+    Symbol<&LameLibrary::set_num_channels>("lame_set_num_channels"),
+    Symbol<&LameLibrary::set_mode>("lame_set_mode"),
+    Symbol<&LameLibrary::set_brate>("lame_set_brate"),
+    Symbol<&LameLibrary::get_brate>("lame_get_brate"),
+    Symbol<&LameLibrary::set_vbr>("lame_set_VBR"),
+    Symbol<&LameLibrary::set_write_vbr_tag>("lame_set_bWriteVbrTag"),
+    Symbol<&LameLibrary::set_write_id3tag_automatic>("lame_set_write_id3tag_automatic"),
+    Symbol<&LameLibrary::init_params>("lame_init_params"),
+    Symbol<&LameLibrary::get_encoder_delay>("lame_get_encoder_delay"),
+    Symbol<&LameLibrary::get_framesize>("lame_get_framesize"),
+    Symbol<&LameLibrary::encode_buffer>("lame_encode_buffer"),
+    Symbol<&LameLibrary::encode_flush>("lame_encode_flush"),
+    Symbol<&LameLibrary::get_lametag_frame>("lame_get_lametag_frame"),
+    Symbol<&LameLibrary::set_errorf>("lame_set_errorf"),
+    Symbol<&LameLibrary::set_debugf>("lame_set_debugf"),
+    Symbol<&LameLibrary::set_msgf>("lame_set_msgf"),
+    Symbol<&LameLibrary::tag_init>("id3tag_init"),
+    Symbol<&LameLibrary::tag_set_title>("id3tag_set_title"),
+    Symbol<&LameLibrary::get_id3v2_tag>("lame_get_id3v2_tag"),
+    Symbol<&LameLibrary::get_id3v1_tag>("lame_get_id3v1_tag"),
+};
 
 }  // namespace
 
 const LameLibrary* Lame(std::string* why) {
-  static const Loaded loaded = Load();
+  static const LoadedLibrary<LameLibrary> loaded = LoadLibrary<LameLibrary>(kLibraryName, kSymbols);
   return loaded.Found(why);
 }
 

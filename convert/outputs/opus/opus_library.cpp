@@ -9,52 +9,35 @@ namespace {
 constexpr const char* kOpusName = "libopus.so.0";
 constexpr const char* kOggName = "libogg.so.0";
 
-template <typename Library>
-using Loaded = LoadedLibrary<Library>;
+constexpr LibrarySymbol<OpusLibrary> kOpusSymbols[] = {
+    Symbol<&OpusLibrary::encoder_create>("opus_encoder_create"),
+    Symbol<&OpusLibrary::encoder_destroy>("opus_encoder_destroy"),
+    Symbol<&OpusLibrary::encoder_ctl>("opus_encoder_ctl"),
+    Symbol<&OpusLibrary::encode_float>("opus_encode_float"),
+    Symbol<&OpusLibrary::decoder_create>("opus_decoder_create"),
+    Symbol<&OpusLibrary::decoder_destroy>("opus_decoder_destroy"),
+    Symbol<&OpusLibrary::decode>("opus_decode"),
+    Symbol<&OpusLibrary::version_string>("opus_get_version_string"),
+    Symbol<&OpusLibrary::strerror>("opus_strerror"),
+};
 
-Loaded<OpusLibrary> LoadOpus() {
-  Loaded<OpusLibrary> result;
-  // Kept loaded to the end of the program: its functions are used until
-  // then.
-  void* handle = OpenSharedLibrary(kOpusName, result.error);
-  if (handle == nullptr) return result;
-  OpusLibrary& l = result.library;
-  std::string& e = result.error;
-  result.loaded = Resolve(handle, kOpusName, "opus_encoder_create", l.encoder_create, e) &&
-                  Resolve(handle, kOpusName, "opus_encoder_destroy", l.encoder_destroy, e) &&
-                  Resolve(handle, kOpusName, "opus_encoder_ctl", l.encoder_ctl, e) &&
-                  Resolve(handle, kOpusName, "opus_encode_float", l.encode_float, e) &&
-                  Resolve(handle, kOpusName, "opus_decoder_create", l.decoder_create, e) &&
-                  Resolve(handle, kOpusName, "opus_decoder_destroy", l.decoder_destroy, e) &&
-                  Resolve(handle, kOpusName, "opus_decode", l.decode, e) &&
-                  Resolve(handle, kOpusName, "opus_get_version_string", l.version_string, e) &&
-                  Resolve(handle, kOpusName, "opus_strerror", l.strerror, e);
-  return result;
-}
-
-Loaded<OggLibrary> LoadOgg() {
-  Loaded<OggLibrary> result;
-  void* handle = OpenSharedLibrary(kOggName, result.error);
-  if (handle == nullptr) return result;
-  OggLibrary& l = result.library;
-  std::string& e = result.error;
-  result.loaded = Resolve(handle, kOggName, "ogg_stream_init", l.stream_init, e) &&
-                  Resolve(handle, kOggName, "ogg_stream_clear", l.stream_clear, e) &&
-                  Resolve(handle, kOggName, "ogg_stream_packetin", l.packetin, e) &&
-                  Resolve(handle, kOggName, "ogg_stream_pageout", l.pageout, e) &&
-                  Resolve(handle, kOggName, "ogg_stream_flush", l.flush, e);
-  return result;
-}
+constexpr LibrarySymbol<OggLibrary> kOggSymbols[] = {
+    Symbol<&OggLibrary::stream_init>("ogg_stream_init"),
+    Symbol<&OggLibrary::stream_clear>("ogg_stream_clear"),
+    Symbol<&OggLibrary::packetin>("ogg_stream_packetin"),
+    Symbol<&OggLibrary::pageout>("ogg_stream_pageout"),
+    Symbol<&OggLibrary::flush>("ogg_stream_flush"),
+};
 
 }  // namespace
 
 const OpusLibrary* Opus(std::string* why) {
-  static const Loaded<OpusLibrary> loaded = LoadOpus();
+  static const LoadedLibrary<OpusLibrary> loaded = LoadLibrary<OpusLibrary>(kOpusName, kOpusSymbols);
   return loaded.Found(why);
 }
 
 const OggLibrary* Ogg(std::string* why) {
-  static const Loaded<OggLibrary> loaded = LoadOgg();
+  static const LoadedLibrary<OggLibrary> loaded = LoadLibrary<OggLibrary>(kOggName, kOggSymbols);
   return loaded.Found(why);
 }
 

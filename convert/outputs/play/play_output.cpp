@@ -20,6 +20,7 @@ AudioSettings PlayedSettings(const OutputSettings& settings) {
   audio.sample_rate = settings.sample_rate;
   audio.rise_ms = settings.rise_ms;
   audio.title = settings.title;
+  audio.band = settings.band;
   return audio;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "convert/band/band_chain.h"
 #include "core/interrupt.h"
 #include "convert/outputs/output_handler.h"
 
@@ -113,6 +114,7 @@ void PlayWriter::Reset(std::int64_t skip_until) {
         pending_.insert(pending_.end(), block.begin(), block.end());
       },
       PieceSamples(sample_rate_));
+  renderer_->PassThrough(BandFor(settings_.band, settings_.tone_hz, settings_.sample_rate));
   pending_.clear();
   marks_.clear();
   word_begins_ = true;

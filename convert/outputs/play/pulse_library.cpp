@@ -5,27 +5,31 @@
 namespace morsemid {
 namespace {
 
-using Loaded = LoadedLibrary<PulseLibrary>;
+constexpr LibrarySymbol<PulseLibrary> kSymbols[] = {
+    Symbol<&PulseLibrary::simple_new>("pa_simple_new"),
+    Symbol<&PulseLibrary::simple_free>("pa_simple_free"),
+    Symbol<&PulseLibrary::simple_write>("pa_simple_write"),
+    Symbol<&PulseLibrary::simple_drain>("pa_simple_drain"),
+    Symbol<&PulseLibrary::simple_flush>("pa_simple_flush"),
+    Symbol<&PulseLibrary::simple_get_latency>("pa_simple_get_latency"),
+};
 
-Loaded Load() {
-  Loaded result;
-  // Kept loaded to the end of the program: its functions are used until
-  // then.
-  void* handle = OpenSharedLibrary(kPulseSimpleLibraryName, result.error);
-  if (handle == nullptr) return result;
-  PulseLibrary& l = result.library;
-  std::string& e = result.error;
-  result.loaded = Resolve(handle, kPulseSimpleLibraryName, "pa_simple_new", l.simple_new, e) &&
-                  Resolve(handle, kPulseSimpleLibraryName, "pa_simple_free", l.simple_free, e) &&
-                  Resolve(handle, kPulseSimpleLibraryName, "pa_simple_write", l.simple_write, e) &&
-                  Resolve(handle, kPulseSimpleLibraryName, "pa_simple_drain", l.simple_drain, e) &&
-                  Resolve(handle, kPulseSimpleLibraryName, "pa_simple_flush", l.simple_flush, e) &&
-                  Resolve(handle, kPulseSimpleLibraryName, "pa_simple_get_latency", l.simple_get_latency, e);
+// What is taken from libpulse itself.
+struct PulseErrorTexts {
+  decltype(PulseLibrary::strerror) strerror = nullptr;
+};
+
+constexpr LibrarySymbol<PulseErrorTexts> kErrorTextSymbols[] = {
+    Symbol<&PulseErrorTexts::strerror>("pa_strerror"),
+};
+
+LoadedLibrary<PulseLibrary> Load() {
+  LoadedLibrary<PulseLibrary> result = LoadLibrary<PulseLibrary>(kPulseSimpleLibraryName, kSymbols);
+  if (!result.loaded) return result;
   // The error texts are a nicety: without them a message gives the number.
-  std::string ignored;
-  if (void* pulse = OpenSharedLibrary(kPulseLibraryName, ignored); pulse != nullptr) {
-    Resolve(pulse, kPulseLibraryName, "pa_strerror", l.strerror, ignored);
-  }
+  const LoadedLibrary<PulseErrorTexts> texts =
+      LoadLibrary<PulseErrorTexts>(kPulseLibraryName, kErrorTextSymbols);
+  if (texts.loaded) result.library.strerror = texts.library.strerror;
   return result;
 }
 
@@ -38,7 +42,7 @@ std::string PulseLibrary::ErrorText(int error) const {
 }
 
 const PulseLibrary* Pulse(std::string* why) {
-  static const Loaded loaded = Load();
+  static const LoadedLibrary<PulseLibrary> loaded = Load();
   return loaded.Found(why);
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include "convert/band/band_chain.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
 #include "convert/outputs/sndfile/sndfile_library.h"
@@ -41,10 +42,15 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
                 [this](std::span<const std::int16_t> block) { WriteBlock(block); }),
       io_(fd, stream),
       sink_(io_, shown_name_) {
+  renderer_.PassThrough(BandFor(settings.band, settings.tone_hz, settings.sample_rate));
   if (settings.make_encoder != nullptr) {
+    // The codecs that encode pieces at once cut the recording in its
+    // silences, and the band leaves none: with its conditions the file is
+    // encoded on this thread.
+    const int jobs = settings.band.any() ? 1 : JobsFor(settings.jobs);
     try {
       encoder_ = settings.make_encoder(
-          {timing, renderer_, settings_, sink_, Where(), stream != nullptr, JobsFor(settings.jobs)});
+          {timing, renderer_, settings_, sink_, Where(), stream != nullptr, jobs});
     } catch (...) {
       io_.Discard();
       throw;
@@ -115,6 +121,9 @@ void AudioWriter::Configure() {
   }
   if (!settings.title.empty()) {
     Check(sf_->set_string(file_, SF_STR_TITLE, settings.title.c_str()) == 0, "title");
+  }
+  if (!settings.comment.empty()) {
+    Check(sf_->set_string(file_, SF_STR_COMMENT, settings.comment.c_str()) == 0, "comment");
   }
   Check(sf_->set_string(file_, SF_STR_SOFTWARE, "morsemid") == 0, "software tag");
 }

@@ -8,31 +8,22 @@ namespace {
 // The shared library's name for the ABI this program is built against.
 constexpr const char* kLibraryName = "libsndfile.so.1";
 
-using Loaded = LoadedLibrary<SndfileLibrary>;
-
-Loaded Load() {
-  Loaded result;
-  // Kept loaded to the end of the program: its functions are used until
-  // then.
-  void* handle = OpenSharedLibrary(kLibraryName, result.error);
-  if (handle == nullptr) return result;
-  SndfileLibrary& l = result.library;
-  std::string& e = result.error;
-  result.loaded =
-      Resolve(handle, kLibraryName, "sf_open_virtual", l.open_virtual, e) &&
-      Resolve(handle, kLibraryName, "sf_command", l.command, e) && Resolve(handle, kLibraryName, "sf_set_string", l.set_string, e) &&
-      Resolve(handle, kLibraryName, "sf_write_short", l.write_short, e) && Resolve(handle, kLibraryName, "sf_close", l.close, e) &&
-      Resolve(handle, kLibraryName, "sf_strerror", l.strerror, e) &&
-      Resolve(handle, kLibraryName, "sf_error_number", l.error_number, e) &&
-      Resolve(handle, kLibraryName, "sf_format_check", l.format_check, e) &&
-      Resolve(handle, kLibraryName, "sf_version_string", l.version_string, e);
-  return result;
-}
+constexpr LibrarySymbol<SndfileLibrary> kSymbols[] = {
+    Symbol<&SndfileLibrary::open_virtual>("sf_open_virtual"),
+    Symbol<&SndfileLibrary::command>("sf_command"),
+    Symbol<&SndfileLibrary::set_string>("sf_set_string"),
+    Symbol<&SndfileLibrary::write_short>("sf_write_short"),
+    Symbol<&SndfileLibrary::close>("sf_close"),
+    Symbol<&SndfileLibrary::strerror>("sf_strerror"),
+    Symbol<&SndfileLibrary::error_number>("sf_error_number"),
+    Symbol<&SndfileLibrary::format_check>("sf_format_check"),
+    Symbol<&SndfileLibrary::version_string>("sf_version_string"),
+};
 
 }  // namespace
 
 const SndfileLibrary* Sndfile(std::string* why) {
-  static const Loaded loaded = Load();
+  static const LoadedLibrary<SndfileLibrary> loaded = LoadLibrary<SndfileLibrary>(kLibraryName, kSymbols);
   return loaded.Found(why);
 }
 

@@ -18,6 +18,8 @@ AudioSettings SndfileAudioSettings(const SndfileCodec& codec,
   audio.rise_ms = settings.rise_ms;
   audio.bitrate_kbps = settings.bitrate_kbps;
   audio.title = settings.title;
+  audio.comment = settings.comment;
+  audio.band = settings.band;
   audio.jobs = settings.jobs;
   return audio;
 }
