@@ -12,6 +12,7 @@
 #include "app/option_help.h"
 #include "convert/lessons/code_groups.h"
 #include "convert/lessons/koch_order.h"
+#include "convert/morse/extended_signs.h"
 #include "convert/outputs/captions/caption_format.h"
 #include "convert/speech/spoken_words.h"
 #include "app/request_check.h"
@@ -223,24 +224,23 @@ constexpr std::array kOptions = {
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },
               [] {
-                return std::string(
-                    "key the extended signs too: : ( ) \" + @ ! & ; $ _, the national letters "
-                    "(other accented letters as their base letter) and prosigns such as <AR> "
-                    "<SK> <BT> (default: off)");
+                return "key the extended signs too: " + ExtendedPunctuationText() +
+                       ", the national letters (other accented letters as their base letter) and "
+                       "prosigns such as <AR> <SK> <BT> (default: off)";
               }},
     OptionRow{"--encoding", "", "NAME",
               [](CommandLine& line, const std::string& value) {
                 const std::optional<TextEncoding> encoding = TextEncodingNamed(value);
                 if (!encoding) {
-                  return Refuse(line, "--encoding: unknown encoding '" + value +
-                                          "' (utf-8, cp437 or latin1)");
+                  return Refuse(line, "--encoding: unknown encoding '" + value + "' (" +
+                                          JoinedWithOr(TextEncodingNames()) + ")");
                 }
                 line.reading.encoding = encoding;
               },
               [] {
-                return std::string(
-                    "the text's encoding: utf-8, cp437 or latin1 (default: utf-8 for a text that "
-                    "is valid UTF-8, else cp437)");
+                return "the text's encoding: " + JoinedWithOr(TextEncodingNames()) + " (default: " +
+                       std::string(NameOf(TextEncoding::kUtf8)) + " for a text that is valid UTF-8, else " +
+                       std::string(NameOf(TextEncoding::kCp437)) + ")";
               }},
     OptionRow{"--long", "", "",
               [](CommandLine& line, const std::string&) { line.reading.long_text = true; },
@@ -296,7 +296,7 @@ constexpr std::array kOptions = {
               [] { return std::string("key random code groups"); }},
     OptionRow{"--chars", "", "SET",
               [](CommandLine& line, const std::string& value) { line.lesson.chars = value; },
-              [] { return std::string("the groups' characters (default A-Z, 0-9)"); }},
+              [] { return "the groups' characters (default " + SignRunsText(kDefaultGroupSigns) + ")"; }},
     OptionRow{"--group-size", "", "N|MIN-MAX",
               [](CommandLine& line, const std::string& value) { line.lesson.group_size = value; },
               [] { return "1 to " + std::to_string(kLongestGroup) + " characters a group (default " +

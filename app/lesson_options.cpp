@@ -196,11 +196,14 @@ namespace {
 
 // --weak: the signs the last copy checks missed or confused, each made
 // more likely by how often it went wrong, where the lesson draws it at all.
-void AddWeakSigns(LessonRequest& request) {
+// A history that cannot be read is a warning: the lesson is made without.
+void AddWeakSigns(LessonRequest& request, std::string& warning) {
   const auto path = HistoryPath([](const char* name) { return std::getenv(name); });
   if (!path) return;
   const std::vector<std::string> drawn = LessonPool(request).signs;
-  for (const auto& [sign, misses] : WeakSigns(LastRecords(*path, kWeakChecks))) {
+  const HistoryReading history = LastRecords(*path, kWeakChecks);
+  if (!history.problem.empty()) warning = "--weak: " + history.problem;
+  for (const auto& [sign, misses] : WeakSigns(history.records)) {
     if (std::find(drawn.begin(), drawn.end(), sign) == drawn.end()) continue;
     for (int i = 0; i < misses; ++i) request.weighted.push_back(sign);
   }
@@ -213,7 +216,7 @@ LessonChoice LessonFrom(const CommandLine& line) {
   LessonChoice choice;
   LessonRequest request = SignsRequest(line);
   if (options.weight) request.weighted = SignsOf(*options.weight, request.alphabet);
-  if (line.weak) AddWeakSigns(request);
+  if (line.weak) AddWeakSigns(request, choice.warning);
   if (options.group_size) request.size = *GroupSizeOf(*options.group_size);
   if (options.count) request.count = *Parsed<int>(*options.count);
   if (options.minutes) request.minutes = *Parsed<double>(*options.minutes);

@@ -59,6 +59,9 @@ std::string LessonMinutesRangeText();
 struct LessonChoice {
   std::optional<LessonRequest> request;
   std::string problem;
+  /// What went wrong but did not stop the lesson (a history --weak could
+  /// not read), for a warning; empty when nothing did.
+  std::string warning;
   bool seed_given = false;
 };
 LessonChoice LessonFrom(const CommandLine& line);

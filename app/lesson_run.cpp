@@ -44,6 +44,7 @@ std::optional<LessonRun> StartLesson(const CommandLine& command_line, Conversion
     WriteLine(err, "morsemid: " + choice.problem);
     return std::nullopt;
   }
+  if (!choice.warning.empty()) WriteLine(err, "morsemid: warning: " + choice.warning);
   return MakeLessonRun(command_line, choice, request);
 }
 

@@ -53,6 +53,9 @@ int RunOnTerminal(const CommandLine& command_line) {
     outcome.status = end.status;
   }
   if (!outcome.message.empty()) morsemid::WriteLine(std::cerr, "morsemid: " + outcome.message);
+  for (const std::string& warning : outcome.warnings) {
+    morsemid::WriteLine(std::cerr, "morsemid: warning: " + warning);
+  }
   std::cerr << outcome.left_out;  // escaped already
   return outcome.status;
 }

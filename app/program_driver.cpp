@@ -53,7 +53,7 @@ int WpmOf(const SpeedChoice& choice) {
     PlayText(played, listener);
   };
   setup.history_path = HistoryPath([](const char* name) { return std::getenv(name); });
-  if (auto warning = RunCopyCheck(console, request, setup)) outcome.message = "warning: " + *warning;
+  if (auto warning = RunCopyCheck(console, request, setup)) outcome.warnings.push_back(*warning);
   throw ProgramEnd{kExitNormal};
 }
 
@@ -153,6 +153,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
       outcome.message = chosen->problem;
       throw ProgramEnd{kExitUsage};
     }
+    if (!chosen->warning.empty()) outcome.warnings.push_back(chosen->warning);
     request = RequestFrom(command_line, LessonName(*chosen->request), "");
   } else if (command_line.text) {
     request = RequestFrom(command_line, "--text", "--text");
@@ -191,6 +192,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
     outcome.message = chosen.problem;
     throw ProgramEnd{kExitUsage};
   }
+  if (!chosen.warning.empty()) outcome.warnings.push_back(chosen.warning);
   Screen& screen = console.screen();
   DrawTitleBanner(screen, BannerFormat(ChosenFormat(command_line)));
   DrawMenuFrame(screen, 9);
@@ -222,7 +224,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
 // Keys typed ahead are dropped first, so the message stays until the user
 // has seen it.
 RunOutcome EndWithErrorStop(Console& console, const ErrorStop& stop) {
-  RunOutcome outcome{kExitErrorStop, stop.what(), ""};
+  RunOutcome outcome{kExitErrorStop, stop.what(), {}, ""};
   try {
     ShowErrorStopMessage(console.screen(), stop.what());
     console.DropTypeAhead();

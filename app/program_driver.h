@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "console/console.h"
@@ -13,6 +14,9 @@ namespace morsemid {
 struct RunOutcome {
   int status = 0;
   std::string message;
+  /// What went wrong without stopping the run, each said on a line of its
+  /// own after the message once the terminal is restored.
+  std::vector<std::string> warnings;
   /// The line that says which characters a finished conversion left out
   /// (with its line end), or nothing.
   std::string left_out;

@@ -4,16 +4,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <deque>
-#include <fstream>
+
+#include "convert/files/regular_file.h"
 
 namespace morsemid {
 namespace {
 
 constexpr const char* kProgramFolder = "morsemid";
+
+// How far back from its end --weak reads the history at most: the last
+// checks lie in its last few hundred lines; a file that holds none there is
+// not read any further.
+constexpr off_t kMostReadBack = off_t{4} << 20;
+constexpr std::size_t kReadBackPiece = 64 * 1024;
+
+std::optional<std::string> ReadAt(int fd, char* into, std::size_t size, off_t at) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pread(fd, into + done, size - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::string(std::strerror(errno));
+    if (n == 0) return std::string("the file was cut short while it was read");
+    done += static_cast<std::size_t>(n);
+  }
+  return std::nullopt;
+}
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -161,29 +181,90 @@ std::optional<std::string> AppendToHistory(const std::string& path, const CopyRe
   if (slash != std::string::npos && slash > 0) {
     if (auto problem = MakeFolders(path.substr(0, slash))) return problem;
   }
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
+  // Opened for reading too: its last byte tells whether a line end is
+  // missing.
+  RegularFileOpening opening = OpenRegularFile(path, O_RDWR | O_APPEND | O_CREAT, 0600);
+  if (!opening.file.valid()) return path + " " + opening.problem;
+  const int fd = opening.file.get();
   struct stat status {};
   std::string bytes = HistoryLine(record);
-  if (fstat(fd, &status) == 0 && status.st_size == 0) bytes = kHistoryHeader + ("\n" + bytes);
+  if (fstat(fd, &status) == 0 && status.st_size == 0) {
+    bytes = kHistoryHeader + ("\n" + bytes);
+  } else if (status.st_size > 0) {
+    // A last line without its line end (an editor's, a cut-short write)
+    // keeps its own line: the record starts on the next.
+    char last = '\n';
+    if (auto problem = ReadAt(fd, &last, 1, status.st_size - 1)) {
+      return "cannot read " + path + ": " + *problem;
+    }
+    if (last != '\n') bytes.insert(0, 1, '\n');
+  }
   // One write appends the whole line: two checks at once do not mix.
   std::optional<std::string> problem = WriteAll(fd, bytes);
-  if (close(fd) != 0 && !problem) problem = std::strerror(errno);
+  if (const int error = opening.file.Close(); error != 0 && !problem) problem = std::strerror(error);
   if (problem) return "cannot write " + path + ": " + *problem;
   return std::nullopt;
 }
 
-std::vector<CopyRecord> LastRecords(const std::string& path, int count) {
-  std::deque<CopyRecord> last;
-  std::ifstream file(path);
-  std::string line;
-  while (count > 0 && std::getline(file, line)) {
-    auto record = ParseHistoryLine(line);
-    if (!record) continue;
-    last.push_back(std::move(*record));
-    if (static_cast<int>(last.size()) > count) last.pop_front();
+HistoryReading LastRecords(const std::string& path, int count) {
+  HistoryReading reading;
+  if (count <= 0) return reading;
+  RegularFileOpening opening = OpenRegularFile(path, O_RDONLY);
+  if (!opening.file.valid()) {
+    // No history yet is no fault.
+    if (opening.error != ENOENT) reading.problem = path + " " + opening.problem;
+    return reading;
   }
-  return {last.begin(), last.end()};
+  struct stat status {};
+  if (fstat(opening.file.get(), &status) != 0) {
+    reading.problem = "cannot read " + path + ": " + std::strerror(errno);
+    return reading;
+  }
+  // Read from the end a piece at a time, until the last `count` records
+  // are found or the start is reached: the newest checks are the ones
+  // wanted, however long the history has grown.
+  std::deque<CopyRecord> last;
+  std::string tail;  // the bytes from `at` to the first line end after it
+  off_t at = status.st_size;
+  bool foreign = false;
+  const off_t stop = status.st_size > kMostReadBack ? status.st_size - kMostReadBack : 0;
+  while (static_cast<int>(last.size()) < count && at > stop) {
+    const std::size_t size = static_cast<std::size_t>(std::min<off_t>(at - stop, kReadBackPiece));
+    at -= static_cast<off_t>(size);
+    std::string piece(size, '\0');
+    if (auto problem = ReadAt(opening.file.get(), piece.data(), size, at)) {
+      reading.problem = "cannot read " + path + ": " + *problem;
+      break;
+    }
+    tail.insert(0, piece);
+    // Every line whole in `tail` but its first (which may start before
+    // `at`), newest first.
+    std::size_t end = tail.size();
+    while (static_cast<int>(last.size()) < count) {
+      const std::size_t line_end = end == 0 ? std::string::npos : tail.rfind('\n', end - 1);
+      const bool whole = line_end != std::string::npos || at == 0;
+      if (!whole) break;
+      const std::size_t start = line_end == std::string::npos ? 0 : line_end + 1;
+      const std::string_view line(tail.data() + start, end - start);
+      if (auto record = ParseHistoryLine(line)) {
+        last.push_front(std::move(*record));
+      } else if (!line.empty() && line != kHistoryHeader) {
+        foreign = true;
+      }
+      if (line_end == std::string::npos) {
+        end = 0;
+        break;
+      }
+      end = line_end;
+    }
+    tail.erase(end);
+    if (at == 0) break;
+  }
+  if (foreign && reading.problem.empty()) {
+    reading.problem = path + " holds lines that are not a history's: they were passed over";
+  }
+  reading.records.assign(last.begin(), last.end());
+  return reading;
 }
 
 std::map<std::string, int> WeakSigns(const std::vector<CopyRecord>& records) {

@@ -58,13 +58,27 @@ std::string HistoryLine(const CopyRecord& record);
 std::optional<CopyRecord> ParseHistoryLine(std::string_view line);
 
 /// Appends the record to the history at `path`, creating its folders
-/// (mode 0700) and the file (mode 0600, with the header line) when missing.
+/// (mode 0700) and the file (mode 0600, with the header line) when missing;
+/// after a last line without its line end, on a line of its own. Only a
+/// regular file is written: a named pipe, a device or a folder is refused
+/// without waiting.
 /// Returns nothing, or why it could not be written, for a warning.
 std::optional<std::string> AppendToHistory(const std::string& path, const CopyRecord& record);
 
-/// The last `count` records of the history at `path` (fewer when it holds
-/// fewer, none when it cannot be read), the oldest first.
-std::vector<CopyRecord> LastRecords(const std::string& path, int count);
+/// The last `count` records of the history, the oldest first (fewer when it
+/// holds fewer), and why some or all of it could not be read.
+struct HistoryReading {
+  std::vector<CopyRecord> records;
+  /// Empty when every line read was the history's (or there is no history
+  /// yet); else for a warning: not a regular file, not readable, or lines
+  /// that are not records.
+  std::string problem;
+};
+
+/// The last `count` records of the history at `path`, read from its end
+/// (no further than its last few MiB); a named pipe, a device or a folder
+/// is refused without waiting.
+HistoryReading LastRecords(const std::string& path, int count);
 
 /// What --weak weights: each sign missed or confused in `records`, with
 /// how often. Generated groups draw a sign with this weight added to its

@@ -44,4 +44,23 @@ std::string CodeGroup(const SignPool& pool, GroupSize size, SeededRandom& random
   return group;
 }
 
+std::string SignRunsText(std::string_view signs) {
+  std::string text;
+  for (std::size_t first = 0; first < signs.size();) {
+    std::size_t last = first;
+    while (last + 1 < signs.size() && signs[last + 1] == signs[last] + 1) ++last;
+    if (!text.empty()) text += ", ";
+    if (last - first >= 2) {
+      text += signs[first];
+      text += '-';
+      text += signs[last];
+      first = last + 1;
+    } else {
+      text += signs[first];
+      ++first;
+    }
+  }
+  return text;
+}
+
 }  // namespace morsemid

@@ -37,8 +37,13 @@ struct GroupSize {
   int longest = kDefaultGroupSize;
 };
 
-/// The signs of --groups without --chars: A to Z and 0 to 9.
+/// The signs of --groups without --chars.
 inline constexpr std::string_view kDefaultGroupSigns = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+/// A set of single-character signs as --help writes it: a run of three or
+/// more that follow one another in ASCII as its first and last with a
+/// hyphen, the runs and the other signs parted by ", " ("A-Z, 0-9").
+std::string SignRunsText(std::string_view signs);
 
 /// One code group drawn from `pool` (which is not empty).
 std::string CodeGroup(const SignPool& pool, GroupSize size, SeededRandom& random);

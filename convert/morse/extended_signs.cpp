@@ -40,4 +40,14 @@ std::span<const MorseCode> ExtendedSigns() {
   return kSigns;
 }
 
+std::string ExtendedPunctuationText() {
+  std::string text;
+  for (const MorseCode& sign : ExtendedSigns()) {
+    if (sign.character >= 0x80 || (sign.character >= U'A' && sign.character <= U'Z')) continue;
+    if (!text.empty()) text += ' ';
+    text += static_cast<char>(sign.character);
+  }
+  return text;
+}
+
 }  // namespace morsemid

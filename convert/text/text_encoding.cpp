@@ -83,6 +83,14 @@ std::optional<TextEncoding> TextEncodingNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::vector<std::string_view> TextEncodingNames() {
+  std::vector<std::string_view> names;
+  for (const TextEncoding encoding : {TextEncoding::kUtf8, TextEncoding::kCp437, TextEncoding::kLatin1}) {
+    names.push_back(NameOf(encoding));
+  }
+  return names;
+}
+
 std::string_view NameOf(TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::kUtf8:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morsemid {
 
@@ -20,13 +21,16 @@ enum class TextEncoding {
   kLatin1,
 };
 
-/// The encoding a --encoding value names: "utf-8", "cp437" or "latin1",
-/// in any letter case, also as "utf8", "437", "ibm437", "latin-1" or
-/// "iso-8859-1". Nothing for any other name.
+/// The encoding a --encoding value names, its own name (NameOf) or one of
+/// the other names it goes by, in any letter case. Nothing for any other
+/// name.
 std::optional<TextEncoding> TextEncodingNamed(std::string_view name);
 
-/// The name of `encoding` as --encoding takes it: "utf-8", "cp437", "latin1".
+/// The name of `encoding` as --encoding takes it: "utf-8".
 std::string_view NameOf(TextEncoding encoding);
+
+/// The name of every encoding, in the order the usage lists them.
+std::vector<std::string_view> TextEncodingNames();
 
 /// A byte that is not part of valid UTF-8 decodes to a code point of its
 /// own, U+DC80 to U+DCFF (byte 0x80 to 0xFF), so that it can be counted

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -89,8 +91,9 @@ TEST_F(CopyHistoryFileTest, CreatedWithItsFoldersPrivateAndAppended) {
     ASSERT_EQ(stat((dir() / folder).c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u) << folder;
   }
-  EXPECT_EQ(LastRecords(path, 10), (std::vector<CopyRecord>{first, second}));
-  EXPECT_EQ(LastRecords(path, 1), (std::vector<CopyRecord>{second}));
+  EXPECT_EQ(LastRecords(path, 10).records, (std::vector<CopyRecord>{first, second}));
+  EXPECT_EQ(LastRecords(path, 1).records, (std::vector<CopyRecord>{second}));
+  EXPECT_EQ(LastRecords(path, 10).problem, "");
 }
 
 TEST_F(CopyHistoryFileTest, UnwritableHistoryIsAProblemToWarnOf) {
@@ -104,7 +107,9 @@ TEST_F(CopyHistoryFileTest, UnwritableHistoryIsAProblemToWarnOf) {
 }
 
 TEST_F(CopyHistoryFileTest, MissingHistoryHasNoRecords) {
-  EXPECT_TRUE(LastRecords((dir() / "none.tsv").string(), 10).empty());
+  const HistoryReading reading = LastRecords((dir() / "none.tsv").string(), 10);
+  EXPECT_TRUE(reading.records.empty());
+  EXPECT_EQ(reading.problem, "");
 }
 
 TEST_F(CopyHistoryFileTest, WeakSignsOfTheLastChecks) {
@@ -117,8 +122,69 @@ TEST_F(CopyHistoryFileTest, WeakSignsOfTheLastChecks) {
               std::nullopt);
   }
   WriteFile("history.tsv", ReadFile("history.tsv") + "a line of another program\n");
-  EXPECT_EQ(WeakSigns(LastRecords(path, kWeakChecks)),
-            (std::map<std::string, int>{{"B", 10}, {"Q", 5}}));
+  const HistoryReading reading = LastRecords(path, kWeakChecks);
+  EXPECT_EQ(WeakSigns(reading.records), (std::map<std::string, int>{{"B", 10}, {"Q", 5}}));
+  EXPECT_NE(reading.problem.find("not a history's"), std::string::npos) << reading.problem;
+}
+
+// The newest checks are read from the end, across the pieces the file is
+// read in, however many lines come before them.
+TEST_F(CopyHistoryFileTest, LastRecordsReadFromTheEnd) {
+  std::string text = std::string(kHistoryHeader) + "\n";
+  std::vector<CopyRecord> all;
+  for (int i = 0; i < 3000; ++i) {
+    all.push_back({"2026-12-25T01:30:00Z", "T" + std::to_string(i) + ".TXT", "20 WPM", i % 101, {}});
+    text += HistoryLine(all.back());
+  }
+  WriteFile("history.tsv", text);
+  const std::string path = (dir() / "history.tsv").string();
+  for (const int count : {1, 10, 700, 3000, 5000}) {
+    const HistoryReading reading = LastRecords(path, count);
+    const auto first = all.end() - std::min<std::ptrdiff_t>(count, std::ssize(all));
+    EXPECT_EQ(reading.records, std::vector<CopyRecord>(first, all.end())) << count;
+    EXPECT_EQ(reading.problem, "") << count;
+  }
+}
+
+// A last line without its line end keeps it; the new record starts on a
+// line of its own and both read back.
+TEST_F(CopyHistoryFileTest, RecordAfterALastLineWithoutItsEnd) {
+  const CopyRecord old{"2026-12-24T01:30:00Z", "A.TXT", "20 WPM", 70, {{"Q", 1}}};
+  const CopyRecord added{"2026-12-25T01:30:00Z", "B.TXT", "20 WPM", 90, {}};
+  std::string line = HistoryLine(old);
+  line.pop_back();
+  WriteFile("history.tsv", std::string(kHistoryHeader) + "\n" + line);
+  const std::string path = (dir() / "history.tsv").string();
+  ASSERT_EQ(AppendToHistory(path, added), std::nullopt);
+  EXPECT_EQ(ReadFile("history.tsv"),
+            std::string(kHistoryHeader) + "\n" + HistoryLine(old) + HistoryLine(added));
+  EXPECT_EQ(LastRecords(path, 10).records, (std::vector<CopyRecord>{old, added}));
+}
+
+// What is not a regular file is refused at once, never waited on or read:
+// a named pipe nobody writes, a folder, a device; a binary file is read but
+// warned of.
+TEST_F(CopyHistoryFileTest, NoHistoryButARegularFile) {
+  ASSERT_EQ(mkfifo((dir() / "pipe.tsv").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir() / "folder.tsv");
+  const struct {
+    std::string path;
+    const char* problem;
+  } cases[] = {
+      {(dir() / "pipe.tsv").string(), "is a named pipe, not a regular file"},
+      {(dir() / "folder.tsv").string(), "is a folder, not a regular file"},
+      {"/dev/null", "is a device, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const HistoryReading reading = LastRecords(c.path, kWeakChecks);
+    EXPECT_TRUE(reading.records.empty()) << c.path;
+    EXPECT_EQ(reading.problem, c.path + " " + c.problem);
+    EXPECT_EQ(AppendToHistory(c.path, CopyRecord{}), c.path + " " + c.problem);
+  }
+  WriteFile("binary.tsv", std::string("\x7f" "ELF\0\0\x01\x02\n\xff\xfe\0\n", 13));
+  const HistoryReading reading = LastRecords((dir() / "binary.tsv").string(), kWeakChecks);
+  EXPECT_TRUE(reading.records.empty());
+  EXPECT_NE(reading.problem.find("not a history's"), std::string::npos) << reading.problem;
 }
 
 }  // namespace

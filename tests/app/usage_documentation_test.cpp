@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -12,6 +14,9 @@
 #include "app/command_line.h"
 #include "app/copy/copy_check.h"
 #include "app/copy/copy_history.h"
+#include "app/option_help.h"
+#include "convert/lessons/koch_order.h"
+#include "convert/morse/extended_signs.h"
 #include "convert/timing/extra_word_space.h"
 #include "convert/outputs/output_table.h"
 #include "convert/timing/speed_table.h"
@@ -75,47 +80,176 @@ TEST(UsageDocumentationTest, EveryOptionOfHelpIsOneTheProgramTakes) {
 
 // The man page as running text: its lines joined with blanks, roff's thin
 // spaces ("1\\|200") dropped.
-std::string ManPageRunningText() {
-  std::string text = std::regex_replace(ManPageText(), std::regex(R"(\\\|)"), "");
-  text = std::regex_replace(text, std::regex(R"(\n\.[A-Z]+ ?)"), " ");
+std::string RunningText(const std::string& roff) {
+  std::string text = std::regex_replace(roff, std::regex(R"(\\\|)"), "");
+  text = std::regex_replace(text, std::regex(R"((^|\n)\.[A-Z]+ ?)"), " ");
   return std::regex_replace(text, std::regex(R"(\s+)"), " ");
 }
 
+// The man page's own entry of each option under OPTIONS: the lines after
+// the heading that names it (the line after .TP), up to the next entry or
+// section, as roff wrote them.
+std::map<std::string, std::string> ManPageEntries(const std::string& page) {
+  std::map<std::string, std::string> entries;
+  const std::size_t options = page.find("\n.SH OPTIONS\n");
+  EXPECT_NE(options, std::string::npos) << "the man page has no OPTIONS";
+  if (options == std::string::npos) return entries;
+  const std::size_t end = std::min(page.find("\n.SH ", options + 1), page.size());
+  std::size_t at = page.find("\n.TP\n", options);
+  while (at != std::string::npos && at < end) {
+    const std::size_t heading = at + 5;
+    const std::size_t body = page.find('\n', heading);
+    const std::size_t next = std::min(page.find("\n.TP\n", body), end);
+    for (const std::string& option : OptionsNamedIn(page.substr(heading, body - heading))) {
+      entries[option] = page.substr(body + 1, next - body - 1);
+    }
+    at = next < end ? next : std::string::npos;
+  }
+  return entries;
+}
+
+// --help's own text of each option: the words beside its names and the
+// lines below them, joined.
+std::map<std::string, std::string> HelpEntries(const std::string& usage) {
+  std::map<std::string, std::string> entries;
+  std::set<std::string> current;
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  -", 0) == 0) {
+      const std::size_t gap = line.find("  ", 2);
+      current = OptionsNamedIn(line.substr(0, gap));
+      line = gap == std::string::npos ? "" : line.substr(gap);
+    } else if (line.rfind("                   ", 0) != 0) {
+      current.clear();
+    }
+    for (const std::string& option : current) entries[option] += line + " ";
+  }
+  for (auto& [option, text] : entries) text = std::regex_replace(text, std::regex(R"(\s+)"), " ");
+  return entries;
+}
+
+TEST(UsageDocumentationTest, EntriesAreFoundUnderTheirOwnOptions) {
+  const std::string page =
+      "intro --wpm\n.SH OPTIONS\n.TP\n.BI --wpm \" N\"\nat N, 2 to 60.\n.TP\n"
+      ".BR -o \", \" --output \" PATH\"\nwrite PATH.\n.TP\n.B --\nthe end\n.SH FILES\n--seed 5\n";
+  const std::map<std::string, std::string> man = ManPageEntries(page);
+  EXPECT_EQ(man, (std::map<std::string, std::string>{
+                     {"--wpm", "at N, 2 to 60."}, {"-o", "write PATH."}, {"--output", "write PATH."}}));
+  const std::string usage =
+      "Usage: x --wpm N\n\n  NAME             the file\n  --wpm N          at N (2 to\n"
+      "                   60; default 5)\n  -o, --output PATH\n                   write it\n\nKeys: -x\n";
+  const std::map<std::string, std::string> help = HelpEntries(usage);
+  EXPECT_EQ(help, (std::map<std::string, std::string>{{"--wpm", " at N (2 to 60; default 5) "},
+                                                      {"-o", " write it "},
+                                                      {"--output", " write it "}}));
+}
+
+// The ranges ("2 to 60") and the default that --help gives an option, each
+// built from the tables the checks use, stand in that option's own entry
+// of the man page: the default as the first word after "Default".
+TEST(UsageDocumentationTest, EachOptionsEntryStatesItsRangesAndDefaultAsHelpDoes) {
+  const std::map<std::string, std::string> man = ManPageEntries(ManPageText());
+  const std::map<std::string, std::string> help = HelpEntries(UsageText());
+  ASSERT_FALSE(help.empty());
+  static const std::regex kRange(R"((-?[0-9][0-9.]*) to ([0-9][0-9.]*))");
+  static const std::regex kDefault(R"(default:? ([^ ,;)]+))", std::regex::icase);
+  std::size_t ranges = 0;
+  std::size_t defaults = 0;
+  for (const auto& [option, text] : help) {
+    SCOPED_TRACE(option + ":" + text);
+    const auto entry = man.find(option);
+    ASSERT_NE(entry, man.end()) << option << " has no entry of its own in the man page";
+    const std::string own = RunningText(entry->second);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kRange); it != std::sregex_iterator(); ++it) {
+      ++ranges;
+      EXPECT_NE(own.find(it->str()), std::string::npos)
+          << "the man page's entry of " << option << " does not say \"" << it->str() << "\": " << own;
+    }
+    std::smatch given;
+    if (std::regex_search(text, given, kDefault)) {
+      ++defaults;
+      const std::regex stated("default:? " + std::regex_replace(given[1].str(), std::regex(R"([.^$|()\[\]{}*+?\\-])"), R"(\$&)") +
+                                  "([^0-9A-Za-z]|$)",
+                              std::regex::icase);
+      EXPECT_TRUE(std::regex_search(own, stated))
+          << "the man page's entry of " << option << " does not give the default \"" << given[1] << "\": " << own;
+    }
+  }
+  // --help gives ranges and defaults: a change that loses them all here is
+  // a fault of the reading, not a page without figures.
+  EXPECT_GT(ranges, 10u);
+  EXPECT_GT(defaults, 10u);
+}
+
 // Every range and default the program holds its values to stands in the
-// man page as the constants and the output table have it: a range changed
-// in one place and not the other fails here.
+// option's own entry of the man page as the constants and the output table
+// have it: a range changed in one place and not the other fails here.
 TEST(UsageDocumentationTest, ManPageStatesTheRangesAndDefaultsOfTheTable) {
-  const std::string man = ManPageRunningText();
-  const auto states = [&](const std::string& figure) {
-    EXPECT_NE(man.find(figure), std::string::npos) << "the man page does not say \"" << figure
-                                                   << "\"";
+  const std::map<std::string, std::string> man = ManPageEntries(ManPageText());
+  const std::string page = RunningText(ManPageText());
+  const auto states = [&](const std::string& option, const std::string& figure) {
+    const auto entry = man.find(option);
+    ASSERT_NE(entry, man.end()) << option << " has no entry of its own in the man page";
+    EXPECT_NE(RunningText(entry->second).find(figure), std::string::npos)
+        << "the man page's entry of " << option << " does not say \"" << figure << "\"";
   };
-  const auto range = [](const SpeedRange& r) {
-    return std::to_string(r.lowest) + " to " + std::to_string(r.highest);
-  };
-  states("words per minute, " + range(kCommandLineWpmRange));
-  states("characters per minute, " + range(kCommandLineCpmRange));
-  states("between words: 0 to " + std::to_string(kMaxExtraWordSpace));
+  states("--wpm", "words per minute, " + SpeedRangeText(kCommandLineWpmRange));
+  states("--cpm", "characters per minute, " + SpeedRangeText(kCommandLineCpmRange));
+  states("--word-space", "between words: 0 to " + std::to_string(kMaxExtraWordSpace));
   for (const OutputHandler* handler : OutputHandlers()) {
     SCOPED_TRACE(handler->name);
-    if (handler->writes_file()) states(std::string(handler->name));
-    for (const std::string_view extension : handler->extensions) states(std::string(extension));
+    if (handler->writes_file()) states("--format", std::string(handler->name));
+    for (const std::string_view extension : handler->extensions) {
+      EXPECT_NE(page.find(std::string(extension)), std::string::npos) << extension;
+    }
     for (const SettingRow& row : handler->settings) {
-      states("Default: " + NumberText(row.range.fallback));
+      const std::string option(OptionOf(row.setting));
+      states(option, "Default: " + NumberText(row.range.fallback));
       if (row.setting == Setting::kBitrate && handler->bitrates_at != nullptr) {
         for (const int rate : {8000, 16000, 32000}) {
           const SettingRange at = handler->bitrates_at(rate);
-          states(NumberText(at.lowest) + " to " + NumberText(at.highest));
+          states(option, NumberText(at.lowest) + " to " + NumberText(at.highest));
         }
       } else {
-        states(ValuesText(row));
+        states(option, ValuesText(row));
       }
     }
   }
   // The copy check's figures.
-  states("with " + std::to_string(kLessonPassPercent) + "\\ % or more suggests the next lesson");
-  states("Up to " + std::to_string(kLongestScoredText) + " characters of the text are scored");
-  states("in the last " + std::to_string(kWeakChecks) + " copy checks");
+  states("--copy", "with " + std::to_string(kLessonPassPercent) + "\\ % or more suggests the next lesson");
+  states("--copy", "Up to " + std::to_string(kLongestScoredText) + " characters of the text are scored");
+  states("--weak", "in the last " + std::to_string(kWeakChecks) + " copy checks");
+}
+
+// The Koch order printed in --koch's entry is the one the lessons draw
+// from, sign for sign.
+TEST(UsageDocumentationTest, ManPagePrintsTheKochOrderOfTheLessons) {
+  const std::map<std::string, std::string> man = ManPageEntries(ManPageText());
+  ASSERT_EQ(man.count("--koch"), 1u);
+  std::string order;
+  for (const std::string_view sign : KochOrder()) order += std::string(order.empty() ? "" : " ") + std::string(sign);
+  ASSERT_EQ(KochOrder().size(), static_cast<std::size_t>(LastKochLesson()) + 1);
+  const std::string entry = RunningText(man.at("--koch"));
+  EXPECT_NE(entry.find(" " + order + " "), std::string::npos) << "the code's order: " << order << "\nthe page: " << entry;
+}
+
+// The extended punctuation that --extended's entry lists in bold, in
+// order, is the code's (its letters aside).
+TEST(UsageDocumentationTest, ManPageListsTheExtendedPunctuationOfTheCode) {
+  const std::map<std::string, std::string> man = ManPageEntries(ManPageText());
+  ASSERT_EQ(man.count("--extended"), 1u);
+  std::string listed;
+  std::istringstream lines(man.at("--extended"));
+  static const std::regex kBoldQuoted(R"re(^\.BR? "([^"]*)")re");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch quoted;
+    if (!std::regex_search(line, quoted, kBoldQuoted)) continue;
+    std::istringstream signs(std::regex_replace(quoted[1].str(), std::regex(R"(\\\(dq)"), "\""));
+    for (std::string sign; signs >> sign;) {
+      if (sign.size() == 1) listed += (listed.empty() ? "" : " ") + sign;
+    }
+  }
+  EXPECT_EQ(listed, ExtendedPunctuationText());
 }
 
 }  // namespace

@@ -62,5 +62,24 @@ TEST(CodeGroupsTest, AddingASignAgainAddsToItsWeight) {
   EXPECT_FALSE(pool.Favour("Q", 1));
 }
 
+// Three or more signs in a row of ASCII are one run; two are two signs.
+TEST(CodeGroupsTest, SignRunsTextJoinsRunsOfThreeOrMore) {
+  const struct {
+    std::string_view signs;
+    const char* text;
+  } cases[] = {
+      {kDefaultGroupSigns, "A-Z, 0-9"},
+      {"", ""},
+      {"K", "K"},
+      {"KL", "K, L"},
+      {"KLM", "K-M"},
+      {"KMURES", "K, M, U, R, E, S"},
+      {"ABCXYZ", "A-C, X-Z"},
+      {"ABD0129", "A, B, D, 0-2, 9"},
+      {"ZYX", "Z, Y, X"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SignRunsText(c.signs), c.text) << c.signs;
+}
+
 }  // namespace
 }  // namespace morsemid

@@ -98,5 +98,27 @@ TEST(AlphabetTest, SignLengthCutsAPreparedTextIntoItsSigns) {
   EXPECT_EQ(signs, expected);
 }
 
+// The usage's list of extended punctuation: every printable ASCII sign
+// that only the extended alphabet keys, once each, parted by blanks.
+TEST(AlphabetTest, TheExtendedPunctuationIsEveryAsciiSignOnlyTheExtendedAlphabetKeys) {
+  std::set<char> keyed_only_when_extended;
+  for (char c = '!'; c <= '~'; ++c) {
+    if (!ElementsIn(Alphabet::kExtended, static_cast<char32_t>(c)).empty() &&
+        ElementsIn(Alphabet::kStandard, static_cast<char32_t>(c)).empty() && c != '<' && c != '>') {
+      keyed_only_when_extended.insert(c);
+    }
+  }
+  const std::string text = ExtendedPunctuationText();
+  std::set<char> listed;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    EXPECT_TRUE(listed.insert(text[i]).second) << text[i] << " twice in " << text;
+    if (i + 1 < text.size()) {
+      EXPECT_EQ(text[i + 1], ' ') << text;
+    }
+  }
+  EXPECT_FALSE(listed.empty());
+  EXPECT_EQ(listed, keyed_only_when_extended) << text;
+}
+
 }  // namespace
 }  // namespace morsemid

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace morsemid {
 namespace {
@@ -22,6 +23,19 @@ TEST(TextEncodingNamedTest, KnownNamesInAnyCase) {
   for (const TextEncoding encoding : {TextEncoding::kUtf8, TextEncoding::kCp437, TextEncoding::kLatin1}) {
     EXPECT_EQ(TextEncodingNamed(NameOf(encoding)), encoding);
   }
+}
+
+// Every encoding is listed once under the name that names it.
+TEST(TextEncodingNamedTest, TheListedNamesNameEveryEncodingOnce) {
+  const std::vector<std::string_view> names = TextEncodingNames();
+  std::vector<TextEncoding> named;
+  for (const std::string_view name : names) {
+    const std::optional<TextEncoding> encoding = TextEncodingNamed(name);
+    ASSERT_TRUE(encoding) << name;
+    EXPECT_EQ(NameOf(*encoding), name);
+    named.push_back(*encoding);
+  }
+  EXPECT_EQ(named, (std::vector<TextEncoding>{TextEncoding::kUtf8, TextEncoding::kCp437, TextEncoding::kLatin1}));
 }
 
 TEST(TextEncodingNamedTest, UnknownNames) {
