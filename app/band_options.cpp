@@ -88,7 +88,7 @@ void ApplyBandOptions(const CommandLine& line, ConversionRequest& request) {
     seed = FreshSeed();
   }
   band.seed = seed;
-  request.settings.band = band;
+  request.settings.stages.push_back(BandStage(band));
   request.settings.comment =
       BandSummary(band, request.settings.tone_hz, request.settings.sample_rate);
 }

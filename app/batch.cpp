@@ -11,6 +11,7 @@
 #include "app/output_options.h"
 #include "app/played_echo.h"
 #include "app/progress_line.h"
+#include "app/sources/text_sources.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
 #include "core/printable.h"
@@ -46,16 +47,6 @@ int Print(const ConversionRequest& request, std::ostream& out, std::ostream& err
   return kExitNormal;
 }
 
-// --text or `-`: the words or the standard input, named so in messages.
-ConversionRequest RequestWithoutName(const CommandLine& command_line) {
-  const bool words = command_line.text.has_value();
-  const std::string name = words ? "--text" : kStandardInputName;
-  ConversionRequest request = RequestFrom(command_line, name, name);
-  request.origin = words ? TextOrigin::kWords : TextOrigin::kStandardInput;
-  if (words) request.words = *command_line.text;
-  return request;
-}
-
 // The request of a run that names a text file; nothing (after a line on
 // `err`) when there is none, or it does not name a text file.
 std::optional<ConversionRequest> RequestForFile(const CommandLine& command_line,
@@ -87,6 +78,10 @@ void StartKey(const LessonRun* lesson, std::ostream& err) {
 int PrintRequest(const ConversionRequest& request, const LessonRun* lesson, std::ostream& out,
                  std::ostream& err) {
   KeyFile key(lesson);
+  // The key file may not be what the lesson was made from.
+  std::vector<RunFile> files = request.files_read;
+  for (const FileBeside& other : key.Beside()) files.push_back({other.label, other.file->path(), true});
+  CheckNoClash(files);
   StartKey(lesson, err);
   ConversionListener nobody_watches;
   const int status = Print(request, out, err, nobody_watches);
@@ -112,10 +107,10 @@ int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, st
       key.Commit();
       return kExitNormal;
     }
-    result = ConvertFile(request, echo);
+    result = ConvertFile(request, echo, key.Beside());
   } else {
     ProgressLine progress(err, err_is_terminal);
-    result = ConvertFile(request, progress);
+    result = ConvertFile(request, progress, key.Beside());
   }
   key.Commit();
   std::string line = result.input_path + " -> " + result.output_path + ": ";
@@ -141,6 +136,9 @@ int RunRequest(const CommandLine& command_line, const ConversionRequest& request
   try {
     if (command_line.print) return PrintRequest(request, lesson, out, err);
     return ConvertRequest(request, lesson, out, err, err_is_terminal);
+  } catch (const FileClash& clash) {
+    WriteLine(err, std::string("morsemid: ") + clash.what());
+    return kExitUsage;
   } catch (const StandardOutputFailure& failure) {
     // The reader went away: a write error, as for any output to it.
     WriteLine(err, std::string("morsemid: ") + failure.what());
@@ -180,9 +178,10 @@ int RunBatch(const CommandLine& command_line, std::ostream& out, std::ostream& e
     return kExitUsage;
   }
   // The options have passed their check (CheckCommandLine) already.
-  if (command_line.generated()) return RunLesson(command_line, out, err, err_is_terminal);
-  if (command_line.text || command_line.reads_standard_input()) {
-    return RunRequest(command_line, RequestWithoutName(command_line), nullptr, out, err,
+  const TextSourceRow& source = SourceOf(command_line);
+  if (source.generated) return RunLesson(command_line, out, err, err_is_terminal);
+  if (source.nameless()) {
+    return RunRequest(command_line, RequestOfSource(command_line, source), nullptr, out, err,
                       err_is_terminal);
   }
   const std::optional<ConversionRequest> request = RequestForFile(command_line, err);

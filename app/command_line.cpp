@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <string_view>
 
 #include "app/band_options.h"
@@ -13,15 +14,13 @@
 #include "convert/lessons/code_groups.h"
 #include "convert/lessons/koch_order.h"
 #include "convert/morse/extended_signs.h"
-#include "convert/outputs/captions/caption_format.h"
+#include "convert/captions/caption_format.h"
 #include "convert/speech/spoken_words.h"
 #include "app/request_check.h"
 #include "convert/timing/extra_word_space.h"
 #include "convert/files/file_names.h"
 #include "convert/outputs/output_settings.h"
 #include "convert/outputs/output_table.h"
-#include "convert/outputs/play/play_output.h"
-#include "convert/outputs/print/print_output.h"
 #include "convert/timing/speed_table.h"
 #include "core/ascii_case.h"
 #include "core/message_text.h"
@@ -110,15 +109,22 @@ void TakeOutput(CommandLine& line, const std::string& value) {
   line.output = value;
 }
 
+// Where the rows of another table stand among the options: the sources'
+// own options, the kinds of lessons that draw signs (before the options
+// that shape the signs), the kinds that draw whole groups.
+enum class Splice { kNone, kTextSources, kLessonsOfSigns, kLessonsOfWholeGroups };
+
 // One option: its names, whether a value follows it, what it does, and its
 // text in the usage (wrapped there to the column), which takes its figures
-// from the facts the checks use.
+// from the facts the checks use. A row that splices stands for the options
+// of another table's rows.
 struct OptionRow {
   std::string_view name;
   std::string_view short_name;
   std::string_view value_name;  // empty: the option takes no value
-  void (*apply)(CommandLine& line, const std::string& value);
-  std::string (*usage)();
+  void (*apply)(CommandLine& line, const std::string& value) = nullptr;
+  std::string (*usage)() = nullptr;
+  Splice splice = Splice::kNone;
 };
 
 constexpr std::array kOptions = {
@@ -157,10 +163,10 @@ constexpr std::array kOptions = {
                        std::to_string(kMaxExtraWordSpace) + "; default 0)";
               }},
     OptionRow{"--print", "", "", [](CommandLine& line, const std::string&) { line.print = true; },
-              [] { return std::string(PrintOutput().help); }},
+              [] { return std::string(OutputThat(&OutputHandler::prints).help); }},
     OptionRow{"--play", "", "", [](CommandLine& line, const std::string&) { line.play = true; },
               [] {
-                return std::string(PlayOutput().help) +
+                return std::string(OutputThat(&OutputHandler::plays_live).help) +
                        "; with -o the file is written too (at --tone, --rate and --rise)";
               }},
     OptionRow{"--format", "", "FMT",
@@ -202,19 +208,21 @@ constexpr std::array kOptions = {
                        std::to_string(kMaxJobs) +
                        " (default: one on every core; the file is the same)";
               }},
-    OptionRow{"--text", "", "WORDS",
-              [](CommandLine& line, const std::string& value) { line.text = value; },
-              [] {
-                return std::string(
-                    "key WORDS instead of a text file, in a run without a screen (--wpm or "
-                    "--cpm with -o, --play or --print)");
-              }},
+    OptionRow{"", "", "", nullptr, nullptr, Splice::kTextSources},
     OptionRow{"--copy", "", "", [](CommandLine& line, const std::string&) { line.copy = true; },
               [] {
                 return std::string(
-                    "the copy check: play the text without its echo, then type what was heard "
-                    "and see it scored against the text (needs a terminal; with --wpm or --cpm "
-                    "no speed box); the result is added to the history");
+                    "the copy check: play the text without its echo, type what is heard as it "
+                    "sounds (Enter ends the copy at any moment) and see it scored against the "
+                    "text as far as it was heard (needs a terminal; with --wpm or --cpm no speed "
+                    "box); the result is added to the history");
+              }},
+    OptionRow{"--head-copy", "", "",
+              [](CommandLine& line, const std::string&) { line.head_copy = true; },
+              [] {
+                return std::string(
+                    "with --copy: what is typed while the text sounds stays hidden until it "
+                    "ends (default: shown as typed)");
               }},
     OptionRow{"--weak", "", "", [](CommandLine& line, const std::string&) { line.weak = true; },
               [] {
@@ -288,12 +296,7 @@ constexpr std::array kOptions = {
     OptionRow{"--chirp", "", "HZ",
               [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--chirp", value); },
               [] { return BandConditionUsage("--chirp"); }},
-    OptionRow{"--koch", "", "N",
-              [](CommandLine& line, const std::string& value) { line.lesson.koch = value; },
-              [] { return "key Koch lesson N (" + RangeText(kFirstKochLesson, LastKochLesson()) + ") instead of a text"; }},
-    OptionRow{"--groups", "", "",
-              [](CommandLine& line, const std::string&) { line.lesson.groups = true; },
-              [] { return std::string("key random code groups"); }},
+    OptionRow{"", "", "", nullptr, nullptr, Splice::kLessonsOfSigns},
     OptionRow{"--chars", "", "SET",
               [](CommandLine& line, const std::string& value) { line.lesson.chars = value; },
               [] { return "the groups' characters (default " + SignRunsText(kDefaultGroupSigns) + ")"; }},
@@ -304,15 +307,7 @@ constexpr std::array kOptions = {
     OptionRow{"--weight", "", "SET",
               [](CommandLine& line, const std::string& value) { line.lesson.weight = value; },
               [] { return std::string("these characters twice as often"); }},
-    OptionRow{"--calls", "", "",
-              [](CommandLine& line, const std::string&) { line.lesson.calls = true; },
-              [] { return std::string("key random callsigns"); }},
-    OptionRow{"--words", "", "",
-              [](CommandLine& line, const std::string&) { line.lesson.words = true; },
-              [] { return std::string("key random common words"); }},
-    OptionRow{"--word-list", "", "FILE",
-              [](CommandLine& line, const std::string& value) { line.lesson.word_list = value; },
-              [] { return std::string("key random words of FILE"); }},
+    OptionRow{"", "", "", nullptr, nullptr, Splice::kLessonsOfWholeGroups},
     OptionRow{"--count", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.count = value; },
               [] { return std::string("a lesson of N groups"); }},
@@ -334,16 +329,79 @@ constexpr std::array kOptions = {
               [] { return std::string("show the version"); }},
 };
 
-const OptionRow* FindOption(std::string_view name) {
-  for (const OptionRow& row : kOptions) {
-    if (name == row.name || (!row.short_name.empty() && name == row.short_name)) return &row;
+// An option as the line reads it and --help lists it: a row of the
+// option table, or the option of a source's or a lesson kind's row.
+struct Option {
+  std::string_view name;
+  std::string_view short_name;
+  std::string_view value_name;
+  std::function<void(CommandLine& line, const std::string& value)> apply;
+  std::function<std::string()> usage;
+};
+
+// A flag given twice is one flag: the row is kept once.
+template <typename Row>
+void Add(std::vector<std::pair<const Row*, std::string>>& given, const Row* row,
+         const std::string& value) {
+  for (const auto& [known, typed] : given) {
+    if (known == row) return;
   }
-  return nullptr;
+  given.emplace_back(row, value);
+}
+
+void AddLessonKinds(std::vector<Option>& options, bool drawing_signs) {
+  for (const LessonKind* kind : LessonKinds()) {
+    if (kind->DrawsSigns() != drawing_signs) continue;
+    options.push_back({kind->option, "", kind->value_name,
+                       [kind](CommandLine& line, const std::string& value) {
+                         Add(line.lesson.kinds, kind, value);
+                       },
+                       kind->help});
+  }
+}
+
+// The options, in the order --help lists them: the table's rows, each
+// splice replaced by the rows it stands for.
+std::vector<Option> Options() {
+  std::vector<Option> options;
+  for (const OptionRow& row : kOptions) {
+    switch (row.splice) {
+      case Splice::kNone:
+        options.push_back({row.name, row.short_name, row.value_name, row.apply, row.usage});
+        break;
+      case Splice::kTextSources:
+        for (const TextSourceRow* source : TextSources()) {
+          if (source->option.empty()) continue;
+          options.push_back({source->option, "", source->value_name,
+                             [source](CommandLine& line, const std::string& value) {
+                               Add(line.sources, source, value);
+                             },
+                             source->help});
+        }
+        break;
+      case Splice::kLessonsOfSigns:
+        AddLessonKinds(options, true);
+        break;
+      case Splice::kLessonsOfWholeGroups:
+        AddLessonKinds(options, false);
+        break;
+    }
+  }
+  return options;
+}
+
+std::optional<Option> FindOption(std::string_view name) {
+  for (Option& option : Options()) {
+    if (name == option.name || (!option.short_name.empty() && name == option.short_name)) {
+      return std::move(option);
+    }
+  }
+  return std::nullopt;
 }
 
 // Applies an option's value, once: a second value for the same option is
 // refused rather than quietly taking the place of the first.
-void TakeValue(CommandLine& line, const OptionRow& row, const std::string& name,
+void TakeValue(CommandLine& line, const Option& row, const std::string& name,
                const std::string& value) {
   for (const auto& [given, typed] : line.typed) {
     if (given == row.name) {
@@ -361,8 +419,8 @@ void TakeOption(const std::vector<std::string>& arguments, std::size_t& i, Comma
   const std::string& argument = arguments[i];
   const std::size_t equals = argument.find('=');
   const std::string name = argument.substr(0, equals);
-  const OptionRow* row = FindOption(name);
-  if (row == nullptr) return Refuse(line, "unknown option '" + argument + "'");
+  const std::optional<Option> row = FindOption(name);
+  if (!row) return Refuse(line, "unknown option '" + argument + "'");
   if (row->value_name.empty()) {
     if (equals != std::string::npos) return Refuse(line, name + " takes no value");
     return row->apply(line, "");
@@ -377,7 +435,25 @@ void TakeOption(const std::vector<std::string>& arguments, std::size_t& i, Comma
 
 bool Ends(const CommandLine& line) { return line.action != Action::kRun; }
 
+// The kinds of their own, as the usage writes them: "--koch N | --groups".
+std::string LessonKindUsage() {
+  std::string usage;
+  for (const LessonKind* kind : LessonKinds()) {
+    if (!kind->counted_with.empty()) continue;
+    if (!usage.empty()) usage += " | ";
+    usage += kind->Usage();
+  }
+  return usage;
+}
+
 }  // namespace
+
+std::optional<std::string> CommandLine::Given(const TextSourceRow& source) const {
+  for (const auto& [given, value] : sources) {
+    if (given == &source) return value;
+  }
+  return std::nullopt;
+}
 
 std::string CommandLine::Typed(std::string_view option) const {
   const std::string_view name = option == "-o" ? std::string_view("--output") : option;
@@ -457,8 +533,8 @@ std::string UsageText() {
       "Usage: morsemid [OPTION]... [NAME]\n"
       "       morsemid --wpm N [OPTION]... NAME | --cpm N [OPTION]... NAME\n"
       "       morsemid --print [OPTION]... NAME\n"
-      "       morsemid (--wpm N | --cpm N) -o PATH [OPTION]... (--text WORDS | -)\n"
-      "       morsemid (--koch N | --groups | --calls | --words) [OPTION]...\n"
+      "       morsemid (--wpm N | --cpm N) -o PATH [OPTION]... (" + NamelessSourceUsage() + ")\n" +
+      "       morsemid (" + LessonKindUsage() + ") [OPTION]...\n" +
       "                ((--wpm N | --cpm N) -o PATH | --print)\n"
       "\n" +
       Introduction() +
@@ -471,7 +547,7 @@ std::string UsageText() {
       "                   directory. NAME - reads the text from the standard input\n"
       "                   (with --wpm or --cpm and -o, or --print); -o - writes to\n"
       "                   the standard output (" + StreamingFormatNames() + ").\n";
-  for (const OptionRow& row : kOptions) {
+  for (const Option& row : Options()) {
     std::string names(row.short_name);
     if (!names.empty()) names += ", ";
     names += row.name;

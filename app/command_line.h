@@ -8,6 +8,7 @@
 
 #include "app/caption_options.h"
 #include "app/lesson_options.h"
+#include "app/sources/text_sources.h"
 #include "convert/band/band_conditions.h"
 #include "convert/convert_file.h"
 #include "convert/text/text_source.h"
@@ -41,15 +42,19 @@ struct CommandLine {
   std::optional<int> jobs;
   /// How the text is read: --extended, --encoding NAME, --long.
   TextReading reading;
-  /// `--text WORDS`: the words to key, instead of a text file.
-  std::optional<std::string> text;
+  /// The options of the sources of text (--text WORDS), each with its
+  /// value as given: the rows of the source table.
+  std::vector<std::pair<const TextSourceRow*, std::string>> sources;
   /// `--copy`: the copy check (the text played without its echo, the copy
   /// typed and scored); `--weak`: generated groups weighted to the signs
-  /// the last copy checks missed.
+  /// the last copy checks missed; `--head-copy`: the copy typed while the
+  /// text sounds is kept hidden until it ends.
   bool copy = false;
+  bool head_copy = false;
   bool weak = false;
-  /// A generated lesson instead of a text file: --koch, --groups, --calls,
-  /// --words and what shapes them.
+  /// A generated lesson instead of a text file: the options of the lesson
+  /// table's kinds (--koch, --groups, --calls, --words, --word-list) and
+  /// what shapes them.
   LessonOptions lesson;
   /// Captions beside an audio file: --captions, --captions-delay.
   CaptionOptions captions;
@@ -70,6 +75,8 @@ struct CommandLine {
 
   /// The value `option` (its long name, or -o) was given as typed, or "".
   std::string Typed(std::string_view option) const;
+  /// The value `source`'s option was given, or nothing when it was not.
+  std::optional<std::string> Given(const TextSourceRow& source) const;
 
   /// A run without a screen: a speed is given, or the text is printed.
   bool batch() const { return wpm.has_value() || cpm.has_value() || print; }

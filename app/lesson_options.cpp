@@ -8,11 +8,11 @@
 
 #include "app/command_line.h"
 #include "app/copy/copy_history.h"
+#include "app/sources/text_sources.h"
 #include "convert/files/file_names.h"
-#include "convert/lessons/common_words.h"
 #include "convert/lessons/koch_order.h"
 #include "convert/lessons/seeded_random.h"
-#include "convert/outputs/captions/caption_format.h"
+#include "convert/captions/caption_format.h"
 #include "core/error_stop.h"
 #include "core/message_text.h"
 
@@ -28,23 +28,26 @@ std::optional<Number> Parsed(const std::string& text) {
   return number;
 }
 
-LessonKind KindOf(const LessonOptions& options) {
-  if (options.koch) return LessonKind::kKoch;
-  if (options.groups) return LessonKind::kGroups;
-  if (options.calls) return LessonKind::kCalls;
-  return LessonKind::kWords;
-}
-
 OptionProblem Problem(std::string option, std::string message) {
   return {std::move(option), std::move(message)};
 }
 
-bool DrawsSigns(const LessonOptions& options) { return options.koch || options.groups; }
+bool AnyKind(const LessonKind&) { return true; }
+bool DrawingSigns(const LessonKind& kind) { return kind.DrawsSigns(); }
+bool DrawingChosenSigns(const LessonKind& kind) { return kind.draws == LessonDraws::kChosenSigns; }
 
+// A kind given with the one it counts as (--word-list with --words) is
+// the same kind.
 std::optional<OptionProblem> KindProblem(const LessonOptions& options, bool band) {
-  const int kinds = (options.koch ? 1 : 0) + (options.groups ? 1 : 0) + (options.calls ? 1 : 0) +
-                    (options.words || options.word_list ? 1 : 0);
-  if (kinds > 1) return Problem("--koch", "give one kind of lesson: --koch, --groups, --calls or --words");
+  std::vector<std::string_view> kinds;
+  for (const auto& [kind, value] : options.kinds) {
+    const std::string_view counted = kind->counted_with.empty() ? kind->option : kind->counted_with;
+    if (std::find(kinds.begin(), kinds.end(), counted) == kinds.end()) kinds.push_back(counted);
+  }
+  const std::string all = LessonKindOptions(AnyKind);
+  if (kinds.size() > 1) {
+    return Problem(std::string(LessonKinds().front()->option), "give one kind of lesson: " + all);
+  }
   if (!options.asked()) {
     const char* shaping = options.chars        ? "--chars"
                           : options.group_size ? "--group-size"
@@ -55,21 +58,26 @@ std::optional<OptionProblem> KindProblem(const LessonOptions& options, bool band
                           : options.key        ? "--key"
                                                : nullptr;
     if (shaping == nullptr) return std::nullopt;
-    return Problem(shaping, std::string(shaping) + " shapes a generated lesson: give --koch, --groups, --calls or --words");
+    return Problem(shaping, std::string(shaping) + " shapes a generated lesson: give " + all);
   }
-  if (options.chars && !options.groups) return Problem("--chars", "--chars goes with --groups");
-  if (!DrawsSigns(options)) {
-    if (options.group_size) return Problem("--group-size", "--group-size goes with --koch or --groups");
-    if (options.weight) return Problem("--weight", "--weight goes with --koch or --groups");
+  if (options.chars && !options.Draws(LessonDraws::kChosenSigns)) {
+    return Problem("--chars", "--chars goes with " + LessonKindOptions(DrawingChosenSigns));
+  }
+  if (!options.Draws(LessonDraws::kChosenSigns) && !options.Draws(LessonDraws::kSigns)) {
+    const std::string kinds_drawing_signs = LessonKindOptions(DrawingSigns);
+    if (options.group_size) return Problem("--group-size", "--group-size goes with " + kinds_drawing_signs);
+    if (options.weight) return Problem("--weight", "--weight goes with " + kinds_drawing_signs);
   }
   return std::nullopt;
 }
 
-std::optional<OptionProblem> KochProblem(const std::string& value) {
-  const auto lesson = Parsed<int>(value);
-  if (lesson && *lesson >= kFirstKochLesson && *lesson <= LastKochLesson()) return std::nullopt;
-  return Problem("--koch", "--koch " + value + ": the Koch lesson must be from " +
-                              RangeText(kFirstKochLesson, LastKochLesson()));
+// Each kind's own value, as its row checks it: a Koch lesson's number.
+std::optional<OptionProblem> KindValueProblem(const LessonOptions& options) {
+  for (const auto& [kind, value] : options.kinds) {
+    if (kind->check == nullptr) continue;
+    if (auto problem = kind->check(value)) return problem;
+  }
+  return std::nullopt;
 }
 
 // "N" or "MIN-MAX", within 1 to kLongestGroup.
@@ -104,13 +112,15 @@ std::optional<OptionProblem> LengthProblem(const LessonOptions& options) {
   return std::nullopt;
 }
 
-// The signs of a Koch lesson or code groups without their weights, for
-// checking --weight.
+// The lesson's kind and the values of its options (a Koch lesson's number),
+// without the weights: the signs it draws, for checking --weight.
 LessonRequest SignsRequest(const CommandLine& line) {
   LessonRequest request;
-  request.kind = KindOf(line.lesson);
+  request.kind = line.lesson.kind();
   request.alphabet = line.reading.alphabet;
-  if (line.lesson.koch) request.koch_lesson = *Parsed<int>(*line.lesson.koch);
+  for (const auto& [kind, value] : line.lesson.kinds) {
+    if (kind->take != nullptr) kind->take(value, request);
+  }
   if (line.lesson.chars) request.signs = SignsOf(*line.lesson.chars, request.alphabet);
   return request;
 }
@@ -150,9 +160,10 @@ std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
   const LessonOptions& options = line.lesson;
   if (auto problem = SeedProblem(options)) return problem;
   if (options.key && options.key->empty()) return Problem("--key", "--key needs the name of the file to write");
-  if (line.text || line.reads_standard_input()) {
-    return Problem(line.text ? "--text" : "-",
-                   "a generated lesson is keyed instead of a text: give neither --text nor -");
+  if (const TextSourceRow* source = NamelessSourceAsked(line)) {
+    return Problem(std::string(source->shown_option),
+                   "a generated lesson is keyed instead of a text: give neither " +
+                       NamelessSourceOptions(" nor ", " nor "));
   }
   if (!line.names.empty()) return Problem("NAME", "a generated lesson is keyed instead of a text file: give no NAME");
   if (!line.print && !line.output && !line.copy) {
@@ -178,12 +189,24 @@ std::optional<OptionProblem> LessonOptionsProblem(const CommandLine& line) {
     // --seed draws the band's conditions too.
     return SeedProblem(options);
   }
-  if (options.koch) {
-    if (auto problem = KochProblem(*options.koch)) return problem;
-  }
+  if (auto problem = KindValueProblem(options)) return problem;
   if (auto problem = SignsProblem(line)) return problem;
   if (auto problem = LengthProblem(options)) return problem;
   return OutputProblem(line);
+}
+
+const LessonKind* LessonOptions::kind() const {
+  for (const LessonKind* row : LessonKinds()) {
+    for (const auto& [given, value] : kinds) {
+      if (given == row) return row;
+    }
+  }
+  return nullptr;
+}
+
+bool LessonOptions::Draws(LessonDraws draws) const {
+  return std::any_of(kinds.begin(), kinds.end(),
+                     [draws](const auto& given) { return given.first->draws == draws; });
 }
 
 std::string MinutesFigure(double minutes) { return NumberText(minutes); }
@@ -220,19 +243,15 @@ LessonChoice LessonFrom(const CommandLine& line) {
   if (options.group_size) request.size = *GroupSizeOf(*options.group_size);
   if (options.count) request.count = *Parsed<int>(*options.count);
   if (options.minutes) request.minutes = *Parsed<double>(*options.minutes);
+  if (!options.count && !options.minutes && request.kind->default_count > 0) {
+    request.count = request.kind->default_count;
+  }
   choice.seed_given = options.seed.has_value();
   request.seed = options.seed ? *Parsed<std::uint64_t>(*options.seed) : FreshSeed();
-  if (options.word_list) {
-    try {
-      request.words = ReadWordList(*options.word_list, request.alphabet, line.reading.encoding);
-    } catch (const ErrorStop& stop) {
-      choice.problem = "--word-list " + *options.word_list + ": cannot be read (" + stop.what() + ")";
-      return choice;
-    }
-    if (request.words.empty()) {
-      choice.problem = "--word-list " + *options.word_list + ": the list holds no word that can be keyed";
-      return choice;
-    }
+  for (const auto& [kind, value] : options.kinds) {
+    if (kind->read == nullptr) continue;
+    choice.problem = kind->read(value, line.reading.encoding, request);
+    if (!choice.problem.empty()) return choice;
   }
   choice.request = std::move(request);
   return choice;

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "convert/lessons/kinds/lesson_kinds.h"
 #include "convert/lessons/lesson.h"
 #include "convert/option_problem.h"
 
@@ -11,26 +14,30 @@ namespace morsemid {
 
 struct CommandLine;
 
-/// The options of a generated lesson as typed: --koch N, --groups,
-/// --chars SET, --group-size N|MIN-MAX, --count N, --minutes M,
-/// --weight SET, --calls, --words, --word-list FILE, --seed N, --key PATH.
+/// The options of a generated lesson as typed: a kind's (--koch N,
+/// --groups, --calls, --words, --word-list FILE), --chars SET,
+/// --group-size N|MIN-MAX, --count N, --minutes M, --weight SET, --seed N,
+/// --key PATH.
 /// They are checked together, once the whole command line is read.
 struct LessonOptions {
-  std::optional<std::string> koch;
-  bool groups = false;
-  bool calls = false;
-  bool words = false;
+  /// The kinds asked for (rows of the lesson table), each with its
+  /// option's value, once each in the order given.
+  std::vector<std::pair<const LessonKind*, std::string>> kinds;
   std::optional<std::string> chars;
   std::optional<std::string> group_size;
   std::optional<std::string> count;
   std::optional<std::string> minutes;
   std::optional<std::string> weight;
-  std::optional<std::string> word_list;
   std::optional<std::string> seed;
   std::optional<std::string> key;
 
   /// True when a lesson is asked for (and no text file is keyed).
-  bool asked() const { return koch || groups || calls || words || word_list; }
+  bool asked() const { return !kinds.empty(); }
+  /// The kind of the lesson: of the kinds given, the first in the table
+  /// (with --words and --word-list, the words'); none when none is given.
+  const LessonKind* kind() const;
+  /// Whether a kind given draws as `draws` says.
+  bool Draws(LessonDraws draws) const;
 };
 
 /// A lesson without --print and without --wpm or --cpm counts its
@@ -40,12 +47,12 @@ inline constexpr int kPrintedLessonWpm = 20;
 
 /// What is wrong with the lesson options of `line`, as a usage error, or
 /// nothing: one kind of lesson at most; the options that shape one only
-/// with a lesson they shape; each value within its range (a Koch lesson
-/// from 1 to 40, a group size from 1 to 20, a count from 1, 0.1 to 600
+/// with a lesson they shape; each value within its range (a kind's as its
+/// row checks it, a group size from 1 to 20, a count from 1, 0.1 to 600
 /// minutes, a seed from 0 to 2^64 - 1, a set with something keyable);
 /// --count or --minutes, not both; no text file named; -o or --print
-/// (without a speed, the screens ask for it); neither --text nor `-`. The word list is read
-/// only by LessonFrom. Part of CheckCommandLine.
+/// (without a speed, the screens ask for it); no other source of text. A
+/// word list is read only by LessonFrom. Part of CheckCommandLine.
 std::optional<OptionProblem> LessonOptionsProblem(const CommandLine& line);
 
 /// A number of minutes as --help and messages write it: "0.1", "5"; the

@@ -21,6 +21,8 @@ struct LessonRun {
   bool seed_given = false;
   /// The key file, or nothing for standard error.
   std::optional<std::string> key_path;
+  /// The key's path was given with --key (else it is the output's name's).
+  bool key_named = false;
 };
 
 /// Makes the lesson `chosen` (as LessonFrom chose it for `command_line`)
@@ -43,10 +45,15 @@ class KeyFile {
  public:
   /// Nothing to write without a lesson (`run` null).
   explicit KeyFile(const LessonRun* run);
+  /// The key file, to be put in place with the conversion's own files
+  /// (ConvertFile's `beside`); none without one.
+  std::vector<FileBeside> Beside() const;
+  /// Puts the key file in place, unless the conversion did already.
   void Commit();
 
  private:
   std::unique_ptr<OutputFile> file_;
+  std::string label_;
 };
 
 /// What the summary adds for a lesson: the key file and, without --seed,

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "convert/midi/midi_file.h"
-#include "convert/outputs/midi/midi_output.h"
 #include "convert/outputs/output_table.h"
 #include "convert/text/text_preparation.h"
 #include "convert/text/text_stream.h"
@@ -132,7 +131,7 @@ std::string InColumn(const std::string& text) { return Wrapped(text, 19, 79 - 19
 std::string Introduction() {
   std::string others;
   for (const OutputHandler* handler : OutputHandlers()) {
-    if (!handler->writes_file() || handler == &MidiOutput()) continue;
+    if (!handler->writes_file() || handler->is_default) continue;
     if (!others.empty()) others += ", ";
     others += handler->description;
   }

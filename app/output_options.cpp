@@ -7,22 +7,20 @@
 #include "app/progress_line.h"
 #include "convert/files/file_names.h"
 #include "convert/outputs/output_table.h"
-#include "convert/outputs/play/play_output.h"
-#include "convert/outputs/print/print_output.h"
 #include "convert/timing/speed_table.h"
 
 namespace morsemid {
 
 const OutputHandler& ChosenFormat(const CommandLine& command_line) {
-  if (command_line.print) return PrintOutput();
-  if (command_line.play && !command_line.output) return PlayOutput();
+  if (command_line.print) return OutputThat(&OutputHandler::prints);
+  if (command_line.play && !command_line.output) return OutputThat(&OutputHandler::plays_live);
   if (command_line.format) {
     if (const OutputHandler* format = HandlerNamed(*command_line.format)) return *format;
   }
   if (command_line.output) {
     if (const OutputHandler* format = HandlerForExtension(*command_line.output)) return *format;
   }
-  return MidiOutput();
+  return OutputThat(&OutputHandler::is_default);
 }
 
 OutputSettings SettingsFrom(const CommandLine& command_line, const OutputHandler& handler) {
@@ -85,8 +83,7 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
     SpeechRequest speech;
     if (command_line.voice) speech.voice = *command_line.voice;
     // The words of a text or a word list are said; groups and calls spelt.
-    const LessonOptions& lesson = command_line.lesson;
-    speech.whole_words = !command_line.generated() || lesson.words || lesson.word_list;
+    speech.whole_words = !command_line.generated() || command_line.lesson.kind()->whole_words;
     request.speech = speech;
   }
   return request;

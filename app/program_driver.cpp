@@ -9,6 +9,7 @@
 #include "app/output_options.h"
 #include "app/playback_control.h"
 #include "app/screen_echo.h"
+#include "app/sources/text_sources.h"
 #include "core/error_stop.h"
 #include "core/program_end.h"
 #include "convert/convert_file.h"
@@ -44,9 +45,10 @@ int WpmOf(const SpeedChoice& choice) {
 
 // The copy check of the request's text, at its speed; a history that
 // could not be written is said once the terminal is restored.
-[[noreturn]] void CheckCopy(Console& console, const ConversionRequest& request,
-                            RunOutcome& outcome) {
+[[noreturn]] void CheckCopy(Console& console, const CommandLine& command_line,
+                            const ConversionRequest& request, RunOutcome& outcome) {
   CopyCheckSetup setup;
+  setup.head_copy = command_line.head_copy;
   // The text is heard through the sound server; the check's listener
   // takes each sign as it sounds, and shows none of them.
   setup.play = [](const ConversionRequest& played, ConversionListener& listener) {
@@ -79,7 +81,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   screen.Clear();
   request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
   ApplySpacingOptions(command_line, request);
-  if (command_line.copy) CheckCopy(console, request, outcome);
+  if (command_line.copy) CheckCopy(console, command_line, request, outcome);
   std::optional<LessonRun> lesson;
   if (chosen != nullptr) lesson = MakeLessonRun(command_line, *chosen, request);
   KeyFile key(lesson ? &*lesson : nullptr);
@@ -104,7 +106,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   if (request.play && !request.format->writes_file()) {
     result.left_out = PlayText(request, echo);
   } else {
-    result = ConvertFile(request, echo);
+    result = ConvertFile(request, echo, key.Beside());
   }
   key.Commit();
   if (result.last_status_position) echo.ShowLastStatusPosition(*result.last_status_position);
@@ -147,7 +149,8 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
                               RunOutcome& outcome) {
   std::optional<LessonChoice> chosen;
   ConversionRequest request;
-  if (command_line.generated()) {
+  const TextSourceRow& source = SourceOf(command_line);
+  if (source.generated) {
     chosen = LessonFrom(command_line);
     if (!chosen->request) {
       outcome.message = chosen->problem;
@@ -155,10 +158,8 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
     }
     if (!chosen->warning.empty()) outcome.warnings.push_back(chosen->warning);
     request = RequestFrom(command_line, LessonName(*chosen->request), "");
-  } else if (command_line.text) {
-    request = RequestFrom(command_line, "--text", "--text");
-    request.origin = TextOrigin::kWords;
-    request.words = *command_line.text;
+  } else if (source.nameless()) {
+    request = RequestOfSource(command_line, source);
   } else {
     const FileNames names = NamesFromCommandLine(CommandLineName(command_line.names));
     if (!names.accepted) {
@@ -177,9 +178,9 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   // lets a good score suggest the next.
   if (chosen) {
     MakeLessonRun(command_line, *chosen, request);
-    if (chosen->request->kind == LessonKind::kKoch) request.koch_lesson = chosen->request->koch_lesson;
+    if (chosen->request->kind->course) request.koch_lesson = chosen->request->koch_lesson;
   }
-  CheckCopy(console, request, outcome);
+  CheckCopy(console, command_line, request, outcome);
 }
 
 // A generated lesson: no file to choose, the title screen names the lesson
@@ -245,10 +246,10 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
     try {
       console.screen().Clear();
       if (command_line.copy &&
-          (command_line.batch() || command_line.text || command_line.generated())) {
+          (command_line.batch() || !SourceOf(command_line).origin().names_a_file)) {
         RunCopyPath(console, command_line, outcome);
       }
-      if (command_line.generated()) RunLessonPath(console, command_line, outcome);
+      if (SourceOf(command_line).generated) RunLessonPath(console, command_line, outcome);
       if (CommandLineName(command_line.names).empty()) RunMenuPath(console, command_line, outcome);
       RunCommandLinePath(console, command_line, outcome);
     } catch (const std::bad_alloc&) {
@@ -256,6 +257,10 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
     }
   } catch (const ProgramEnd& end) {
     outcome.status = end.status;
+  } catch (const FileClash& clash) {
+    // Said once the terminal is restored, as a usage error is.
+    outcome.status = kExitUsage;
+    outcome.message = clash.what();
   } catch (const ErrorStop& stop) {
     outcome = EndWithErrorStop(console, stop);
   }

@@ -7,6 +7,8 @@
 
 #include "app/option_help.h"
 #include "app/output_options.h"
+#include "app/sources/text_sources.h"
+#include "convert/lessons/kinds/lesson_kinds.h"
 #include "convert/timing/extra_word_space.h"
 #include "convert/outputs/output_settings.h"
 #include "convert/outputs/output_table.h"
@@ -19,6 +21,8 @@ namespace {
 OptionProblem Problem(std::string option, std::string message) {
   return {std::move(option), std::move(message)};
 }
+
+bool DrawingSigns(const LessonKind& kind) { return kind.DrawsSigns(); }
 
 std::optional<OptionProblem> SpeedProblem(const CommandLine& line) {
   if (line.wpm && line.cpm) {
@@ -76,9 +80,13 @@ std::optional<OptionProblem> SpacingProblem(const CommandLine& line) {
 // played, not written. --weak weights the groups a text source generates.
 std::optional<OptionProblem> CopyProblem(const CommandLine& line) {
   // A text of the user's own, callsigns or words have no groups to weight.
-  if (line.weak && !line.lesson.koch && !line.lesson.groups) {
-    return Problem("--weak", "--weak weights generated groups to the signs last missed: give --koch "
-                             "N or --groups");
+  if (line.weak && !line.lesson.Draws(LessonDraws::kSigns) &&
+      !line.lesson.Draws(LessonDraws::kChosenSigns)) {
+    return Problem("--weak", "--weak weights generated groups to the signs last missed: give " +
+                                 LessonKindOptions(DrawingSigns, true));
+  }
+  if (line.head_copy && !line.copy) {
+    return Problem("--head-copy", "--head-copy hides the copy of a copy check: give --copy");
   }
   if (!line.copy) return std::nullopt;
   if (line.print || line.output || line.format) {
@@ -89,7 +97,7 @@ std::optional<OptionProblem> CopyProblem(const CommandLine& line) {
     return Problem("-", "- (the standard input): the copy check takes the keyboard; give NAME or "
                         "--text WORDS");
   }
-  if (line.batch() && !line.text && !line.generated() && line.names.empty()) {
+  if (line.batch() && SourceOf(line).origin().names_a_file && line.names.empty()) {
     return Problem("--copy", "--copy with --wpm or --cpm needs the name of a text file, "
                              "--text WORDS or a generated lesson");
   }
@@ -104,41 +112,16 @@ std::optional<OptionProblem> CopyTerminalProblem(const CommandLine& line) {
   return std::nullopt;
 }
 
-// --text and `-` give a text without a name: nothing to derive an output's
-// name from, and the screens need the keyboard the standard input may be.
+// The text's source: its own check (--text and `-` give a text without a
+// name: nothing to derive an output's name from, and the screens need the
+// keyboard the standard input may be).
 std::optional<OptionProblem> TextProblem(const CommandLine& line) {
   // The screens own the terminal the standard output is.
   if (line.output && *line.output == "-" && !line.batch()) {
     return Problem("-o", "-o - is for runs without a screen: give --wpm N or --cpm N");
   }
-  const bool standard_input = line.reads_standard_input();
-  if (!line.text && !standard_input) return std::nullopt;
-  const std::string option = line.text ? "--text" : "-";
-  const std::string what = line.text ? "--text" : "- (the standard input)";
-  if (line.text && !line.names.empty()) {
-    return Problem(option, "--text keys the words given: it takes no NAME");
-  }
-  // The copy check plays the words, on the screens or with a speed given.
-  if (line.copy) return std::nullopt;
-  if (!line.batch()) {
-    return Problem(option, what + " is for runs without a screen: give --wpm N (or --cpm N) "
-                                  "with -o PATH or --play, or --print");
-  }
-  if (!line.print && !line.play && !line.output) {
-    return Problem(option, what + " has no name to write to: give -o PATH (-o - for the "
-                                  "standard output), or --play");
-  }
-  // The file is written beside the playing from a second reading of the
-  // text, and the standard input can be read once only.
-  if (standard_input && !line.text && line.play && line.output) {
-    return Problem(option, "-: --play with -o reads the text twice, which the standard input "
-                           "cannot give; play it, or write it, or give --text WORDS");
-  }
-  if (standard_input && !line.text && isatty(STDIN_FILENO)) {
-    return Problem(option, "-: the standard input is a terminal; pipe the text in (or give "
-                           "--text WORDS)");
-  }
-  return std::nullopt;
+  const TextSourceRow& source = SourceOf(line);
+  return source.check != nullptr ? source.check(line) : std::nullopt;
 }
 
 // --speak: the words said in an audio file, by a voice espeak-ng has.

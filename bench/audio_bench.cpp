@@ -16,6 +16,7 @@
 #include "convert/outputs/audio/mp3_output.h"
 #include "convert/outputs/audio/wav_output.h"
 #include "convert/outputs/audio/wav_writer.h"
+#include "convert/sound/sample_counter.h"
 #include "convert/files/stream_sink.h"
 #include "convert/timing/timing.h"
 

@@ -18,11 +18,10 @@
 #include "convert/files/file_names.h"
 #include "convert/morse/morse_keying.h"
 #include "convert/files/output_file.h"
-#include "convert/outputs/captions/caption_track.h"
+#include "convert/captions/caption_track.h"
 #include "convert/speech/speech_track.h"
 #include "convert/sound/tone_shape.h"
-#include "convert/outputs/play/play_output.h"
-#include "convert/outputs/print/print_output.h"
+#include "convert/outputs/output_table.h"
 #include "core/program_end.h"
 #include "convert/files/stream_sink.h"
 #include "convert/text/text_preparation.h"
@@ -140,22 +139,12 @@ class StillCounting : public ConversionListener {
 // The text as the request names it: a file, the standard input, words, a
 // lesson.
 TextSource OpenText(const ConversionRequest& request, const std::string& input_path) {
-  switch (request.origin) {
-    case TextOrigin::kStandardInput:
-      return TextSource::OfDescriptor(request.reading, STDIN_FILENO, request.input_name);
-    case TextOrigin::kWords:
-      return TextSource::OfWords(request.reading, request.words, request.input_name);
-    case TextOrigin::kGenerated:
-      return TextSource::OfLesson(request.reading, request.words);
-    case TextOrigin::kFile:
-      break;
-  }
-  return TextSource(request.reading, input_path, request.input_name);
+  return request.origin->open(request.reading, input_path, request.input_name, request.words);
 }
 
 // A lesson's title is its name, "KOCH 5 [20 WPM]", as a file's is.
 std::string TitleOf(const ConversionRequest& request, const std::string& input_path) {
-  return request.origin == TextOrigin::kWords ? AudioTitleOfWords(request.words, request.speed())
+  return request.origin->titled_by_words ? AudioTitleOfWords(request.words, request.speed())
                                               : AudioTitle(input_path, request.speed());
 }
 
@@ -216,14 +205,14 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 std::string InputPath(const ConversionRequest& request) {
-  if (request.origin != TextOrigin::kFile) return request.input_name;
+  if (!request.origin->names_a_file) return request.input_name;
   return ResolveName(request.input_name, request.input_as_typed);
 }
 
 // The output's path and the text's, each as its folder spells it: one
 // listing serves both when they lie in the same folder.
 std::pair<std::string, std::string> OutputAndInputPaths(const ConversionRequest& request) {
-  const bool text_file = request.origin == TextOrigin::kFile;
+  const bool text_file = request.origin->names_a_file;
   std::vector<NameToResolve> names;
   if (!request.output_named) names.push_back({request.output_name, ""});
   if (text_file) names.push_back({request.input_name, request.input_as_typed});
@@ -295,29 +284,30 @@ class FileBesidePlaying : public ConversionListener {
   bool stopped_ = false;
 };
 
-ConversionResult PlayBeside(const ConversionRequest& request, ConversionListener& listener) {
+ConversionResult PlayBeside(const ConversionRequest& request, ConversionListener& listener,
+                            std::span<const FileBeside> beside) {
   ConversionRequest file_request = request;
   file_request.play = false;
-  FileBesidePlaying beside;
+  FileBesidePlaying file_beside;
   ConversionResult result;
   std::exception_ptr file_failure;
   std::thread file([&] {
     try {
-      result = ConvertFile(file_request, beside);
+      result = ConvertFile(file_request, file_beside, beside);
     } catch (...) {
       file_failure = std::current_exception();
     }
   });
   try {
     ConversionRequest play_request = request;
-    play_request.format = &PlayOutput();
+    play_request.format = &OutputThat(&OutputHandler::plays_live);
     PlayText(play_request, listener);
   } catch (...) {
-    beside.End(false);
+    file_beside.End(false);
     file.join();
     throw;
   }
-  beside.End(true);
+  file_beside.End(true);
   file.join();
   if (file_failure) std::rethrow_exception(file_failure);
   return result;
@@ -368,37 +358,49 @@ bool WritesStandardOutput(const ConversionRequest& request) {
   return request.output_named && request.output_name == "-";
 }
 
-ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener) {
+ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener,
+                             std::span<const FileBeside> beside) {
   // The header needs a valid speed and spacing: a request that passed its
   // check has them, and nothing is created for one that did not.
   (void)TimingFor(request.speed());
-  if (request.play) return PlayBeside(request, listener);
+  if (request.play) return PlayBeside(request, listener, beside);
   if (WritesStandardOutput(request)) return ConvertToStandardOutput(request, listener);
   const auto [output_path, input_path] = OutputAndInputPaths(request);
   // An output named with -o may be the text itself: replacing it would
   // lose the text the moment the conversion succeeds.
-  if (request.origin == TextOrigin::kFile && SameFile(output_path, input_path)) {
+  if (request.origin->names_a_file && SameFile(output_path, input_path)) {
     throw ErrorStop("Path/File access error",
                     "while creating " + request.output_name + " (it is the text being read)");
   }
+  // No file of the run may be another: the captions replacing the audio,
+  // the key the MIDI file, or either the word list they were made from.
+  // The output's temporary file has no name yet (or a hidden one that goes
+  // with it): made first, it tells where the output's links lead, and the
+  // captions' name with it.
   OutputFile file(output_path, request.output_name);
+  std::vector<RunFile> run_files = {
+      {(request.output_named ? "-o " : "the output ") + request.output_name, output_path, true}};
+  const std::optional<std::string> captions_path =
+      request.captions ? std::optional(CaptionPathFor(file.path(), *request.captions)) : std::nullopt;
+  if (captions_path) run_files.push_back({"the captions " + *captions_path, *captions_path, true});
+  for (const FileBeside& other : beside) run_files.push_back({other.label, other.file->path(), true});
+  if (request.origin->names_a_file) run_files.push_back({"the text " + input_path, input_path, false});
+  run_files.insert(run_files.end(), request.files_read.begin(), request.files_read.end());
+  CheckNoClash(run_files);
   // The captions are written under a temporary name as the output is, and
-  // put in place after it.
+  // put in place with it.
   std::optional<OutputFile> captions;
-  if (request.captions) {
-    const std::string path = CaptionPathFor(file.path(), *request.captions);
-    captions.emplace(path, path);
-  }
+  if (captions_path) captions.emplace(*captions_path, *captions_path);
   ConversionResult result;
   const OutputTarget target{&file, file.descriptor(), nullptr, request.output_name};
   TakeFigures(WriteOutput(request, *request.format, input_path, target, listener, result.left_out,
                           captions ? &*captions : nullptr),
               result);
-  file.Commit();
-  if (captions) {
-    captions->Commit();
-    result.captions_path = captions->path();
-  }
+  std::vector<OutputFile*> set = {&file};
+  if (captions) set.push_back(&*captions);
+  for (const FileBeside& other : beside) set.push_back(other.file);
+  CommitTogether(set);
+  if (captions) result.captions_path = captions->path();
   result.input_path = input_path;
   result.output_path = file.path();
   return result;
@@ -408,14 +410,14 @@ LeftOutReport PrintFile(const ConversionRequest& request, std::ostream& out,
                         ConversionListener& listener) {
   LeftOutReport left_out;
   const OutputTarget target{nullptr, -1, &out, "standard output"};
-  WriteOutput(request, PrintOutput(), InputPath(request), target, listener, left_out);
+  WriteOutput(request, OutputThat(&OutputHandler::prints), InputPath(request), target, listener, left_out);
   return left_out;
 }
 
 LeftOutReport PlayText(const ConversionRequest& request, ConversionListener& listener) {
   LeftOutReport left_out;
   const OutputTarget target{nullptr, -1, nullptr, "the sound server"};
-  WriteOutput(request, PlayOutput(), InputPath(request), target, listener, left_out);
+  WriteOutput(request, OutputThat(&OutputHandler::plays_live), InputPath(request), target, listener, left_out);
   return left_out;
 }
 

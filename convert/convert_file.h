@@ -6,13 +6,14 @@
 #include <string>
 
 #include "convert/files/byte_sink.h"
+#include "convert/files/file_clash.h"
+#include "convert/files/output_file.h"
 #include "convert/conversion_listener.h"
 #include "convert/timing/keying_speed.h"
 #include "convert/morse/left_out_report.h"
-#include "convert/outputs/sndfile/audio_writer.h"
-#include "convert/outputs/midi/midi_output.h"
-#include "convert/outputs/captions/caption_format.h"
-#include "convert/outputs/output_handler.h"
+#include "convert/outputs/audio_summary.h"
+#include "convert/captions/caption_format.h"
+#include "convert/outputs/output_table.h"
 #include "convert/speech/spoken_words.h"
 #include "convert/text/text_source.h"
 
@@ -29,7 +30,7 @@ struct ConversionRequest {
   /// is its name), the standard input, `words` (--text), or a generated
   /// lesson whose text `words` holds; for these three `input_name` is only
   /// the name the messages (and a lesson's title tag) give: "KOCH 5".
-  TextOrigin origin = TextOrigin::kFile;
+  const TextOrigin* origin = &TextOfFile();
   std::string words;
   /// The file to write; "-" named with -o is the standard output.
   std::string output_name;
@@ -42,8 +43,9 @@ struct ConversionRequest {
   std::optional<int> farnsworth_wpm;
   /// Extra units of silence between words (0 to 40).
   int extra_word_units = 0;
-  /// The output to write: a row of the output table.
-  const OutputHandler* format = &MidiOutput();
+  /// The output to write: a row of the output table (the default one
+  /// unless another is asked for).
+  const OutputHandler* format = &OutputThat(&OutputHandler::is_default);
   /// --play: heard at once through the sound server; with a file output
   /// the file is written beside the playing.
   bool play = false;
@@ -61,6 +63,9 @@ struct ConversionRequest {
   /// audio output written to a file has them.
   std::optional<CaptionFormat> captions;
   double captions_delay = 0;
+  /// The files the run reads besides its text (a word list, the history),
+  /// which no file it writes may be.
+  std::vector<RunFile> files_read;
   /// Each word said aloud after it is keyed (--speak): only an audio output
   /// sounds it.
   std::optional<SpeechRequest> speech;
@@ -100,7 +105,19 @@ struct ConversionResult {
 /// length is known before the first byte and nothing is written back; a
 /// format that cannot stream is "Illegal function call" there, and a
 /// failing write a StandardOutputFailure.
-ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener);
+///
+/// `beside` are the other files of the run (a lesson's key), written in
+/// full already: they are put in place with the output and its captions,
+/// all or none (CommitTogether). No two of the files written, the text and
+/// the files read may be one file: that is a FileClash, thrown before
+/// anything is written.
+struct FileBeside {
+  OutputFile* file = nullptr;
+  /// How the user named it: "--key x.txt", "the key x.key.txt".
+  std::string label;
+};
+ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener,
+                             std::span<const FileBeside> beside = {});
 
 /// PrintFile: the same text read and keyed the same way, printed on `out`
 /// as dots and dashes (see MorsePrintWriter) instead of written to a file.

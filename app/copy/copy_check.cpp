@@ -12,38 +12,81 @@ namespace {
 // The most often wrong signs the report lists (as many as fit its row).
 constexpr std::size_t kWeakestShown = 10;
 
-// Hears the text as it is played: keeps its signs for the score, shows
-// nothing of them, and looks at the keyboard after each, where Esc ends
-// the check and any other key is dropped.
-class SilentListening : public ConversionListener {
+// Enter while the text sounds: the copy is complete, the sound stops.
+struct CopyEndedEarly {};
+
+// Hears the text as it is played and takes the copy as it is typed: keeps
+// the signs heard for the score, none of them shown, and looks at the
+// keyboard after each short piece of sound, where every key goes into the
+// copy at once (shown unless the copy is made in the head), Enter ends the
+// copy and Esc the check. The screen is drawn afresh with each key and as
+// the played time moves on.
+class CopyWhileSounding : public ConversionListener {
  public:
-  explicit SilentListening(Console& console) : console_(console) {}
+  CopyWhileSounding(Console& console, CopyEntry& entry, bool shown)
+      : console_(console), entry_(entry), shown_(shown) {}
 
   void Keyed(std::string_view sign) override {
     if (characters_ < kLongestScoredText) {
       text_ += sign;
       ++characters_;
     }
-    LookAtKeys();
   }
-  void Progress(std::uint64_t, std::uint64_t) override { LookAtKeys(); }
+  void Progress(std::uint64_t, std::uint64_t) override {
+    if (TakeKeys()) Draw();
+  }
+  PlayRequest Playing(double heard_seconds, double total_seconds) override {
+    time_ = {heard_seconds, total_seconds};
+    const bool typed = TakeKeys();
+    const auto step = static_cast<long long>(heard_seconds * kDrawsPerSecond);
+    if (typed || step != drawn_step_) {
+      drawn_step_ = step;
+      Draw();
+    }
+    return PlayRequest::kGoOn;
+  }
 
   const std::string& text() const { return text_; }
+  const PlayedTime& time() const { return time_; }
 
  private:
-  void LookAtKeys() {
+  // The played time's line is drawn afresh this often, at least.
+  static constexpr double kDrawsPerSecond = 10;
+
+  void Draw() {
+    entry_.DrawWhileSounding(console_.screen(), time_, shown_);
+    console_.Show();
+  }
+
+  // True when a key changed the copy.
+  bool TakeKeys() {
+    bool changed = false;
     // PollKey ends the program at Ctrl+C itself.
     while (const auto key = console_.PollKey()) {
-      if (*key == keys::kEsc) {
-        console_.screen().Clear();  // as Esc leaves every screen
-        throw ProgramEnd{kExitNormal};
+      switch (entry_.Take(*key)) {
+        case CopyEntryOutcome::kDone:
+          throw CopyEndedEarly{};
+        case CopyEntryOutcome::kCancelled:
+          console_.screen().ShowCursor(false);
+          console_.screen().Clear();  // as Esc leaves every screen
+          throw ProgramEnd{kExitNormal};
+        case CopyEntryOutcome::kHandled:
+          changed = true;
+          break;
+        case CopyEntryOutcome::kIgnored:
+          break;
       }
     }
+    return changed;
   }
 
   Console& console_;
+  CopyEntry& entry_;
+  bool shown_;
   std::string text_;
   std::size_t characters_ = 0;
+  PlayedTime time_;
+  long long drawn_step_ = -1;
 };
 
 ReportMark MarkOf(CopyMark mark) {
@@ -56,8 +99,8 @@ ReportMark MarkOf(CopyMark mark) {
   return ReportMark::kRight;
 }
 
-std::string TypedCopy(Console& console) {
-  CopyEntry entry;
+// The rest of the copy, typed once the text has sounded, until Enter.
+std::string TypedCopy(Console& console, CopyEntry& entry) {
   while (true) {
     entry.Draw(console.screen());
     switch (entry.Take(console.ReadKey())) {
@@ -120,17 +163,26 @@ CopyRecord RecordOf(const ConversionRequest& request, const CopyScore& score, st
 std::optional<std::string> RunCopyCheck(Console& console, const ConversionRequest& request,
                                         const CopyCheckSetup& setup) {
   Screen& screen = console.screen();
-  DrawCopyListening(screen);
+  CopyEntry entry;
+  entry.DrawWhileSounding(screen, {}, !setup.head_copy);
   console.Show();
+  // Keys typed before the text starts are no part of its copy.
   console.DropTypeAhead();
-  SilentListening listening(console);
-  setup.play(request, listening);
-  // What was typed while the text sounded is no part of the copy.
-  console.DropTypeAhead();
-  const CopyScore score = ScoreCopy(listening.text(), TypedCopy(console));
+  CopyWhileSounding sounding(console, entry, !setup.head_copy);
+  bool ended_early = false;
+  try {
+    setup.play(request, sounding);
+  } catch (const CopyEndedEarly&) {
+    ended_early = true;
+  }
+  // What has not sounded is no part of the text the copy is scored against.
+  const std::string copy = ended_early ? entry.copy() : TypedCopy(console, entry);
+  const CopyScore score = ScoreCopy(sounding.text(), copy);
   const std::optional<std::string> warning =
       Recorded(setup, RecordOf(request, score, setup.now()));
-  DrawCopyReport(screen, ReportOf(score, request.koch_lesson, warning.has_value()));
+  CopyReport report = ReportOf(score, request.koch_lesson, warning.has_value());
+  if (ended_early) report.ended_early = sounding.time();
+  DrawCopyReport(screen, report);
   console.ReadKey();
   screen.Clear();
   return warning;

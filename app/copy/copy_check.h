@@ -33,6 +33,8 @@ struct CopyCheckSetup {
   CopyPlayer play;
   /// The history file, or none when there is no home folder to keep it in.
   std::optional<std::string> history_path;
+  /// The copy typed while the text sounds stays hidden until it ends.
+  bool head_copy = false;
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
 };
 
@@ -43,10 +45,13 @@ CopyReport ReportOf(const CopyScore& score, const std::optional<int>& koch_lesso
 /// The history's record of a scored copy of the request's text.
 CopyRecord RecordOf(const ConversionRequest& request, const CopyScore& score, std::time_t when);
 
-/// The copy check: the listening screen while the text plays without its
-/// echo (Esc ends the program with status 0, Ctrl+C with 130; other keys
-/// are ignored), the typing screen until Enter (Esc ends as above), the
-/// result appended to the history, then the result screen until a key.
+/// The copy check: the text plays without its echo while the copy is
+/// typed, shown as it is typed (hidden with head_copy) under the played
+/// time; Enter ends the copy at any moment, and the text is scored as far
+/// as it had sounded. Once the text has ended the typing screen shows the
+/// copy until Enter. Esc ends the program with status 0, Ctrl+C with 130.
+/// The result is appended to the history, then the result screen shown
+/// until a key.
 /// Returns the warning to give once the terminal is restored when the
 /// history could not be written, or nothing.
 std::optional<std::string> RunCopyCheck(Console& console, const ConversionRequest& request,

@@ -122,6 +122,12 @@ std::unique_ptr<BandChain> BandFor(const BandConditions& conditions, double tone
   return std::make_unique<BandChain>(conditions, tone_hz, sample_rate, kTonePeak / 32768.0);
 }
 
+StageMaker BandStage(const BandConditions& conditions) {
+  return [conditions](const StageRecording& recording) -> std::unique_ptr<SampleStage> {
+    return BandFor(conditions, recording.tone_hz, recording.sample_rate);
+  };
+}
+
 std::string BandSummary(const BandConditions& conditions, double tone_hz, int sample_rate) {
   const std::unique_ptr<BandChain> chain = BandFor(conditions, tone_hz, sample_rate);
   return chain ? chain->Summary() : "";

@@ -10,6 +10,7 @@
 #include "convert/band/band_conditions.h"
 #include "convert/band/conditions/other_stations.h"
 #include "convert/band/receiver_filter.h"
+#include "convert/sound/sample_chain.h"
 #include "convert/sound/sample_stage.h"
 
 namespace morsemid {
@@ -51,6 +52,11 @@ class BandChain : public SampleStage {
 /// asked for.
 std::unique_ptr<BandChain> BandFor(const BandConditions& conditions, double tone_hz,
                                    int sample_rate);
+
+/// The band of `conditions` as a stage of the samples' chain: made for
+/// each recording at its tone and rate, nothing when no condition is asked
+/// for.
+StageMaker BandStage(const BandConditions& conditions);
 
 /// The summary of the band of `conditions` (BandChain::Summary), "" when
 /// none is asked for.

@@ -1,6 +1,7 @@
 #include "convert/files/output_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -192,7 +193,9 @@ OutputFile::~OutputFile() {
   last_resort_.reset();
   if (committed_) return;
   fd_.Close();
-  if (!temporary_path_.empty()) unlink(temporary_path_.c_str());
+  // A file put in place and not taken back stays; else the temporary name
+  // holds the new bytes, which go.
+  if (placing_ == Placing::kNone && !temporary_path_.empty()) unlink(temporary_path_.c_str());
 }
 
 void OutputFile::CreateNamed(const std::string& where) {
@@ -284,6 +287,11 @@ void OutputFile::WriteAt(std::uint32_t offset, std::string_view bytes) {
 }
 
 void OutputFile::Commit() {
+  OutputFile* const alone[] = {this};
+  CommitTogether(alone);
+}
+
+void OutputFile::Complete() {
   CheckOpen();
   WriteBuffer();
   // Replacing a file: its new bytes reach the disk before the rename, so
@@ -296,12 +304,66 @@ void OutputFile::Commit() {
     LinkIn();
   }
   if (const int error = fd_.Close(); error != 0) throw ErrorStopFromErrno(error, Where());
-  EndIfSignalled();
-  if (rename(temporary_path_.c_str(), path_.c_str()) != 0) {
-    throw ErrorStopFromErrno(errno, Where());
+}
+
+void OutputFile::PutInPlace() {
+  // An old file is exchanged with the new one, not replaced: it stays
+  // under the temporary name, to be put back should another file of the
+  // run fail to take its place. A file system that cannot exchange takes a
+  // plain rename; then the old file is gone at once.
+  const bool replacing = StatOf(path_, false).has_value();
+  if (replacing) {
+    if (renameat2(AT_FDCWD, temporary_path_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0) {
+      placing_ = Placing::kExchanged;
+      return;
+    }
+    if (errno != EINVAL && errno != ENOSYS) throw ErrorStopFromErrno(errno, Where());
   }
+  if (rename(temporary_path_.c_str(), path_.c_str()) != 0) throw ErrorStopFromErrno(errno, Where());
+  temporary_path_.clear();
+  // A new file can be taken back; one that replaced an old file without
+  // keeping it stays, the better of what is left.
+  placing_ = replacing ? Placing::kReplaced : Placing::kCreated;
+}
+
+void OutputFile::TakeBack() {
+  if (placing_ == Placing::kExchanged) {
+    // The old file goes back; the new one, now under the temporary name,
+    // goes with the destructor.
+    if (renameat2(AT_FDCWD, temporary_path_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) != 0) {
+      return;  // both files are kept: the new one stays under its name
+    }
+  } else if (placing_ == Placing::kCreated) {
+    unlink(path_.c_str());
+  } else {
+    return;
+  }
+  placing_ = Placing::kNone;
+}
+
+void OutputFile::Finish() {
+  // The old file, kept until every file of the run was in place, goes.
+  if (placing_ == Placing::kExchanged) unlink(temporary_path_.c_str());
+  temporary_path_.clear();
   committed_ = true;
   last_resort_.reset();
+}
+
+void CommitTogether(std::span<OutputFile* const> files) {
+  // Every file complete and under a name of its own before any takes its
+  // place: a full disk or a signal here replaces nothing.
+  for (OutputFile* file : files) file->Complete();
+  EndIfSignalled();
+  // Between the renames nothing but a failing rename can stop the run; it
+  // puts back what the earlier ones replaced.
+  std::size_t placed = 0;
+  try {
+    for (; placed < files.size(); ++placed) files[placed]->PutInPlace();
+  } catch (...) {
+    while (placed > 0) files[--placed]->TakeBack();
+    throw;
+  }
+  for (OutputFile* file : files) file->Finish();
 }
 
 void OutputFile::WriteBuffer() { WriteFirst(buffered_); }

@@ -69,6 +69,8 @@ class OutputFile : public ByteSink {
   /// umask). The rename gives the name a new file: other hard links to the
   /// old one keep the old bytes. After Commit nothing more can be written.
   void Commit();
+  /// Whether Commit (or CommitTogether) has put the file in place.
+  bool committed() const { return committed_; }
 
   /// The file that Commit replaces or creates.
   const std::string& path() const { return path_; }
@@ -94,6 +96,17 @@ class OutputFile : public ByteSink {
   void GuardTemporaryName();
   std::string Where() const { return "while writing " + shown_name_; }
 
+  // The steps of CommitTogether: the file written in full and named;
+  // renamed onto its name (an old file exchanged with it); the old file
+  // put back; the run done.
+  friend void CommitTogether(std::span<OutputFile* const> files);
+  void Complete();
+  void PutInPlace();
+  void TakeBack();
+  void Finish();
+  enum class Placing { kNone, kCreated, kReplaced, kExchanged };
+  Placing placing_ = Placing::kNone;
+
   std::string path_;
   std::string shown_name_;
   std::string temporary_path_;
@@ -113,5 +126,13 @@ class OutputFile : public ByteSink {
   /// unwinding.
   std::unique_ptr<LastResortUndo> last_resort_;
 };
+
+/// Commits the files of one run together, all or none: each is written in
+/// full, synced and named first, and only once all of them are does any
+/// take its name. A failure before that (a full disk, a signal) replaces
+/// nothing; a rename that fails puts back the files the earlier ones
+/// replaced (each old file is exchanged with the new one and kept until
+/// the last is in place). Every file is removed or in place afterwards.
+void CommitTogether(std::span<OutputFile* const> files);
 
 }  // namespace morsemid

@@ -57,16 +57,18 @@ constexpr std::array kSuffixes = {SuffixChance{"/P", 40}, SuffixChance{"/M", 20}
 
 // The call itself: prefix, digit, one to three letters (two and three
 // letters are the common ones).
-std::string HomeCall(SeededRandom& random) {
-  std::string call = DrawnPrefix(random);
+std::string HomeCall(SeededRandom& random) { return HomeCallsign(DrawnPrefix(random), random); }
+
+}  // namespace
+
+std::string HomeCallsign(const std::string& prefix, SeededRandom& random) {
+  std::string call = prefix;
   if (!EndsInDigit(call)) call += static_cast<char>('0' + random.Below(10));
   constexpr std::array<std::uint32_t, 3> kLetterCountWeights = {1, 4, 5};
   const std::size_t letters = random.Weighted(kLetterCountWeights) + 1;
   for (std::size_t i = 0; i < letters; ++i) call += Letter(random);
   return call;
 }
-
-}  // namespace
 
 std::span<const CallsignPrefix> CallsignPrefixes() {
   static const std::vector<CallsignPrefix> rows = ReadPrefixTable(kItuPrefixesTable);

@@ -27,4 +27,8 @@ std::span<const CallsignPrefix> CallsignPrefixes();
 /// the table ("EA8/DL1ABC").
 std::string Callsign(SeededRandom& random);
 
+/// A callsign of `prefix` (a row's), as at home: a call-area digit where
+/// the prefix ends in none, and one to three letters.
+std::string HomeCallsign(const std::string& prefix, SeededRandom& random);
+
 }  // namespace morsemid

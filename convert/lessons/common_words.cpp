@@ -1,7 +1,12 @@
 #include "convert/lessons/common_words.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "convert/files/file_descriptor.h"
@@ -9,7 +14,8 @@
 #include "convert/lessons/lesson_data.h"
 #include "convert/text/text_preparation.h"
 #include "convert/text/text_preparer.h"
-#include "convert/text/text_stream.h"
+#include "core/error_stop.h"
+#include "core/interrupt.h"
 
 namespace morsemid {
 namespace {
@@ -20,8 +26,10 @@ bool Trimmed(char sign) {
   return std::string_view(".,?!;:\"'()/=-+").find(sign) != std::string_view::npos;
 }
 
-std::vector<std::string> WordsOfPrepared(std::string_view prepared) {
-  std::vector<std::string> words;
+// How much of a list is read, checked and prepared at a time.
+constexpr std::size_t kWordListPiece = 64 * 1024;
+
+void AddWordsOf(std::string_view prepared, std::vector<std::string>& words) {
   while (!prepared.empty()) {
     const std::size_t blank = prepared.find(' ');
     std::string_view word = prepared.substr(0, blank);
@@ -30,7 +38,57 @@ std::vector<std::string> WordsOfPrepared(std::string_view prepared) {
     while (!word.empty() && Trimmed(word.back())) word.remove_suffix(1);
     if (!word.empty()) words.emplace_back(word);
   }
-  return words;
+}
+
+// Waits until `fd` (a pipe) has something to read or has ended, or a
+// signal asked the program to end.
+void AwaitInput(int fd, const std::string& path) {
+  pollfd watched[2] = {{fd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
+  if (poll(watched, count, -1) < 0 && errno != EINTR) {
+    throw ErrorStopFromErrno(errno, "while reading " + path);
+  }
+  EndIfSignalled();
+}
+
+// The whole list at `path` into `text`: a regular file, or a pipe
+// (--word-list <(command)), read once to its end. False when it holds more
+// than kMaxWordListBytes, found from a file's size at once, from a pipe
+// one byte past the limit. Throws the error stops of a text file that
+// cannot be read.
+bool ReadWhole(const std::string& path, std::string& text) {
+  struct stat status {};
+  FileDescriptor file;
+  if (stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode)) {
+    // Opening a named pipe does not wait for its writer; reading does, a
+    // signal aside.
+    file = FileDescriptor(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid()) throw ErrorStopFromErrno(errno, "while reading " + path);
+    if (fstat(file.get(), &status) != 0) throw ErrorStopFromErrno(errno, "while reading " + path);
+  } else {
+    file = OpenTextFileAt(path, path);
+    if (fstat(file.get(), &status) != 0) throw ErrorStopFromErrno(errno, "while reading " + path);
+    if (static_cast<std::uint64_t>(status.st_size) > kMaxWordListBytes) return false;
+  }
+  const bool pipe = S_ISFIFO(status.st_mode);
+  std::size_t done = 0;
+  while (done <= kMaxWordListBytes) {
+    // A pipe is read when it has something or has ended: the wait, for its
+    // writer too, ends with a signal.
+    if (pipe) AwaitInput(file.get(), path);
+    text.resize(std::min<std::size_t>(done + kWordListPiece, kMaxWordListBytes + 1));
+    const ssize_t count = read(file.get(), text.data() + done, text.size() - done);
+    if (count < 0 && (errno == EINTR || (errno == EAGAIN && pipe))) {
+      EndIfSignalled();
+      continue;
+    }
+    if (count < 0) throw ErrorStopFromErrno(errno, "while reading " + path);
+    if (count == 0) break;
+    done += static_cast<std::size_t>(count);
+    EndIfSignalled();
+  }
+  text.resize(done);
+  return done <= kMaxWordListBytes;
 }
 
 }  // namespace
@@ -54,29 +112,44 @@ std::vector<std::string> WordsOf(std::string_view text, Alphabet alphabet,
                                  std::optional<TextEncoding> encoding) {
   if (!encoding) {
     Utf8Check check;
-    check.Feed(text);
+    // In pieces, each followed by a look for a signal: a long list is read
+    // to its end only when no one asked the program to end.
+    for (std::size_t at = 0; at < text.size(); at += kWordListPiece) {
+      check.Feed(text.substr(at, kWordListPiece));
+      EndIfSignalled();
+    }
     encoding = check.Valid() ? TextEncoding::kUtf8 : TextEncoding::kCp437;
   }
   LeftOutReport not_told;
   TextPreparer preparer(PreparationRules{alphabet, *encoding}, not_told);
+  std::vector<std::string> words;
   std::string prepared;
-  preparer.Feed(text, prepared);
+  // Each piece's whole words are taken at once; the word it may cut short
+  // waits for the next.
+  for (std::size_t at = 0; at < text.size(); at += kWordListPiece) {
+    preparer.Feed(text.substr(at, kWordListPiece), prepared);
+    const std::size_t blank = prepared.rfind(' ');
+    if (blank != std::string::npos) {
+      AddWordsOf(std::string_view(prepared).substr(0, blank), words);
+      prepared.erase(0, blank + 1);
+    }
+    EndIfSignalled();
+  }
   preparer.Finish(prepared);
-  return WordsOfPrepared(prepared);
+  AddWordsOf(prepared, words);
+  return words;
 }
 
-std::vector<std::string> ReadWordList(const std::string& path, Alphabet alphabet,
-                                      std::optional<TextEncoding> encoding) {
-  FileDescriptor file = OpenTextFileAt(path, path);
-  // An empty list is one without words, not a broken text.
-  struct stat status {};
-  if (fstat(file.get(), &status) == 0 && status.st_size == 0) return {};
-  TextStream stream(std::move(file), path);
+WordList ReadWordList(const std::string& path, Alphabet alphabet,
+                      std::optional<TextEncoding> encoding) {
   std::string text;
-  for (std::string_view piece = stream.Next(); !piece.empty(); piece = stream.Next()) {
-    text += piece;
+  WordList list;
+  if (!ReadWhole(path, text)) {
+    list.too_long = true;
+    return list;
   }
-  return WordsOf(text, alphabet, encoding);
+  list.words = WordsOf(text, alphabet, encoding);
+  return list;
 }
 
 }  // namespace morsemid

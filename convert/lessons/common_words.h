@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,9 +24,22 @@ std::span<const std::string> CommonWords();
 std::vector<std::string> WordsOf(std::string_view text, Alphabet alphabet,
                                  std::optional<TextEncoding> encoding);
 
-/// The words of the word list file at `path`; throws ErrorStop when it
-/// cannot be read, as a text file is.
-std::vector<std::string> ReadWordList(const std::string& path, Alphabet alphabet,
-                                      std::optional<TextEncoding> encoding);
+/// The most a word list may hold: 64 MiB.
+inline constexpr std::size_t kMaxWordListBytes = std::size_t{64} << 20;
+
+/// The words of a list read from its file.
+struct WordList {
+  std::vector<std::string> words;
+  /// The list holds more than kMaxWordListBytes: it was not read further.
+  bool too_long = false;
+};
+
+/// The words of the word list at `path`: a regular file, or a pipe
+/// (--word-list <(command)) read once; throws ErrorStop when it cannot be
+/// read, as a text file is, and ProgramEnd when a signal asks the program
+/// to end meanwhile. Read and prepared in pieces, in time that grows with
+/// its length alone.
+WordList ReadWordList(const std::string& path, Alphabet alphabet,
+                      std::optional<TextEncoding> encoding);
 
 }  // namespace morsemid

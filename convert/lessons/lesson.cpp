@@ -2,20 +2,30 @@
 
 #include <cmath>
 
-#include "convert/lessons/callsigns.h"
-#include "convert/lessons/common_words.h"
-#include "convert/lessons/koch_order.h"
+#include "convert/lessons/kinds/lesson_kinds.h"
 
 namespace morsemid {
 namespace {
 
-// The units of one group's signs and the letter gaps between them.
+// The units of one group's signs and the letter gaps between them; a
+// group of words (a QSO) has word gaps between its words.
 double GroupUnits(std::string_view group, const Timing& timing, Alphabet alphabet) {
   double units = 0;
   std::string room;
+  bool word_gap = false;
   for (std::size_t at = 0; at < group.size();) {
+    if (group[at] == ' ' || group[at] == '\n') {
+      word_gap = true;
+      ++at;
+      continue;
+    }
     const std::size_t length = SignLength(group, at);
-    if (at > 0) units += timing.UnitsOf(Stretch::kLetterGap);
+    if (word_gap) {
+      units += timing.UnitsOf(Stretch::kWordGap);
+    } else if (at > 0) {
+      units += timing.UnitsOf(Stretch::kLetterGap);
+    }
+    word_gap = false;
     const std::string_view elements = ElementsOfSign(group.substr(at, length), alphabet, room);
     for (std::size_t i = 0; i < elements.size(); ++i) {
       if (i > 0) units += timing.UnitsOf(Stretch::kElementGap);
@@ -31,44 +41,25 @@ double GroupUnits(std::string_view group, const Timing& timing, Alphabet alphabe
 class GroupDrawer {
  public:
   explicit GroupDrawer(const LessonRequest& request)
-      : request_(request), random_(request.seed), pool_(LessonPool(request)) {}
+      : request_(request), random_(request.seed), pool_(LessonPool(request)) {
+    if (request.kind->drawer != nullptr) drawer_ = request.kind->drawer(request);
+  }
 
   std::string Next() {
-    switch (request_.kind) {
-      case LessonKind::kKoch:
-      case LessonKind::kGroups:
-        return CodeGroup(pool_, request_.size, random_);
-      case LessonKind::kCalls:
-        return Callsign(random_);
-      case LessonKind::kWords:
-        break;
-    }
-    const std::span<const std::string> words =
-        request_.words.empty() ? CommonWords() : std::span<const std::string>(request_.words);
-    return words[random_.Below(words.size())];
+    if (drawer_) return drawer_(random_);
+    return request_.kind->draw(request_, pool_, random_);
   }
 
  private:
   const LessonRequest& request_;
   SeededRandom random_;
   SignPool pool_;
+  std::function<std::string(SeededRandom&)> drawer_;
 };
 
 }  // namespace
 
-std::string LessonName(const LessonRequest& request) {
-  switch (request.kind) {
-    case LessonKind::kKoch:
-      return "KOCH " + std::to_string(request.koch_lesson);
-    case LessonKind::kGroups:
-      return "GROUPS";
-    case LessonKind::kCalls:
-      return "CALLS";
-    case LessonKind::kWords:
-      break;
-  }
-  return "WORDS";
-}
+std::string LessonName(const LessonRequest& request) { return request.kind->name(request); }
 
 std::string Lesson::Text() const {
   std::string text;
@@ -87,15 +78,7 @@ std::string Lesson::Key() const {
 
 SignPool LessonPool(const LessonRequest& request) {
   SignPool pool;
-  if (request.kind == LessonKind::kKoch) {
-    const auto characters = KochCharacters(request.koch_lesson);
-    for (const std::string_view sign : characters) pool.Add(sign, 1);
-    pool.Favour(characters.back(), 1);
-  } else if (request.kind == LessonKind::kGroups) {
-    const std::vector<std::string> signs =
-        request.signs.empty() ? SignsOf(kDefaultGroupSigns, request.alphabet) : request.signs;
-    for (const std::string& sign : signs) pool.Add(sign, 1);
-  }
+  if (request.kind->signs != nullptr) request.kind->signs(request, pool);
   for (const std::string& sign : request.weighted) pool.Favour(sign, 1);
   return pool;
 }

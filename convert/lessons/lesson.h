@@ -9,13 +9,14 @@
 
 #include "convert/morse/alphabet.h"
 #include "convert/lessons/code_groups.h"
+#include "convert/lessons/qso/qso.h"
 #include "convert/timing/timing.h"
 
 namespace morsemid {
 
-/// What a generated lesson keys: a Koch lesson's groups, code groups of
-/// chosen signs, callsigns or words.
-enum class LessonKind { kKoch, kGroups, kCalls, kWords };
+/// What a generated lesson keys: a row of the lesson table
+/// (lessons/kinds/lesson_kinds.h).
+struct LessonKind;
 
 /// The length of a lesson: playing time in minutes, or a count of groups.
 inline constexpr double kDefaultLessonMinutes = 5;
@@ -25,7 +26,7 @@ inline constexpr int kMostLessonGroups = 1'000'000;
 
 /// What to generate, its choices all checked.
 struct LessonRequest {
-  LessonKind kind = LessonKind::kGroups;
+  const LessonKind* kind = nullptr;
   /// --koch N: the lesson, kFirstKochLesson to LastKochLesson().
   int koch_lesson = 1;
   /// --chars: the signs of code groups (as SignsOf gives them); empty for
@@ -35,6 +36,8 @@ struct LessonRequest {
   std::vector<std::string> weighted;
   /// --group-size, for Koch lessons and code groups.
   GroupSize size;
+  /// --qso KIND: the kind of QSO; each QSO is one of the lesson's groups.
+  QsoKind qso = QsoKind::kRagchew;
   /// --count N groups, or else `minutes` of playing time.
   std::optional<int> count;
   double minutes = kDefaultLessonMinutes;
@@ -62,9 +65,9 @@ struct Lesson {
 /// screens: "KOCH 5", "GROUPS", "CALLS", "WORDS".
 std::string LessonName(const LessonRequest& request);
 
-/// The signs a Koch lesson or code groups are drawn from, with their
-/// weights: each 1, the Koch lesson's newest 2, each of `weighted` one
-/// more.
+/// The signs a lesson's groups are drawn from, with their weights: as its
+/// kind gives them (each 1, a Koch lesson's newest 2), each of `weighted`
+/// one more. Empty for a kind that draws whole groups.
 SignPool LessonPool(const LessonRequest& request);
 
 /// The lesson `request` asks for. Its length in minutes is playing time as

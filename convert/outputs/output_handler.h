@@ -12,7 +12,7 @@
 #include "convert/files/byte_sink.h"
 #include "convert/conversion_listener.h"
 #include "convert/option_problem.h"
-#include "convert/outputs/sndfile/audio_writer.h"
+#include "convert/outputs/audio_summary.h"
 #include "convert/outputs/output_settings.h"
 #include "convert/timing/timeline.h"
 #include "convert/timing/timing.h"
@@ -81,9 +81,10 @@ struct WriterInputs {
 };
 
 /// One output the program writes: a row of the output table. Each is one
-/// file pair (convert/outputs/*_output.{h,cpp}) that fills its row; the
-/// caller picks a row by --format's name or -o's extension and never asks
-/// what kind of output it has.
+/// file pair (convert/outputs/*/*_output.{h,cpp}) that fills its row; the
+/// caller picks a row by --format's name, -o's extension or one of its
+/// properties (it plays live, it prints, it is the default), and never
+/// asks which output it has.
 struct OutputHandler {
   /// The name --format takes, in lower case: "mid", "wav", "mp3", ...;
   /// for an output that writes no file, the option that asks for it
@@ -101,6 +102,13 @@ struct OutputHandler {
   std::span<const SettingRow> settings = {};
   /// Whether it can be written into a pipe as it is made, with no seek.
   bool streams = false;
+  /// Whether it is heard at once, as it is keyed, through the sound server
+  /// (--play); a file may be written beside it.
+  bool plays_live = false;
+  /// Whether it prints the code as text on the standard output (--print).
+  bool prints = false;
+  /// Whether it is the output of a run that asks for none.
+  bool is_default = false;
   /// How the speed box names it, when not by its extension in capitals.
   std::string_view shown_as = {};
   /// The bitrates its codec takes at a sample rate, where they depend on

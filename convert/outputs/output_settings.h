@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "convert/band/band_conditions.h"
+#include "convert/sound/sample_chain.h"
 
 namespace morsemid {
 
@@ -63,14 +63,14 @@ struct OutputSettings {
   std::string title;
   /// The comment tag of an audio file: the band's conditions, if any.
   std::string comment;
-  /// The band the sound passes through on its way to the sinks: noise,
-  /// fading, other stations (none asked for: the clean tone).
-  BandConditions band;
   /// The speed as a MIDI file's header names it (its text event).
   std::string speed_label;
   /// How many threads may encode a long file at once (--jobs): 0 for one
   /// on every core; every count gives the same samples.
   int jobs = 0;
+  /// The stages every audio output's samples pass before they are
+  /// written or played (see SampleStages); none by default.
+  SampleStages stages;
 };
 
 }  // namespace morsemid

@@ -1,6 +1,7 @@
 #include "convert/outputs/output_table.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "convert/outputs/audio/flac_output.h"
@@ -35,6 +36,13 @@ std::string_view ExtensionOf(std::string_view path) {
 }  // namespace
 
 std::span<const OutputHandler* const> OutputHandlers() { return Table(); }
+
+const OutputHandler& OutputThat(bool OutputHandler::*property) {
+  for (const OutputHandler* handler : Table()) {
+    if (handler->*property) return *handler;
+  }
+  throw std::logic_error("no output of the table has the property asked for");
+}
 
 const OutputHandler* HandlerNamed(std::string_view name) {
   for (const OutputHandler* handler : Table()) {

@@ -13,6 +13,11 @@ namespace morsemid {
 /// file first, then the audio files, then --print.
 std::span<const OutputHandler* const> OutputHandlers();
 
+/// The first output that has `property` (&OutputHandler::plays_live,
+/// &OutputHandler::prints, &OutputHandler::is_default): the table has one
+/// of each. Throws std::logic_error where none has it.
+const OutputHandler& OutputThat(bool OutputHandler::*property);
+
 /// The output --format names (letter case ignored), or none. Only outputs
 /// that write a file have a --format name.
 const OutputHandler* HandlerNamed(std::string_view name);

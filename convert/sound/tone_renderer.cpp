@@ -20,13 +20,14 @@ EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms) {
 }
 
 ToneRenderer::ToneRenderer(const Timing& timing, double tone_hz, int sample_rate, double rise_ms,
-                           Emit emit, std::size_t block_samples)
+                           Emit emit, std::size_t block_samples, const SampleStages& stages)
     : edge_(EdgeFor(timing, sample_rate, rise_ms)),
       shape_(tone_hz, sample_rate, edge_.samples),
       clock_(timing, sample_rate),
       emit_(std::move(emit)),
       sample_rate_(sample_rate),
-      block_samples_(block_samples) {
+      block_samples_(block_samples),
+      chain_(stages, {tone_hz, sample_rate}) {
   block_.reserve(block_samples_);
 }
 
@@ -91,15 +92,7 @@ void ToneRenderer::LaySilence(std::int64_t length) {
 
 void ToneRenderer::EmitBlock() {
   if (block_.empty()) return;
-  if (stage_ != nullptr) {
-    floats_.resize(block_.size());
-    for (std::size_t i = 0; i < block_.size(); ++i) floats_[i] = block_[i] / 32768.0f;
-    stage_->Process(floats_, emitted_);
-    for (std::size_t i = 0; i < block_.size(); ++i) {
-      block_[i] = static_cast<std::int16_t>(
-          std::lround(std::clamp(floats_[i] * 32768.0f, -32768.0f, 32767.0f)));
-    }
-  }
+  chain_.Process(std::span<std::int16_t>(block_), emitted_);
   emitted_ += static_cast<std::int64_t>(block_.size());
   emit_(block_);
   block_.clear();

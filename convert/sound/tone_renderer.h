@@ -2,14 +2,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 #include <vector>
 
 #include "convert/timing/sample_clock.h"
 #include "convert/timing/timeline.h"
 #include "convert/timing/timing.h"
-#include "convert/sound/sample_stage.h"
+#include "convert/sound/sample_chain.h"
 #include "convert/sound/tone_shape.h"
 
 namespace morsemid {
@@ -31,7 +30,8 @@ EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms);
 /// fall on its keyed end (half an edge into the gaps around it), so that at
 /// half amplitude every tone and gap has its ideal length. Samples are
 /// rendered into a fixed block and handed to `emit` as the block fills:
-/// the recording is never held in memory.
+/// the recording is never held in memory. Each block passes the chain of
+/// `stages` first (none: the rendered samples as they are).
 class ToneRenderer {
  public:
   static constexpr std::size_t kBlockSamples = 32 * 1024;
@@ -40,11 +40,7 @@ class ToneRenderer {
   /// Blocks of `block_samples` each (the last one shorter): large for a
   /// file, a few milliseconds for the sound server.
   ToneRenderer(const Timing& timing, double tone_hz, int sample_rate, double rise_ms, Emit emit,
-               std::size_t block_samples = kBlockSamples);
-
-  /// Passes every block through `stage` (the band's conditions) before
-  /// it is emitted, its first sample counted from the recording's start.
-  void PassThrough(std::unique_ptr<SampleStage> stage) { stage_ = std::move(stage); }
+               std::size_t block_samples = kBlockSamples, const SampleStages& stages = {});
 
   /// Renders `stretches`; a gap is laid once the next tone (or the end)
   /// shows how much of it the edges leave silent.
@@ -78,10 +74,9 @@ class ToneRenderer {
   int sample_rate_;
   std::size_t block_samples_;
   std::int64_t laid_ = 0;  // samples rendered into blocks so far
+  std::int64_t emitted_ = 0;  // samples handed to `emit_` so far
+  SampleChain chain_;
   std::vector<std::int16_t> block_;
-  std::unique_ptr<SampleStage> stage_;
-  std::vector<float> floats_;
-  std::int64_t emitted_ = 0;  // samples emitted so far
 };
 
 }  // namespace morsemid

@@ -93,19 +93,25 @@ void TextPreparer::Release(std::string& prepared) {
 std::size_t TextPreparer::TakeAsciiRun(std::string_view bytes, std::size_t pos,
                                        std::string& prepared) {
   if (!prosign_.open()) {
-    // The bytes the table settles, in one pass straight into the piece:
-    // room for all of them, then cut to what was taken.
+    // The bytes the table settles, straight into the piece: room for the
+    // run of them, then cut to what was taken. The room is never more than
+    // the run, so a text of bytes the table does not settle is not made
+    // room for again and again (which took time growing with the square
+    // of its length).
+    std::size_t run_end = pos;
+    while (run_end < bytes.size()) {
+      const auto byte = static_cast<unsigned char>(bytes[run_end]);
+      if (byte >= 0x80 || ascii_[byte] == kAsciiSlowly) break;
+      ++run_end;
+    }
     const std::size_t start = prepared.size();
-    prepared.resize(start + (bytes.size() - pos));
+    prepared.resize(start + (run_end - pos));
     char* const first = prepared.data() + start;
     char* out = first;
     char taken = kAsciiSlowly;  // what the last byte taken became
     bool blank_last = blank_last_;
-    for (; pos < bytes.size(); ++pos) {
-      const auto byte = static_cast<unsigned char>(bytes[pos]);
-      if (byte >= 0x80) break;
-      const char fast = ascii_[byte];
-      if (fast == kAsciiSlowly) break;
+    for (; pos < run_end; ++pos) {
+      const char fast = ascii_[static_cast<unsigned char>(bytes[pos])];
       taken = fast;
       if (fast != ' ') {
         *out++ = fast;

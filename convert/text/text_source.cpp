@@ -1,9 +1,10 @@
 #include "convert/text/text_source.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "convert/morse/extended_signs.h"
-#include "convert/outputs/midi/midi_writer.h"
 #include "convert/morse/morse_table.h"
 #include "convert/text/standard_input_text.h"
 #include "convert/text/text_preparation.h"
@@ -120,13 +121,40 @@ bool TextSource::Next(std::string& prepared) {
   return true;
 }
 
-std::uint64_t TextBytesSurelyWithinAMidiFile() {
-  std::size_t longest = 0;
-  for (const MorseCode& code : MorseTable()) longest = std::max(longest, code.elements.size());
-  for (const MorseCode& code : ExtendedSigns()) longest = std::max(longest, code.elements.size());
-  constexpr std::uint64_t kMostEventBytes = 7;  // a delta of four bytes, status, key, velocity
-  const std::uint64_t most_per_byte = 2 * longest * kMostEventBytes;
-  return (MidiWriter::kMaxFileBytes - kHeaderSize - kEndOfTrack.size()) / most_per_byte;
+const TextOrigin& TextOfFile() {
+  static const TextOrigin origin{
+      .names_a_file = true,
+      .titled_by_words = false,
+      .open = [](const TextReading& reading, const std::string& path, const std::string& name,
+                 const std::string&) { return TextSource(reading, path, name); }};
+  return origin;
+}
+
+const TextOrigin& TextOfStandardInput() {
+  static const TextOrigin origin{
+      .names_a_file = false,
+      .titled_by_words = false,
+      .open = [](const TextReading& reading, const std::string&, const std::string& name,
+                 const std::string&) { return TextSource::OfDescriptor(reading, STDIN_FILENO, name); }};
+  return origin;
+}
+
+const TextOrigin& TextOfWords() {
+  static const TextOrigin origin{
+      .names_a_file = false,
+      .titled_by_words = true,
+      .open = [](const TextReading& reading, const std::string&, const std::string& name,
+                 const std::string& words) { return TextSource::OfWords(reading, words, name); }};
+  return origin;
+}
+
+const TextOrigin& TextOfLesson() {
+  static const TextOrigin origin{
+      .names_a_file = false,
+      .titled_by_words = false,
+      .open = [](const TextReading& reading, const std::string&, const std::string&,
+                 const std::string& words) { return TextSource::OfLesson(reading, words); }};
+  return origin;
 }
 
 }  // namespace morsemid

@@ -25,14 +25,6 @@ struct TextReading {
   bool long_text = false;
 };
 
-/// Where the text of a conversion comes from.
-enum class TextOrigin {
-  kFile,           // a text file, found by its name
-  kStandardInput,  // `-`: whatever the standard input holds
-  kWords,          // --text: the words given on the command line
-  kGenerated,      // a generated lesson's text, made in memory
-};
-
 /// The text of a conversion, opened (and, when short, read) as its
 /// TextReading says, with the error stops of reading it. It yields the
 /// prepared text piece by piece; the pipeline hands each piece to the
@@ -92,10 +84,29 @@ class TextSource {
   bool whole_given_ = false;
 };
 
-/// Text bytes that can never key into more than a MIDI file can hold:
-/// every byte gives at most one sign of the longest code, each element
-/// and gap one event of at most seven bytes. A longer text is measured
-/// before its file is written.
-std::uint64_t TextBytesSurelyWithinAMidiFile();
+/// Where the text of a conversion comes from, and how it is opened: one
+/// for each source of text (a file, the standard input, words given, a
+/// generated lesson), which the conversion opens without knowing which.
+struct TextOrigin {
+  /// The text is a file found by its name: matched in its folder in any
+  /// letter case, and never the file written.
+  bool names_a_file = false;
+  /// An audio file's title is the text's first words rather than its name.
+  bool titled_by_words = false;
+  /// Opens the text: `path` the file found (a text file's) or else its
+  /// name, `name` its name for the error stops, `words` the text a request
+  /// holds itself.
+  TextSource (*open)(const TextReading& reading, const std::string& path,
+                     const std::string& name, const std::string& words);
+};
+
+/// A text file, found by its name.
+const TextOrigin& TextOfFile();
+/// `-`: whatever the standard input holds.
+const TextOrigin& TextOfStandardInput();
+/// --text: the words given on the command line.
+const TextOrigin& TextOfWords();
+/// A generated lesson's text, made in memory.
+const TextOrigin& TextOfLesson();
 
 }  // namespace morsemid

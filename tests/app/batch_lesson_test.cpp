@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -119,6 +120,43 @@ TEST_F(BatchLessonTest, MinutesOfPlayingTime) {
   const double seconds = std::stod(time[1]) * 60 + std::stod(time[2]);
   // A group of five at 20 WPM lasts at most 5 × 19 + 4 × 3 + 7 units of 60 ms.
   EXPECT_NEAR(seconds, 120, (5 * 19 + 4 * 3 + 7) * 0.06);
+}
+
+// Two names of one run that are one file are refused before anything is
+// written, however the second is spelt: every file stays as it was.
+TEST_F(BatchLessonTest, FilesOfOneRunThatAreOneFileAreRefused) {
+  WriteFile("T.TXT", "PARIS PARIS");
+  WriteFile("z.srt", "old captions");
+  WriteFile("q.mid", "old midi");
+  WriteFile("les.key.txt", "alpha bravo charlie\n");
+  std::filesystem::create_symlink("q.mid", "link.mid");
+  const std::string here = dir().string();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string names;  // the two files named in the message
+  } cases[] = {
+      {{"--wpm", "20", "--format", "wav", "-o", "z.srt", "--captions", "srt", "T.TXT"},
+       "-o z.srt and the captions z.srt"},
+      {{"--koch", "3", "--count", "2", "--wpm", "20", "-o", "q.mid", "--key", "./q.mid"},
+       "-o q.mid and --key ./q.mid"},
+      {{"--koch", "3", "--count", "2", "--wpm", "20", "-o", "q.mid", "--key", here + "/q.mid"},
+       "-o q.mid and --key " + here + "/q.mid"},
+      {{"--koch", "3", "--count", "2", "--wpm", "20", "-o", "q.mid", "--key", "link.mid"},
+       "-o q.mid and --key link.mid"},
+      {{"--word-list", "les.key.txt", "--wpm", "20", "-o", "les.mid"},
+       "the key les.key.txt and --word-list les.key.txt"},
+      {{"--word-list", "./les.key.txt", "--print", "--key", "les.key.txt"},
+       "--word-list ./les.key.txt and --key les.key.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names);
+    EXPECT_EQ(Run(c.arguments), 2);
+    EXPECT_EQ(err_.str(), std::string("morsemid: ") + c.names + " are the same file: nothing was written\n");
+    EXPECT_EQ(ReadFile("z.srt"), "old captions");
+    EXPECT_EQ(ReadFile("q.mid"), "old midi");
+    EXPECT_EQ(ReadFile("les.key.txt"), "alpha bravo charlie\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"T.TXT", "les.key.txt", "link.mid", "q.mid", "z.srt"}));
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/sources/words_source.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -375,7 +376,7 @@ TEST(TextWithoutNameTest, NeedsABatchRunWithAnOutputOrPrint) {
       EXPECT_EQ(line.error.find(c.error), 0u) << line.error;
     }
   }
-  EXPECT_EQ(ParseCommandLine({"--print", "--text", " CQ  DE "}).text, " CQ  DE ");
+  EXPECT_EQ(ParseCommandLine({"--print", "--text", " CQ  DE "}).Given(WordsSource()), " CQ  DE ");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/program_end.h"
@@ -24,20 +25,43 @@ class CopyCheckTest : public testing::TempDirTest {
     request_.wpm = 20;
   }
 
-  // A player that tells the text's signs, and keys typed while it plays.
-  CopyCheckSetup Setup(std::string text, std::vector<Key> typed_while_playing = {}) {
+  // A player that tells the text's signs one at a time, each as it
+  // sounds with the played time after it, and before the sign of each
+  // entry of `typed_while_playing` (its position in the text) the keys of
+  // that entry, typed ahead.
+  CopyCheckSetup Setup(std::string text,
+                       std::vector<std::pair<std::size_t, std::vector<Key>>> typed_while_playing = {}) {
     CopyCheckSetup setup;
     setup.play = [this, text, typed_while_playing](const ConversionRequest& request,
                                                    ConversionListener& listener) {
       played_ = request.input_name;
-      for (const Key key : typed_while_playing) terminal_.PressAhead(key);
       listener.TextRead();
-      for (const char c : text) listener.Keyed(std::string(1, c));
+      const double total = static_cast<double>(text.size());
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        for (const auto& [at, keys] : typed_while_playing) {
+          if (at != i) continue;
+          for (const Key key : keys) terminal_.PressAhead(key);
+        }
+        listener.Keyed(std::string(1, text[i]));
+        listener.Playing(static_cast<double>(i + 1), total);  // a second a sign
+      }
+      for (const auto& [at, keys] : typed_while_playing) {
+        if (at < text.size()) continue;
+        for (const Key key : keys) terminal_.PressAhead(key);
+      }
       listener.TextKeyed();
     };
     setup.history_path = (dir() / "data/morsemid/history.tsv").string();
     setup.now = [] { return kWhen; };
     return setup;
+  }
+
+  static std::vector<Key> Keys(std::string_view text) {
+    std::vector<Key> keys;
+    for (const char c : text) {
+      keys.push_back(c == '\r' ? keys::kEnter : c == '\b' ? keys::kBackspace : c == '\x1b' ? keys::kEsc : KeyForCharacter(static_cast<std::uint8_t>(c)));
+    }
+    return keys;
   }
 
   // The status the check ended the program with, or -1 when it returned.
@@ -58,18 +82,32 @@ class CopyCheckTest : public testing::TempDirTest {
 };
 
 TEST_F(CopyCheckTest, TheCopyIsScoredShownAndRecorded) {
-  terminal_.Type("the qucj\bk green fox\r");
+  terminal_.Type("qucj\bk green fox\r");
   terminal_.Type(" ");  // the key that ends the result screen
-  EXPECT_EQ(EndOf(Setup("THE QUICK BROWN FOX", {KeyForCharacter('Z'), keys::kEnter})), -1);
+  // "the " typed while the text sounds, the rest once it has ended.
+  EXPECT_EQ(EndOf(Setup("THE QUICK BROWN FOX", {{2, Keys("th")}, {5, Keys("e ")}})), -1);
   EXPECT_EQ(played_, "NOTES.TXT");
   EXPECT_EQ(warning_, std::nullopt);
-  // The first screen shown is the listening screen, with no echo.
-  const Screen& listening = terminal_.shown().front();
-  EXPECT_NE(Trimmed(listening.RowUtf8(3)).find("Ascolta"), std::string::npos);
-  for (int row = 5; row <= 21; ++row) EXPECT_EQ(Trimmed(listening.RowUtf8(row)), "") << row;
-  // The keys typed while it played are no part of the copy.
+  // While it sounds: no echo of the text, the copy as it is typed, the
+  // played time on row 22.
+  const std::vector<Screen>& shown = terminal_.shown();
+  const auto while_sounding = [&shown](std::string_view time) {
+    return std::find_if(shown.begin(), shown.end(), [time](const Screen& screen) {
+      return Trimmed(screen.RowUtf8(22)).starts_with(" " + std::string(time));
+    });
+  };
+  const auto first = while_sounding("0:01 / 0:19");
+  ASSERT_NE(first, shown.end());
+  EXPECT_EQ(Trimmed(first->RowUtf8(3)), " Scrivi ciò che senti, come su carta:");
+  for (int row = 5; row <= 21; ++row) EXPECT_EQ(Trimmed(first->RowUtf8(row)), "") << row;
+  const auto later = while_sounding("0:06 / 0:19");
+  ASSERT_NE(later, shown.end());
+  EXPECT_EQ(Trimmed(later->RowUtf8(5)), " THE");
+  for (int row = 6; row <= 21; ++row) EXPECT_EQ(Trimmed(later->RowUtf8(row)), "") << row;
+  // Every key typed while it sounded is in the copy.
   const Screen& report = terminal_.last_shown();
   EXPECT_EQ(Trimmed(report.RowUtf8(3)), " Precisione: 75 % (12 segni giusti su 16)");
+  EXPECT_EQ(Trimmed(report.RowUtf8(4)), "");  // heard to the end
   EXPECT_EQ(Trimmed(report.RowUtf8(5)), " Testo  THE QUICK BROWN FOX");
   EXPECT_EQ(Trimmed(report.RowUtf8(6)), " Copia  THE QU_CK GREEN FOX");
   EXPECT_EQ(Trimmed(testing::Columns(report, 19, 30, 80)), "I 1  B 1  O 1  W 1");
@@ -79,15 +117,74 @@ TEST_F(CopyCheckTest, TheCopyIsScoredShownAndRecorded) {
   EXPECT_EQ(terminal_.keys_left(), 0u);
 }
 
+TEST_F(CopyCheckTest, KeysTypedAsTheLastSignSoundsAreKept) {
+  terminal_.Type("\r ");
+  EXPECT_EQ(EndOf(Setup("CQ DE", {{5, Keys("cq de")}})), -1);
+  EXPECT_EQ(Trimmed(terminal_.last_shown().RowUtf8(3)), " Precisione: 100 % (4 segni giusti su 4)");
+}
+
+// Enter while the text sounds ends the copy there: what had not sounded
+// is not counted, and the result says how far it was heard.
+TEST_F(CopyCheckTest, EnterEndsTheCopyWhileTheTextSounds) {
+  // The keys are taken as the sign `at` (from 0) has sounded, at
+  // `heard`: "CQ DE K1ABC" sounds a sign a second.
+  const struct {
+    std::size_t at;
+    const char* typed;
+    const char* heard;
+    const char* accuracy;
+    const char* text_row;
+  } cases[] = {
+      {5, "cq de\r", "0:06", " Precisione: 100 % (4 segni giusti su 4)", " Testo  CQ DE"},
+      {5, "cq dx\r", "0:06", " Precisione: 75 % (3 segni giusti su 4)", " Testo  CQ DE"},
+      {2, "cq\r", "0:03", " Precisione: 100 % (2 segni giusti su 2)", " Testo  CQ"},
+      // The D has sounded: it is missed.
+      {3, "cq\r", "0:04", " Precisione: 66 % (2 segni giusti su 3)", " Testo  CQ D"},
+  };
+  for (const auto& with : cases) {
+    terminal_.Type(" ");
+    EXPECT_EQ(EndOf(Setup("CQ DE K1ABC", {{with.at, Keys(with.typed)}})), -1) << with.typed;
+    const Screen& report = terminal_.last_shown();
+    EXPECT_EQ(Trimmed(report.RowUtf8(3)), with.accuracy) << with.typed;
+    EXPECT_EQ(Trimmed(report.RowUtf8(4)),
+              " Interrotta a " + std::string(with.heard) + " / 0:11: conta solo ciò che è suonato.");
+    EXPECT_TRUE(Trimmed(report.RowUtf8(5)).starts_with(with.text_row)) << report.RowUtf8(5);
+    EXPECT_EQ(terminal_.keys_left(), 0u);
+  }
+}
+
+TEST_F(CopyCheckTest, AHeadCopyStaysHiddenUntilTheTextEnds) {
+  terminal_.Type(" k1abc\r ");
+  CopyCheckSetup setup = Setup("CQ DE K1ABC", {{4, Keys("cq de")}});
+  setup.head_copy = true;
+  EXPECT_EQ(EndOf(setup), -1);
+  const std::vector<Screen>& shown = terminal_.shown();
+  bool typing_seen = false;
+  for (const Screen& screen : shown) {
+    const std::string what = Trimmed(screen.RowUtf8(3));
+    if (what.starts_with(" Ascolta e scrivi a memoria")) {
+      EXPECT_FALSE(typing_seen) << "the hidden screen after the typing screen";
+      for (int row = 5; row <= 21; ++row) EXPECT_EQ(Trimmed(screen.RowUtf8(row)), "") << row;
+      EXPECT_FALSE(screen.CursorShown());
+    } else if (what.starts_with(" Scrivi ciò che hai sentito")) {
+      // Once the text has ended the copy typed meanwhile is shown.
+      EXPECT_EQ(Trimmed(screen.RowUtf8(5)).substr(0, 6), " CQ DE");
+      typing_seen = true;
+    }
+  }
+  EXPECT_TRUE(typing_seen);
+  EXPECT_EQ(Trimmed(terminal_.last_shown().RowUtf8(3)), " Precisione: 100 % (9 segni giusti su 9)");
+}
+
 TEST_F(CopyCheckTest, EscEndsItWhileTheTextPlaysOrTheCopyIsTyped) {
-  EXPECT_EQ(EndOf(Setup("CQ CQ", {KeyForCharacter('C'), keys::kEsc})), kExitNormal);
+  EXPECT_EQ(EndOf(Setup("CQ CQ", {{1, {KeyForCharacter('C'), keys::kEsc}}})), kExitNormal);
   terminal_.Type("CQ\x1b");
   EXPECT_EQ(EndOf(Setup("CQ CQ")), kExitNormal);
   EXPECT_FALSE(Exists("data"));  // nothing recorded
 }
 
 TEST_F(CopyCheckTest, CtrlCWhileTheTextPlaysEndsWith130) {
-  EXPECT_EQ(EndOf(Setup("CQ", {keys::kBreak})), kExitInterrupted);
+  EXPECT_EQ(EndOf(Setup("CQ", {{1, {keys::kBreak}}})), kExitInterrupted);
 }
 
 TEST_F(CopyCheckTest, AnUnwritableHistoryIsAWarningAndTheScoreIsStillShown) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "convert/convert_file.h"
 #include "convert/outputs/midi/midi_output.h"
 #include "convert/outputs/print/print_output.h"
 #include "core/message_text.h"
@@ -178,6 +180,39 @@ TEST(OutputTableTest, ARegisteredOutputJoinsTheTableAndLeavesIt) {
   }
   EXPECT_EQ(HandlerNamed("tst"), nullptr);
   EXPECT_EQ(FormatNames(), "mid, wav, flac, ogg, opus, mp3");
+}
+
+// What the callers ask of the table by its rows' properties: one row plays
+// live (the sound server, no file), one prints the code (no file, as it
+// is keyed), one is a run's default (a file that streams); a row added
+// later with the same property is not the one found.
+TEST(OutputTableTest, EachPropertyIsFoundOnOneRow) {
+  const auto rows_with = [](bool OutputHandler::*property) {
+    return std::count_if(OutputHandlers().begin(), OutputHandlers().end(),
+                         [&](const OutputHandler* handler) { return handler->*property; });
+  };
+  for (bool OutputHandler::*property :
+       {&OutputHandler::plays_live, &OutputHandler::prints, &OutputHandler::is_default}) {
+    EXPECT_EQ(rows_with(property), 1);
+    EXPECT_TRUE(OutputThat(property).*property);
+  }
+  const OutputHandler& live = OutputThat(&OutputHandler::plays_live);
+  EXPECT_EQ(live.name, "play");
+  EXPECT_FALSE(live.writes_file());
+  EXPECT_FALSE(live.prints);
+  const OutputHandler& printed = OutputThat(&OutputHandler::prints);
+  EXPECT_EQ(&printed, &PrintOutput());
+  EXPECT_FALSE(printed.writes_file());
+  EXPECT_TRUE(printed.streams);
+  const OutputHandler& fallback = OutputThat(&OutputHandler::is_default);
+  EXPECT_EQ(&fallback, &MidiOutput());
+  EXPECT_TRUE(fallback.writes_file());
+  EXPECT_TRUE(fallback.streams);
+  EXPECT_EQ(ConversionRequest().format, &fallback);
+
+  const OutputHandler own{.name = "also", .description = "Test", .plays_live = true};
+  const OutputRegistration registration(own);
+  EXPECT_EQ(&OutputThat(&OutputHandler::plays_live), &live);
 }
 
 // The machine this is built on has libsndfile with FLAC, Vorbis, Opus and

@@ -8,6 +8,7 @@
 #include "convert/timing/keying_speed.h"
 #include "convert/morse/morse_keying.h"
 #include "convert/outputs/audio/wav_writer.h"
+#include "convert/sound/sample_counter.h"
 #include "convert/files/byte_sink.h"
 
 #include <algorithm>

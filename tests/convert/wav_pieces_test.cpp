@@ -9,6 +9,7 @@
 
 #include "convert/files/byte_sink.h"
 #include "convert/outputs/audio/wav_writer.h"
+#include "convert/sound/sample_counter.h"
 #include "core/error_stop.h"
 #include "support/audio_file.h"
 #include "support/stop_from.h"

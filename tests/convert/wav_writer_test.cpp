@@ -1,4 +1,5 @@
 #include "convert/outputs/audio/wav_writer.h"
+#include "convert/sound/sample_counter.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

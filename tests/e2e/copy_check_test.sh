@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The copy check: the text played through the sound server without its echo, the copy typed, the
+# The copy check: the text played through the sound server without its echo, the copy typed as it
+# sounds and after, the
 # result aligned word by word with its accuracy, and a line in the history
 # of the XDG data directory; refused without a terminal; a history that
 # cannot be written is a warning, the score still shown.
@@ -17,19 +18,70 @@ new_dir
 summary=$(cd "$DIR" && "$MORSEMID" --wpm 60 --text "$text" --format wav -o fox.wav)
 playing=$(sed -E 's/.* ([0-9]+):([0-9.]+) of audio.*/\1 \2/' <<<"$summary" | awk '{ print $1 * 60 + $2 }')
 
+# Copy as it is heard: what is typed while the text sounds shows at once
+# under the played time, and stays in the copy; the rest is typed once it
+# has ended.
+start_program --env XDG_DATA_HOME="$DIR/data" --copy --wpm 25 --text 'CQ DE K1ABC'
+wait_for "Scrivi ciò che senti, come su carta:" || true
+wait_for "0:01 / 0:" || true
+send -l "cq de"
+wait_for "CQ DE" || true
+shown=$(screen_text)
+sed -n 22p <<<"$shown" | grep -qE '^ 0:0[0-9] / 0:0[0-9]  █*░+$' || fail "no played time and bar while it sounds: $shown"
+sed -n 1,21p <<<"$shown" | grep -qF "K1ABC" && fail "the text was echoed while it played"
+wait_for "Scrivi ciò che hai sentito" 20 || true
+send -l " k1abd"
+wait_for "CQ DE K1ABD" || true
+send Enter
+wait_for "Precisione: 88 % (8 segni giusti su 9)" || true
+screen_text | grep -qF "Interrotta" && fail "a copy ended after the text is said to be cut short"
+send Space
+expect_exit 0
+
+# Enter while it sounds ends the copy there, and the score counts what had
+# sounded.
+start_program --env XDG_DATA_HOME="$DIR/data" --copy --wpm 20 --text 'CQ CQ CQ DE K1ABC K1ABC'
+wait_for "Scrivi ciò che senti" || true
+wait_for "0:03 / 0:" || true
+send -l "cq cq"
+send Enter
+wait_for "Interrotta a 0:0" || true
+shown=$(screen_text)
+# About three seconds of the 18 signs: the two CQ at most.
+grep -qE "Precisione: [0-9]+ % \([0-9] segni giusti su [2-4]\)" <<<"$shown" || fail "a copy cut short: $shown"
+grep -qF "K1ABC" <<<"$shown" && fail "the text not yet sounded is in the report: $shown"
+send Space
+expect_exit 0
+
+# With --head-copy the keys typed while it sounds are kept, not shown.
+start_program --env XDG_DATA_HOME="$DIR/data" --copy --head-copy --wpm 25 --text 'CQ DE'
+wait_for "Ascolta e scrivi a memoria" || true
+send -l "cq"
+sleep 0.3
+screen_text | sed -n 5,21p | grep -qF "CQ" && fail "a head copy is shown while the text sounds"
+wait_for "Scrivi ciò che hai sentito" 20 || true
+wait_for "CQ" || true
+send -l " de"
+send Enter
+wait_for "Precisione: 100 % (4 segni giusti su 4)" || true
+send Space
+expect_exit 0
+[ "$(wc -l <"$DIR/data/morsemid/history.tsv")" = 4 ] || fail "the three checks are not in the history: $(cat "$DIR/data/morsemid/history.tsv")"
+rm -r "$DIR/data"
+
 # A copy that misses a sign and has a word for another, with a speed given:
-# no speed box. Keys typed while the text plays are no part of the copy.
+# no speed box. Keys typed while the text plays are part of the copy.
 start_program --env XDG_DATA_HOME="$DIR/data" --copy --wpm 60 --text "$text"
 started=$(now)
-wait_for "Ascolta: il testo suona" || true
-send z z
-screen_text | grep -qF "THE" && fail "the text was echoed while it played"
+wait_for "Scrivi ciò che senti" || true
+send -l "the"
+screen_text | sed -n 1,21p | grep -qF "QUICK" && fail "the text was echoed while it played"
 wait_for "Scrivi ciò che hai sentito" 20 || true
 waited=$(awk -v a="$started" -v b="$(now)" 'BEGIN { print b - a }')
 awk -v w="$waited" -v p="$playing" 'BEGIN { exit !(w >= p - 0.1) }' ||
-  fail "the copy was asked for after ${waited} s, before the text's ${playing} s had passed"
-screen_text | grep -qF "ZZ" && fail "keys typed while the text played are in the copy"
-send -l "the quick"
+  fail "the sound was over after ${waited} s, before the text's ${playing} s had passed"
+screen_text | grep -qF "THE" || fail "the keys typed while the text played are not in the copy: $(screen_text)"
+send -l " quick"
 send BSpace BSpace BSpace
 send -l "ck green fox"
 wait_for "THE QUCK GREEN FOX" || true
@@ -70,7 +122,7 @@ sed -n 3p "$history" | grep -qE $'\tPARIS.TXT\t20 WPM\t100\t$' || fail "second h
 
 # Esc while the text plays ends the program, and records nothing.
 start_program --env XDG_DATA_HOME="$DIR/data" --copy --wpm 5 --text "$text"
-wait_for "Ascolta" || true
+wait_for "Scrivi ciò che senti" || true
 send Escape
 expect_exit 0
 [ "$(wc -l <"$history")" = 3 ] || fail "a check left with Esc was recorded: $(cat "$history")"

@@ -4,7 +4,8 @@
 # times of the WAV file of the same text, one constant latency later, and
 # reads back as the text; Ctrl+C stops the sound at once; with -o the file
 # is written beside the playing, and a stopped playing replaces nothing;
-# without a server the run says so and ends with 255. Without the test
+# without a server the run says so and ends with 255, and so does a server
+# that stops taking sound, where a signal ends the program at once. Without the test
 # server the tests are skipped (77), except under CI, where they fail.
 source "$(dirname "$0")/lib.sh" "$@"
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -108,6 +109,56 @@ grep -q "^morsemid: Sound server lost while playing" "$WORK/stderr" \
   || fail "a server gone: $(cat "$WORK/stderr")"
 "$HERE/sound_server.sh" stop
 MORSEMID_SOUND_DIR=$sound_dir
+
+echo "== a server that stops answering: 255 within three seconds, the earlier file kept; SIGTERM ends it at once"
+export MORSEMID_SOUND_DIR="$WORK/frozen-server"
+"$HERE/sound_server.sh" start
+frozen_server=$("$HERE/sound_server.sh" env)
+frozen_pid=$(cat "$MORSEMID_SOUND_DIR/pulse/pid")
+for ending in silence SIGTERM SIGINT; do
+  echo earlier >frozen.wav
+  # Started in the background, a program would ignore SIGINT: the default
+  # action is put back first.
+  env "$frozen_server" python3 -c 'import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.execv(sys.argv[1], sys.argv[1:])' "$MORSEMID" --play --wpm 5 --text "$long" -o frozen.wav \
+    >/dev/null 2>frozen.err &
+  player=$!
+  sleep 1.5
+  kill -STOP "$frozen_pid"
+  frozen_at=$(date +%s.%N)
+  if [ "$ending" != silence ]; then
+    sleep 0.5
+    frozen_at=$(date +%s.%N)
+    kill -s "$ending" "$player"
+  fi
+  status=0
+  # A player still running after five seconds is killed, and fails the test.
+  ( sleep 5; kill -KILL "$player" 2>/dev/null ) &
+  watchdog=$!
+  wait "$player" || status=$?
+  ended_at=$(date +%s.%N)
+  kill "$watchdog" 2>/dev/null || true
+  kill -CONT "$frozen_pid"
+  took=$(python3 -c "print(round($ended_at - $frozen_at, 2))")
+  case $ending in
+    silence)
+      [ "$status" = 255 ] || fail "a frozen server: --play ended with $status, not 255: $(cat frozen.err)"
+      [ "$(cat frozen.err)" = "morsemid: Sound server not responding" ] \
+        || fail "a frozen server: $(cat frozen.err)"
+      python3 -c "import sys; sys.exit(0 if $took < 3 else 1)" || fail "a frozen server was told after $took s"
+      ;;
+    SIGTERM | SIGINT)
+      expected=$([ "$ending" = SIGTERM ] && echo 143 || echo 130)
+      [ "$status" = "$expected" ] || fail "$ending while the server is frozen: $status, not $expected"
+      python3 -c "import sys; sys.exit(0 if $took < 0.2 else 1)" || fail "$ending ended the program after $took s"
+      ;;
+  esac
+  [ "$(cat frozen.wav)" = earlier ] || fail "a frozen server ($ending): the file was replaced"
+  [ -z "$(ls -A | grep '^\.frozen')" ] || fail "a temporary file was left: $(ls -A)"
+done
+"$HERE/sound_server.sh" stop
+unset MORSEMID_SOUND_DIR
 
 echo "== the usage errors of --play"
 for args in "--print" "--format wav" ; do

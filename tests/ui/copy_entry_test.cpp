@@ -14,6 +14,12 @@ namespace {
 
 using testing::Trimmed;
 
+std::string Repeated(std::string_view cell, int times) {
+  std::string row;
+  for (int i = 0; i < times; ++i) row += cell;
+  return row;
+}
+
 CopyEntry Typed(std::string_view text) {
   CopyEntry entry;
   for (const char c : text) entry.Take(KeyForCharacter(static_cast<std::uint8_t>(c)));
@@ -99,19 +105,39 @@ TEST_P(CopyEntryInLanguageTest, TypingScreen) {
   EXPECT_TRUE(testing::SameLayout(screen, testing::Original(draw)));
 }
 
-TEST_P(CopyEntryInLanguageTest, ListeningScreen) {
-  const auto draw = [] {
-    Screen screen;
-    DrawCopyListening(screen);
-    return screen;
+// While the text sounds the copy shows as it is typed, or stays hidden
+// for head copy; either way the played time and its bar are on row 22.
+TEST_P(CopyEntryInLanguageTest, ScreensWhileTheTextSounds) {
+  const struct {
+    bool shown;
+    const char* italian;
+    const char* english;
+    const char* italian_keys;
+    const char* english_keys;
+  } cases[] = {
+      {true, " Scrivi ciò che senti, come su carta:", " Type what you hear, as on paper:",
+       " Spazio tra le parole, Backspace cancella, Invio conclude, Esc esce",
+       " Space between words, Backspace deletes, Enter ends, Esc quits"},
+      {false, " Ascolta e scrivi a memoria: la copia appare quando il testo finisce.",
+       " Listen and copy in your head: the copy shows when the text ends.",
+       " Invio conclude, Esc esce", " Enter ends, Esc quits"},
   };
-  const Screen screen = draw();
-  EXPECT_EQ(Trimmed(screen.RowUtf8(3)),
-            Expected(" Ascolta: il testo suona. Quando finisce, scrivi ciò che hai sentito.",
-                     " Listen: the text is playing. When it ends, type what you heard."));
-  EXPECT_EQ(Trimmed(screen.RowUtf8(23)), Expected(" Esc interrompe", " Esc stops"));
-  EXPECT_FALSE(screen.CursorShown());
-  EXPECT_TRUE(testing::SameLayout(screen, testing::Original(draw)));
+  for (const auto& with : cases) {
+    const auto draw = [&with] {
+      Screen screen;
+      Typed("cq de").DrawWhileSounding(screen, {12.5, 120}, with.shown);
+      return screen;
+    };
+    const Screen screen = draw();
+    EXPECT_EQ(Trimmed(screen.RowUtf8(3)), Expected(with.italian, with.english));
+    EXPECT_EQ(Trimmed(screen.RowUtf8(5)), with.shown ? " CQ DE" : "");
+    EXPECT_EQ(screen.CursorShown(), with.shown);
+    // 12.5 s of 120: 6 of the bar's 65 cells (columns 15 to 79) heard.
+    EXPECT_EQ(Trimmed(screen.RowUtf8(22)), " 0:12 / 2:00  " + Repeated("\u2588", 6) +
+                                               Repeated("\u2591", 59));
+    EXPECT_EQ(Trimmed(screen.RowUtf8(23)), Expected(with.italian_keys, with.english_keys));
+    EXPECT_TRUE(testing::SameLayout(screen, testing::Original(draw)));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CopyEntryInLanguageTest, testing::Languages(),

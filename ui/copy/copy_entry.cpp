@@ -14,6 +14,7 @@ constexpr int kFirstCopyRow = 5;
 constexpr int kLastCopyRow = 21;
 constexpr int kCopyColumn = 2;
 constexpr int kCopyWidth = 78;
+constexpr int kPlayedRow = 22;
 constexpr int kHintRow = 23;
 
 void DrawFrame(Screen& screen, std::string_view what, std::string_view keys) {
@@ -60,6 +61,30 @@ void CopyEntry::Draw(Screen& screen) const {
   // TRANSLATORS: row 3 of the copy screen; the keys on row 23.
   DrawFrame(screen, ScreenText("Scrivi ciò che hai sentito, come su carta:"),
             ScreenText("Spazio tra le parole, Backspace cancella, Invio conclude, Esc esce"));
+  DrawCopy(screen);
+}
+
+void CopyEntry::DrawWhileSounding(Screen& screen, const PlayedTime& time, bool shown) const {
+  if (shown) {
+    // TRANSLATORS: row 3 of the copy screen while the text sounds and the
+    // copy is typed as it is heard; the keys on row 23.
+    DrawFrame(screen, ScreenText("Scrivi ciò che senti, come su carta:"),
+              ScreenText("Spazio tra le parole, Backspace cancella, Invio conclude, Esc esce"));
+  } else {
+    // TRANSLATORS: row 3 of the copy screen while the text sounds with
+    // --head-copy (the copy is typed but not shown); the keys on row 23.
+    DrawFrame(screen, ScreenText("Ascolta e scrivi a memoria: la copia appare quando il testo finisce."),
+              ScreenText("Invio conclude, Esc esce"));
+  }
+  DrawPlayedTime(screen, kPlayedRow, kCopyColumn, time);
+  if (shown) {
+    DrawCopy(screen);
+  } else {
+    screen.ShowCursor(false);
+  }
+}
+
+void CopyEntry::DrawCopy(Screen& screen) const {
   const std::string shown = Cp437FromUtf8(copy_);
   // The copy in rows of the area's width; only its last rows when it is
   // longer than the area, so the cursor stays in sight.
@@ -75,15 +100,6 @@ void CopyEntry::Draw(Screen& screen) const {
   screen.MoveCursor(kFirstCopyRow + static_cast<int>(rows - 1 - first),
                     kCopyColumn + static_cast<int>(shown.size() % kCopyWidth));
   screen.ShowCursor(true);
-}
-
-void DrawCopyListening(Screen& screen) {
-  // TRANSLATORS: row 3 of the copy screen while the text sounds; the key on
-  // row 23.
-  DrawFrame(screen,
-            ScreenText("Ascolta: il testo suona. Quando finisce, scrivi ciò che hai sentito."),
-            ScreenText("Esc interrompe"));
-  screen.ShowCursor(false);
 }
 
 }  // namespace morsemid

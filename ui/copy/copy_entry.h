@@ -5,6 +5,7 @@
 
 #include "console/key.h"
 #include "console/screen.h"
+#include "ui/copy/played_time.h"
 
 namespace morsemid {
 
@@ -33,15 +34,17 @@ class CopyEntry {
   /// to 21 (its last rows, when it is longer) with the cursor after it, and
   /// the keys on row 23.
   void Draw(Screen& screen) const;
+  /// The screen while the text sounds: as Draw, with what to do on row 3,
+  /// the played time and its bar on row 22 and the keys on row 23; with
+  /// `shown` false (head copy) the copy stays hidden and the cursor too.
+  void DrawWhileSounding(Screen& screen, const PlayedTime& time, bool shown) const;
 
  private:
+  void DrawCopy(Screen& screen) const;
+
   std::string copy_;
   /// The length of each character of the copy in bytes, for Backspace.
   std::basic_string<unsigned char> lengths_;
 };
-
-/// The screen while the text sounds: the title, "listen", and Esc on row
-/// 23. The cursor is hidden.
-void DrawCopyListening(Screen& screen);
 
 }  // namespace morsemid

@@ -115,6 +115,13 @@ void DrawCopyReport(Screen& screen, const CopyReport& report) {
                  ScreenText("Precisione: %s %% (%s segni giusti su %s)",
                             {std::to_string(report.percent), std::to_string(report.signs_right),
                              std::to_string(report.signs_in_text)}));
+  if (report.ended_early) {
+    // TRANSLATORS: row 4 of the result when Enter ended the copy before the
+    // text's end, with the time heard and the whole ("0:03 / 0:05").
+    screen.PrintAt(4, kLabelColumn,
+                   ScreenText("Interrotta a %s: conta solo ciò che è suonato.",
+                              {PlayedTimeText(*report.ended_early)}));
+  }
   if (const std::size_t left = DrawWords(screen, report.words); left > 0) {
     screen.PrintAt(kMoreRow, kWordsColumn, ScreenText("... e altre %s parole", {std::to_string(left)}));
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "ui/copy/played_time.h"
 
 namespace morsemid {
 
@@ -33,11 +34,15 @@ struct CopyReport {
   /// With a Koch lesson passed: the accuracy that passes it, and the next
   /// lesson's number.
   std::optional<std::pair<int, int>> next_lesson;
+  /// The copy was ended (Enter) before the text had sounded to its end:
+  /// how much of it had been heard; what had not is not scored.
+  std::optional<PlayedTime> ended_early;
   /// The history could not be written (the reason is said at the end).
   bool history_unwritten = false;
 };
 
-/// The result screen: the title, the accuracy on row 3, the text and the
+/// The result screen: the title, the accuracy on row 3 (and on row 4 how
+/// much was heard of a text cut short), the text and the
 /// copy aligned word by word in pairs of rows from row 5 (each place of a
 /// word as wide as its wider sign, a gap as "_", every error in its
 /// colour), the signs most often wrong on row 19, the next lesson on row

@@ -8,6 +8,7 @@
 #include "convert/outputs/audio/wav_pieces.h"
 #include "convert/outputs/encoding/audio_output.h"
 #include "convert/outputs/audio/wav_writer.h"
+#include "convert/sound/sample_counter.h"
 #include "convert/outputs/sndfile/sndfile_output.h"
 
 namespace morsemid {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "convert/band/band_chain.h"
 #include "convert/outputs/audio/wav_writer.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
@@ -20,8 +19,8 @@ WavPieceWriter::WavPieceWriter(int fd, std::string shown_name, const Timing& tim
       total_samples_(total_samples),
       tags_(WavTags(settings.title, settings.comment)),
       renderer_(timing, settings.tone_hz, settings.sample_rate, settings.rise_ms,
-                [this](std::span<const std::int16_t> block) { Gather(block); }) {
-  renderer_.PassThrough(BandFor(settings.band, settings.tone_hz, settings.sample_rate));
+                [this](std::span<const std::int16_t> block) { Gather(block); },
+                ToneRenderer::kBlockSamples, settings.stages) {
   header_ = WavHeader(total_samples, sample_rate_, tags_.size());
   workers_.emplace(
       jobs,

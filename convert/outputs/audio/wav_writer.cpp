@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "convert/band/band_chain.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
 
@@ -91,8 +90,8 @@ WavWriter::WavWriter(ByteSink& sink, const Timing& timing, const AudioSettings& 
       total_samples_(total_samples),
       tags_(WavTags(settings.title, settings.comment)),
       renderer_(timing, settings.tone_hz, settings.sample_rate, settings.rise_ms,
-                [this](std::span<const std::int16_t> block) { WriteBlock(block); }) {
-  renderer_.PassThrough(BandFor(settings.band, settings.tone_hz, settings.sample_rate));
+                [this](std::span<const std::int16_t> block) { WriteBlock(block); },
+                ToneRenderer::kBlockSamples, settings.stages) {
   const std::string header = WavHeader(total_samples, sample_rate_, tags_.size());
   sink_.Append(header);
   bytes_ = header.size();
@@ -142,10 +141,6 @@ AudioSummary WavWriter::Finish() {
   summary.rise_ms = renderer_.edge().samples * 1000.0 / sample_rate_;
   summary.rise_shortened = renderer_.edge().shortened;
   return summary;
-}
-
-void SampleCounter::Write(std::span<const Stretch> stretches) {
-  for (const Stretch stretch : stretches) clock_.Advance(stretch);
 }
 
 }  // namespace morsemid

@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/outputs/sndfile/audio_writer.h"
+#include "convert/outputs/encoding/audio_settings.h"
 #include "convert/files/byte_sink.h"
-#include "convert/timing/sample_clock.h"
 #include "convert/timing/timeline.h"
 #include "convert/timing/timing.h"
 #include "convert/sound/tone_renderer.h"
@@ -65,21 +64,6 @@ class WavWriter : public TimelineWriter {
   std::uint64_t bytes_ = 0;
   ToneRenderer renderer_;
   std::string block_bytes_;
-};
-
-/// A timeline writer that writes nothing and counts the samples the
-/// timeline lasts at a sample rate: the length a header is written with.
-class SampleCounter : public TimelineWriter {
- public:
-  SampleCounter(const Timing& timing, int sample_rate) : clock_(timing, sample_rate) {}
-  void Write(std::span<const Stretch> stretches) override;
-  void Speak(std::span<const std::int16_t> samples, int) override {
-    clock_.Insert(static_cast<std::int64_t>(samples.size()));
-  }
-  std::int64_t samples() const { return clock_.now(); }
-
- private:
-  SampleClock clock_;
 };
 
 }  // namespace morsemid

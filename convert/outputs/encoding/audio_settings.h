@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "convert/outputs/audio_summary.h"
 #include "convert/outputs/encoding/pcm_encoder.h"
 #include "convert/outputs/output_settings.h"
 
@@ -24,29 +25,12 @@ struct AudioSettings {
   std::string title;
   /// The comment tag: the band's conditions, or empty.
   std::string comment;
-  /// The band's conditions the rendered samples pass through.
-  BandConditions band;
   /// How many threads may encode at once: 0 for one on every core (at most
   /// kMaxJobs), 1 for the encoder on the converting thread alone. Every
   /// count gives the same samples.
   int jobs = 0;
-};
-
-/// What a finished audio file holds, for the summary line.
-struct AudioSummary {
-  std::int64_t samples = 0;
-  double seconds = 0;
-  /// The length of the file.
-  std::int64_t bytes = 0;
-  /// The rise and fall used, in ms: the one asked for, or a dot when that
-  /// was shorter.
-  double rise_ms = 0;
-  bool rise_shortened = false;
-  /// An MP3 file's bitrate, raised above the one asked for (to the lowest
-  /// at which the gapless tag fits) where the opening silence was too short
-  /// to take the encoder's delay out of.
-  int bitrate_kbps = 0;
-  bool bitrate_raised = false;
+  /// The stages the rendered samples pass before they are encoded.
+  SampleStages stages;
 };
 
 /// Audio of at most this many seconds is encoded on one core: pieces would

@@ -6,7 +6,6 @@
 #include "convert/midi/midi_file.h"
 #include "convert/midi/midi_header.h"
 #include "convert/outputs/midi/midi_writer.h"
-#include "convert/text/text_source.h"
 
 namespace morsemid {
 namespace {
@@ -99,6 +98,7 @@ constexpr OutputHandler kHandler{
     .help = "a Standard MIDI File (the default)",
     .settings = kSettings,
     .streams = true,
+    .is_default = true,
     .shown_as = "MIDI",
     .make = Make,
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "convert/morse/extended_signs.h"
+#include "convert/morse/morse_table.h"
 #include "core/error_stop.h"
 
 namespace morsemid {
@@ -176,6 +178,15 @@ std::uint32_t MidiWriter::Finish() {
   const char note_off = static_cast<char>(kNoteOff);
   sink_.WriteAt(LastStatusPosition(length) - 1, std::string_view(&note_off, 1));
   return length;
+}
+
+std::uint64_t TextBytesSurelyWithinAMidiFile() {
+  std::size_t longest = 0;
+  for (const MorseCode& code : MorseTable()) longest = std::max(longest, code.elements.size());
+  for (const MorseCode& code : ExtendedSigns()) longest = std::max(longest, code.elements.size());
+  constexpr std::uint64_t kMostEventBytes = 7;  // a delta of four bytes, status, key, velocity
+  const std::uint64_t most_per_byte = 2 * longest * kMostEventBytes;
+  return (MidiWriter::kMaxFileBytes - kHeaderSize - kEndOfTrack.size()) / most_per_byte;
 }
 
 }  // namespace morsemid

@@ -114,4 +114,10 @@ class MidiWriter : public TimelineWriter {
   std::string held_;
 };
 
+/// Text bytes that can never key into more than a MIDI file can hold:
+/// every byte gives at most one sign of the longest code, each element
+/// and gap one event of at most seven bytes. A longer text is measured
+/// before its file is written.
+std::uint64_t TextBytesSurelyWithinAMidiFile();
+
 }  // namespace morsemid

@@ -3,9 +3,9 @@
 #include <array>
 #include <optional>
 
-#include "convert/outputs/audio/wav_writer.h"
 #include "convert/outputs/play/play_writer.h"
 #include "convert/outputs/play/sound_stream.h"
+#include "convert/sound/sample_counter.h"
 
 namespace morsemid {
 namespace {
@@ -20,7 +20,7 @@ AudioSettings PlayedSettings(const OutputSettings& settings) {
   audio.sample_rate = settings.sample_rate;
   audio.rise_ms = settings.rise_ms;
   audio.title = settings.title;
-  audio.band = settings.band;
+  audio.stages = settings.stages;
   return audio;
 }
 
@@ -87,6 +87,7 @@ constexpr OutputHandler kHandler{
     .description = "the sound server",
     .help = "no file: play the text at once through the sound server",
     .settings = kSettings,
+    .plays_live = true,
     .shown_as = "audio",
     .make = Make,
 };

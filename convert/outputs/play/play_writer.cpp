@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "convert/band/band_chain.h"
 #include "core/interrupt.h"
 #include "convert/outputs/output_handler.h"
 
@@ -113,8 +112,7 @@ void PlayWriter::Reset(std::int64_t skip_until) {
       [this](std::span<const std::int16_t> block) {
         pending_.insert(pending_.end(), block.begin(), block.end());
       },
-      PieceSamples(sample_rate_));
-  renderer_->PassThrough(BandFor(settings_.band, settings_.tone_hz, settings_.sample_rate));
+      PieceSamples(sample_rate_), settings_.stages);
   pending_.clear();
   marks_.clear();
   word_begins_ = true;

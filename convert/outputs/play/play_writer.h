@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "convert/conversion_listener.h"
-#include "convert/outputs/sndfile/audio_writer.h"
+#include "convert/outputs/encoding/audio_settings.h"
 #include "convert/sound/tone_renderer.h"
 #include "convert/outputs/play/sound_stream.h"
 #include "convert/timing/timeline.h"

@@ -3,6 +3,8 @@
 #include <pulse/simple.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -31,10 +33,20 @@ class SoundSink {
 /// buffer (kTargetMilliseconds) so that the sound follows the keying
 /// closely. Every failure is an ErrorStop: the library missing, no server
 /// to reach ("No sound server"), the server gone while playing ("Sound
-/// server lost"). Closed by its owner; an unfinished stream is flushed.
+/// server lost"), a server that takes no sound for kSilentServerSeconds
+/// (frozen, suspended: "Sound server not responding"). Closed by its owner;
+/// an unfinished stream is flushed.
+///
+/// The library's calls block for as long as the server makes them wait:
+/// they are made on a thread of their own, and the caller waits for each
+/// only as long as the server answers and no signal asks the program to
+/// end (ProgramEnd, within kSignalLookMilliseconds). A call left waiting is
+/// abandoned with its stream, which the program's end then closes.
 class SoundStream : public SoundSink {
  public:
   static constexpr int kTargetMilliseconds = 50;
+  static constexpr int kSilentServerSeconds = 2;
+  static constexpr int kSignalLookMilliseconds = 20;
 
   /// Connects to the server; `title` names the stream in its mixer.
   SoundStream(int sample_rate, const std::string& title);
@@ -48,10 +60,19 @@ class SoundStream : public SoundSink {
   void Drain() override;
 
  private:
+  struct Calls;
   [[noreturn]] void Lost(int error) const;
+  /// Runs `call` (which returns a negative number when it failed, with the
+  /// library's error in `error`) on the stream's thread and waits for it:
+  /// kSilentServerSeconds at most, or until a signal asks the program to
+  /// end.
+  std::int64_t Call(const std::function<std::int64_t(int& error)>& call, int& error);
+  /// Ends the thread, unless it was abandoned.
+  void EndCalls();
 
   const PulseLibrary& pulse_;
   int sample_rate_;
+  std::shared_ptr<Calls> calls_;
   pa_simple* stream_ = nullptr;
 };
 
@@ -59,5 +80,6 @@ class SoundStream : public SoundSink {
 /// page.
 inline constexpr const char* kNoSoundServer = "No sound server";
 inline constexpr const char* kSoundServerLost = "Sound server lost";
+inline constexpr const char* kSoundServerNotResponding = "Sound server not responding";
 
 }  // namespace morsemid

@@ -39,6 +39,7 @@ constexpr OutputHandler kHandler{
     .help = "no file: print the text on standard output as dots and\n"
             "dashes, a blank between signs and \" / \" between words",
     .streams = true,
+    .prints = true,
     .make = Make,
 };
 

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cmath>
 
-#include "convert/band/band_chain.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
 #include "convert/outputs/sndfile/sndfile_library.h"
@@ -39,15 +38,15 @@ AudioWriter::AudioWriter(const Timing& timing, const AudioSettings& settings, in
     : settings_(settings),
       shown_name_(std::move(shown_name)),
       renderer_(timing, settings.tone_hz, settings.sample_rate, settings.rise_ms,
-                [this](std::span<const std::int16_t> block) { WriteBlock(block); }),
+                [this](std::span<const std::int16_t> block) { WriteBlock(block); },
+                kBlockSamples, settings.stages),
       io_(fd, stream),
       sink_(io_, shown_name_) {
-  renderer_.PassThrough(BandFor(settings.band, settings.tone_hz, settings.sample_rate));
   if (settings.make_encoder != nullptr) {
     // The codecs that encode pieces at once cut the recording in its
-    // silences, and the band leaves none: with its conditions the file is
-    // encoded on this thread.
-    const int jobs = settings.band.any() ? 1 : JobsFor(settings.jobs);
+    // silences, and a stage may leave none (the band's noise): through
+    // stages the file is encoded on this thread.
+    const int jobs = settings.stages.empty() ? JobsFor(settings.jobs) : 1;
     try {
       encoder_ = settings.make_encoder(
           {timing, renderer_, settings_, sink_, Where(), stream != nullptr, jobs});

@@ -19,8 +19,8 @@ AudioSettings SndfileAudioSettings(const SndfileCodec& codec,
   audio.bitrate_kbps = settings.bitrate_kbps;
   audio.title = settings.title;
   audio.comment = settings.comment;
-  audio.band = settings.band;
   audio.jobs = settings.jobs;
+  audio.stages = settings.stages;
   return audio;
 }
 

@@ -12,6 +12,7 @@
 
 #include "convert/convert_file.h"
 #include "convert/outputs/output_table.h"
+#include "convert/sound/tone_shape.h"
 #include "support/audio_file.h"
 #include "support/band_measure.h"
 #include "support/temp_dir.h"
@@ -42,7 +43,7 @@ class BandSoundTest : public testing::TempDirTest {
                                     const BandConditions& band, int rate = 8000, int wpm = 20,
                                     int extra_word_units = 0) {
     ConversionRequest request;
-    request.origin = TextOrigin::kWords;
+    request.origin = &TextOfWords();
     request.input_name = "--text";
     request.words = words;
     request.output_name = (dir() / name).string();
@@ -52,7 +53,7 @@ class BandSoundTest : public testing::TempDirTest {
     request.format = HandlerNamed("wav");
     request.settings = DefaultSettings(*request.format);
     request.settings.sample_rate = rate;
-    request.settings.band = band;
+    request.settings.stages.push_back(BandStage(band));
     ConversionListener nobody;
     ConvertFile(request, nobody);
     return ReadAudio(request.output_name).samples;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -381,6 +382,69 @@ TEST_F(OutputFileTest, ReadOnlyDirectory) {
     EXPECT_EQ(stop.message(), "Permission denied");
     EXPECT_EQ(stop.where(), "while creating OUT.MID");
   });
+}
+
+}  // namespace
+}  // namespace morsemid
+
+namespace morsemid {
+namespace {
+
+using OutputFileSetTest = testing::TempDirTest;
+
+// The files of one run, old ones and new ones, are all put in place; none
+// leaves a temporary name beside it, and each old file's other hard links
+// keep its old bytes.
+TEST_F(OutputFileSetTest, EveryFileOfTheRunIsPutInPlace) {
+  WriteFile("out.mid", "old midi");
+  ASSERT_EQ(link("out.mid", "kept.mid"), 0);
+  for (const auto temporary : {TemporaryFile::kUnnamedWhereOffered, TemporaryFile::kNamed}) {
+    SCOPED_TRACE(static_cast<int>(temporary));
+    OutputFile midi("out.mid", "out.mid", temporary);
+    OutputFile key("out.key.txt", "out.key.txt", temporary);
+    midi.Append("new midi");
+    key.Append("new key");
+    OutputFile* const set[] = {&midi, &key};
+    CommitTogether(set);
+    EXPECT_TRUE(midi.committed());
+    EXPECT_TRUE(key.committed());
+    EXPECT_EQ(ReadFile("out.mid"), "new midi");
+    EXPECT_EQ(ReadFile("out.key.txt"), "new key");
+    EXPECT_EQ(ReadFile("kept.mid"), "old midi");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"kept.mid", "out.key.txt", "out.mid"}));
+  }
+}
+
+// A file of the run that cannot be written in full (here a size limit,
+// as a full disk) stops the run before any file takes its name: every old
+// file stays as it was, a new one is not made, and no temporary is left.
+TEST_F(OutputFileSetTest, AFileThatFailsLeavesEveryFileAsItWas) {
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  WriteFile("out.mid", "old midi");
+  WriteFile("out.key.txt", "old key");
+  const std::string big(40 * 1024, 'k');  // gathered, written when the run is committed
+  for (const std::size_t failing : {0u, 1u, 2u}) {
+    SCOPED_TRACE(failing);
+    OutputFile midi("out.mid", "out.mid");
+    OutputFile captions("out.srt", "out.srt");
+    OutputFile key("out.key.txt", "out.key.txt");
+    OutputFile* const set[] = {&midi, &captions, &key};
+    for (std::size_t i = 0; i < 3; ++i) set[i]->Append(i == failing ? big : "new");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const ErrorStop stop = StopFrom([&] { CommitTogether(set); });
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_EQ(stop.message(), "Disk full");
+    EXPECT_EQ(stop.where(), "while writing " + set[failing]->path());
+    EXPECT_FALSE(midi.committed() || captions.committed() || key.committed());
+  }
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(ReadFile("out.mid"), "old midi");
+  EXPECT_EQ(ReadFile("out.key.txt"), "old key");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"out.key.txt", "out.mid"}));
 }
 
 }  // namespace

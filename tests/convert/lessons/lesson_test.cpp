@@ -6,6 +6,10 @@
 
 #include "convert/timing/keying_speed.h"
 #include "convert/lessons/callsigns.h"
+#include "convert/lessons/kinds/call_lessons.h"
+#include "convert/lessons/kinds/group_lessons.h"
+#include "convert/lessons/kinds/koch_lessons.h"
+#include "convert/lessons/kinds/word_lessons.h"
 #include "convert/morse/morse_keying.h"
 #include "support/timeline_record.h"
 
@@ -14,7 +18,7 @@ namespace {
 
 LessonRequest Koch(int lesson, int count, std::uint64_t seed) {
   LessonRequest request;
-  request.kind = LessonKind::kKoch;
+  request.kind = &KochLessons();
   request.koch_lesson = lesson;
   request.count = count;
   request.seed = seed;
@@ -55,7 +59,7 @@ TEST(LessonTest, WeightAddsToTheNewest) {
   const SignPool pool = LessonPool(request);
   EXPECT_EQ(pool.signs, (std::vector<std::string>{"K", "M", "U"}));
   EXPECT_EQ(pool.weights, (std::vector<std::uint32_t>{2, 1, 3}));
-  request.kind = LessonKind::kGroups;
+  request.kind = &GroupLessons();
   request.weighted.clear();
   EXPECT_EQ(LessonPool(request).signs.size(), 36u);  // A to Z, 0 to 9
 }
@@ -64,7 +68,7 @@ TEST(LessonTest, WeightAddsToTheNewest) {
 TEST(LessonTest, LessonUnitsAreTheKeyedTimelinesUnits) {
   const Timing timing = TimingFor(KeyingSpeed{25, 12, 3});
   LessonRequest request;
-  request.kind = LessonKind::kCalls;
+  request.kind = &CallLessons();
   request.count = 40;
   request.seed = 3;
   const Lesson lesson = MakeLesson(request, timing);
@@ -82,17 +86,17 @@ TEST(LessonTest, LessonUnitsAreTheKeyedTimelinesUnits) {
 }
 
 struct MinutesCase {
-  LessonKind kind;
+  const LessonKind* kind;
   KeyingSpeed speed;
   double minutes;
 };
 
 TEST(LessonTest, MinutesArePlayingTimeWithinOneGroup) {
   const MinutesCase cases[] = {
-      {LessonKind::kGroups, {20, std::nullopt, 0}, 2},
-      {LessonKind::kKoch, {30, 10, 0}, 0.1},
-      {LessonKind::kWords, {12, std::nullopt, 5}, 3.5},
-      {LessonKind::kCalls, {60, std::nullopt, 0}, 10},
+      {&GroupLessons(), {20, std::nullopt, 0}, 2},
+      {&KochLessons(), {30, 10, 0}, 0.1},
+      {&WordLessons(), {12, std::nullopt, 5}, 3.5},
+      {&CallLessons(), {60, std::nullopt, 0}, 10},
   };
   for (const MinutesCase& c : cases) {
     SCOPED_TRACE(c.minutes);
@@ -116,7 +120,7 @@ TEST(LessonTest, MinutesArePlayingTimeWithinOneGroup) {
 
 TEST(LessonTest, WordsComeFromTheListGiven) {
   LessonRequest request;
-  request.kind = LessonKind::kWords;
+  request.kind = &WordLessons();
   request.words = {"CQ", "DE"};
   request.count = 50;
   const Lesson lesson = MakeLesson(request, StandardTiming(20));

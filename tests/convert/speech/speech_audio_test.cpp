@@ -28,7 +28,7 @@ class SpeechAudioTest : public testing::TempDirTest {
   // `text` into `name` at 20 WPM, 16 kHz, with or without the speech.
   std::vector<std::int16_t> Convert(const std::string& text, const std::string& name, bool speak) {
     ConversionRequest request;
-    request.origin = TextOrigin::kWords;
+    request.origin = &TextOfWords();
     request.words = text;
     request.input_name = "--text";
     request.output_name = (dir() / name).string();

@@ -131,7 +131,7 @@ TEST_F(TextSourceTest, WordsConvertToTheFileOfTheSameText) {
   request.wpm = 20;
   ConversionListener nobody;
   ConvertFile(request, nobody);
-  request.origin = TextOrigin::kWords;
+  request.origin = &TextOfWords();
   request.words = "PARIS";
   request.input_name = "--text";
   request.output_name = "WORDS.MID";
@@ -161,7 +161,7 @@ TEST_F(TextSourceTest, ALessonIsATextOfItsOwnLengthAndName) {
   request.wpm = 20;
   ConversionListener nobody;
   ConvertFile(request, nobody);
-  request.origin = TextOrigin::kGenerated;
+  request.origin = &TextOfLesson();
   request.words = "KMURE SSS";
   request.input_name = "KOCH 5";
   request.output_name = "LESSON.WAV";

@@ -1,4 +1,4 @@
-#include "convert/outputs/captions/caption_format.h"
+#include "convert/captions/caption_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "convert/outputs/captions/caption_track.h"
+#include "convert/captions/caption_track.h"
 
 #include <algorithm>
 

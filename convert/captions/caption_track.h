@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "convert/files/byte_sink.h"
-#include "convert/outputs/captions/caption_format.h"
+#include "convert/captions/caption_format.h"
 #include "convert/timing/timing.h"
 #include "convert/word_track.h"
 

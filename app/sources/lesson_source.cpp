@@ -1,0 +1,27 @@
+#include "app/sources/lesson_source.h"
+
+#include "app/command_line.h"
+
+namespace morsemid {
+
+// The lesson's own options, kinds and checks are the lesson table's
+// (LessonOptionsProblem).
+const TextSourceRow& LessonSource() {
+  static const TextSourceRow source{
+      .name = "a generated lesson",
+      .shown_option = "",
+      .usage = "",
+      .input_name = "",
+      .option = "",
+      .value_name = "",
+      .help = nullptr,
+      .asked = [](const CommandLine& line) { return line.generated(); },
+      .generated = true,
+      .check = nullptr,
+      .origin = TextOfLesson,
+      .words = nullptr,
+  };
+  return source;
+}
+
+}  // namespace morsemid
