@@ -34,6 +34,44 @@ stop_recording() {
 }
 onsets() { python3 "$HERE/tone_onsets.py" "$1" "$2"; }
 
+# record_marked FILE: records as record does, but in stereo, with the keys
+# the test presses marked in it: mark, called as a key is sent, plays a
+# short burst on the right channel alone, through a stream opened here
+# beforehand, so that it sounds within a few milliseconds. The program
+# plays in mono, which the server puts on both channels: the left channel
+# is its sound alone. marked_sound FILE then writes that into FILE.sound
+# and prints where each mark starts (ms); stop_marked_recording ends it.
+record_marked() {
+  python3 -c '
+import array, math, sys
+rate = int(sys.argv[1])
+burst = array.array("h")
+for i in range(rate * 30 // 1000):
+    burst.extend((0, int(8000 * math.sin(2 * math.pi * 2000 * i / rate))))
+sys.stdout.buffer.write(burst.tobytes())' $RATE >"$WORK/mark.raw"
+  rm -f "$WORK/mark.fifo"
+  mkfifo "$WORK/mark.fifo"
+  parec --latency-msec=20 -d morsemid_test.monitor --format=s16le --rate=$RATE --channels=2 \
+    --raw >"$1" 9>&- &
+  recorder=$!
+  pacat --latency-msec=5 -d morsemid_test --format=s16le --rate=$RATE --channels=2 --raw \
+    <"$WORK/mark.fifo" 9>&- &
+  marker=$!
+  # The stream stays open between the marks while this holds the pipe.
+  sleep 600 >"$WORK/mark.fifo" 9>&- &
+  mark_holder=$!
+  sleep 1
+}
+mark() { cat "$WORK/mark.raw" >"$WORK/mark.fifo"; }
+stop_marked_recording() {
+  sleep 0.3
+  kill "$mark_holder"
+  wait "$mark_holder" "$marker" 2>/dev/null || true
+  kill "$recorder"
+  wait "$recorder" 2>/dev/null || true
+}
+marked_sound() { python3 "$HERE/marked_recording.py" "$1" $RATE; }
+
 # The tones of the recording against the file's: as many, each starting
 # one constant latency later (within 2 ms) and as long (within 2 ms). The
 # recording starts with the first sound the sink has (an idle sink's
