@@ -51,9 +51,10 @@ compare_tones paris.wav shown.raw "$tones"
 echo "== Space pauses within 100 ms and resumes where it stopped"
 record_marked paused.raw
 play_screen
-# The second word's A is echoed as its first tone (the 19th) starts.
+# The second word's A is echoed as its first tone (the 19th) starts:
+# 0.15 s later its dash sounds, which Space cuts.
 wait_for "PARIS PA" 20
-sleep 0.3
+sleep 0.15
 mark
 send Space
 wait_for "IN PAUSA  Spazio: riprendi" 5
