@@ -6,20 +6,10 @@
 #include "app/command_line.h"
 #include "app/output_options.h"
 #include "convert/band/band_chain.h"
-#include "convert/lessons/seeded_random.h"
 #include "convert/outputs/output_handler.h"
 #include "core/message_text.h"
 
 namespace morsemid {
-namespace {
-
-std::string Figure(double value) {
-  std::string text = NumberText(value);
-  return text;
-}
-
-}  // namespace
-
 void TakeBandCondition(CommandLine& line, std::string_view option, const std::string& value) {
   if (option == "--noise") {
     const std::optional<NoiseColour> colour = NoiseColourNamed(value);
@@ -49,7 +39,7 @@ std::string BandConditionUsage(std::string_view option) {
   }
   const BandConditionRow& row = *BandConditionNamed(option);
   std::string text = std::string(row.help) + " (" + RangeText(row);
-  text += row.fallback ? "; default " + Figure(*row.fallback) + ")" : ")";
+  text += row.fallback ? "; default " + NumberText(*row.fallback) + ")" : ")";
   return text;
 }
 
@@ -81,13 +71,7 @@ std::optional<OptionProblem> BandOptionsProblem(const CommandLine& line) {
 void ApplyBandOptions(const CommandLine& line, ConversionRequest& request) {
   BandConditions band = line.band;
   if (!band.any()) return;
-  std::uint64_t seed = 0;
-  if (line.lesson.seed) {
-    std::from_chars(line.lesson.seed->data(), line.lesson.seed->data() + line.lesson.seed->size(), seed);
-  } else {
-    seed = FreshSeed();
-  }
-  band.seed = seed;
+  band.seed = line.Seed();
   request.settings.stages.push_back(BandStage(band));
   request.settings.comment =
       BandSummary(band, request.settings.tone_hz, request.settings.sample_rate);
