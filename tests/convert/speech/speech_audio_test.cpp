@@ -27,7 +27,7 @@ class SpeechAudioTest : public testing::TempDirTest {
  protected:
   // `text` into `name` at 20 WPM, 16 kHz, with or without the speech.
   std::vector<std::int16_t> Convert(const std::string& text, const std::string& name, bool speak,
-                                    int rate = kRate) {
+                                    int rate = kRate, int repeat = 1) {
     ConversionRequest request;
     request.origin = &TextOfWords();
     request.words = text;
@@ -39,6 +39,7 @@ class SpeechAudioTest : public testing::TempDirTest {
     request.settings.sample_rate = rate;
     request.wpm = 20;
     if (speak) request.speech = SpeechRequest{};
+    request.repeat = repeat;
     ConversionListener nobody;
     ConvertFile(request, nobody);
     return testing::ReadAudio(request.output_name).samples;
@@ -123,6 +124,27 @@ TEST_F(SpeechAudioTest, EachWordIsSaidAfterItAndTheMorseKeepsItsSamples) {
   // The speech is espeak-ng's own.
   EXPECT_GE(BestCorrelation(paris, EspeakCommand("P A R I S")), 0.9);
   EXPECT_GE(BestCorrelation({k5.begin(), k5.end()}, EspeakCommand("K 5")), 0.9);
+}
+
+// Repeated, a word is said once, after its first time: what the speech
+// adds to the Morse keyed three times is what it adds to the words keyed
+// once, but for the pause before the last answer.
+TEST_F(SpeechAudioTest, ARepeatedWordIsSaidAfterItsFirstTimeOnly) {
+  if (SpeechProblem(std::string(kDefaultVoice))) GTEST_SKIP() << "espeak-ng is not installed";
+  for (const char* text : {"PARIS", "K5 73"}) {
+    SCOPED_TRACE(text);
+    const std::vector<std::int16_t> plain = Convert(text, "plain.wav", false);
+    const std::vector<std::int16_t> spoken = Convert(text, "spoken.wav", true);
+    const std::vector<std::int16_t> plain3 = Convert(text, "plain3.wav", false, kRate, 3);
+    const std::vector<std::int16_t> spoken3 = Convert(text, "spoken3.wav", true, kRate, 3);
+    ASSERT_GT(plain3.size(), plain.size() * 2);
+    const auto added = [](std::size_t more, std::size_t less) { return double(more) - double(less); };
+    // Less the closing gap made a word gap for the last answer: the last
+    // word keyed is now a repeat, not said.
+    const Timing timing = StandardTiming(20);
+    const double closing = (timing.SecondsOf(Stretch::kWordGap) - timing.SecondsOf(Stretch::kLetterGap)) * kRate;
+    EXPECT_NEAR(added(spoken3.size(), plain3.size()), added(spoken.size(), plain.size()) - closing, 2.0);
+  }
 }
 
 // The RMS of `samples` over their 10 ms frames within 30 dB of the
