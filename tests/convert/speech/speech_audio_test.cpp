@@ -18,6 +18,7 @@
 #include "convert/sound/tone_shape.h"
 #include "convert/timing/timing.h"
 #include "support/audio_file.h"
+#include "support/cannot_run.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
@@ -79,8 +80,8 @@ double BestCorrelation(const std::vector<std::int16_t>& clip,
 }
 
 TEST_F(SpeechAudioTest, EachWordIsSaidAfterItAndTheMorseKeepsItsSamples) {
-  if (SpeechProblem(std::string(kDefaultVoice))) GTEST_SKIP() << "espeak-ng is not installed";
-  if (std::system("command -v ffmpeg >/dev/null") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  if (SpeechProblem(std::string(kDefaultVoice))) MORSEMID_CANNOT_RUN_HERE("espeak-ng is not installed");
+  if (!testing::Installed("ffmpeg")) MORSEMID_CANNOT_RUN_HERE("ffmpeg is not installed");
   const std::vector<std::int16_t> plain = Convert("PARIS K5", "plain.wav", false);
   const std::vector<std::int16_t> spoken = Convert("PARIS K5", "spoken.wav", true);
   SpokenWords& words = SpokenWords::For(SpeechRequest{}, kRate, kTonePeak);
@@ -130,7 +131,7 @@ TEST_F(SpeechAudioTest, EachWordIsSaidAfterItAndTheMorseKeepsItsSamples) {
 // adds to the Morse keyed three times is what it adds to the words keyed
 // once, but for the pause before the last answer.
 TEST_F(SpeechAudioTest, ARepeatedWordIsSaidAfterItsFirstTimeOnly) {
-  if (SpeechProblem(std::string(kDefaultVoice))) GTEST_SKIP() << "espeak-ng is not installed";
+  if (SpeechProblem(std::string(kDefaultVoice))) MORSEMID_CANNOT_RUN_HERE("espeak-ng is not installed");
   for (const char* text : {"PARIS", "K5 73"}) {
     SCOPED_TRACE(text);
     const std::vector<std::int16_t> plain = Convert(text, "plain.wav", false);
@@ -175,7 +176,7 @@ double ActiveRms(std::span<const std::int16_t> samples, int rate) {
 // stretch within 3 dB of the tone's RMS over a mark, and no sample of the
 // file past -1 dBFS; for spelt groups and said words, at several rates.
 TEST_F(SpeechAudioTest, SpeechIsAsLoudAsTheToneAndNoPeakPassesMinusOneDbfs) {
-  if (SpeechProblem(std::string(kDefaultVoice))) GTEST_SKIP() << "espeak-ng is not installed";
+  if (SpeechProblem(std::string(kDefaultVoice))) MORSEMID_CANNOT_RUN_HERE("espeak-ng is not installed");
   struct Case {
     const char* text;
     int rate;

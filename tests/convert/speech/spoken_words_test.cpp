@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/cannot_run.h"
+
 namespace morsemid {
 namespace {
 
@@ -33,7 +35,7 @@ TEST(SpokenTextTest, LettersAndProsignsSpeltWordsSaid) {
 }
 
 TEST(SpokenWordsTest, AnUnknownVoiceIsRefusedByName) {
-  if (SpeechProblem(std::string(kDefaultVoice))) GTEST_SKIP() << "espeak-ng is not installed";
+  if (SpeechProblem(std::string(kDefaultVoice))) MORSEMID_CANNOT_RUN_HERE("espeak-ng is not installed");
   const auto problem = SpeechProblem("no-such-voice");
   ASSERT_TRUE(problem.has_value());
   EXPECT_EQ(problem->option, "--voice");
@@ -45,7 +47,7 @@ TEST(SpokenWordsTest, AnUnknownVoiceIsRefusedByName) {
 // more than the tone's less 3 dB: not left at the tone's peak) and within
 // -1 dBFS.
 TEST(SpokenWordsTest, EachWordOnceAtTheOutputsRateAndLoudness) {
-  if (SpeechProblem(std::string(kDefaultVoice))) GTEST_SKIP() << "espeak-ng is not installed";
+  if (SpeechProblem(std::string(kDefaultVoice))) MORSEMID_CANNOT_RUN_HERE("espeak-ng is not installed");
   SpokenWords words(std::string(kDefaultVoice), 44100, 10000, true);
   const std::vector<std::string> paris{"P", "A", "R", "I", "S"};
   const std::span<const std::int16_t> first = words.Clip(paris);
