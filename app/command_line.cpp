@@ -524,7 +524,7 @@ FileNames NamesFromCommandLine(const std::string& command_line_name) {
 
 void ApplySpacingOptions(const CommandLine& line, ConversionRequest& request) {
   request.farnsworth_wpm.reset();
-  if (line.farnsworth && *line.farnsworth < request.wpm) request.farnsworth_wpm = line.farnsworth;
+  if (line.farnsworth && *line.farnsworth != request.wpm) request.farnsworth_wpm = line.farnsworth;
   request.extra_word_units = line.word_space.value_or(0);
 }
 

@@ -119,10 +119,9 @@ struct FileNames {
 /// before it are kept as typed, blanks and points included.
 FileNames NamesFromCommandLine(const std::string& command_line_name);
 
-/// Carries the spacing options into `request`, once its speed is set. A
-/// Farnsworth speed at or above the character speed (on the screens the
-/// speed is chosen after the options are read) keys the text at the
-/// character speed throughout, as the standard spacing does.
+/// Carries the spacing options into `request`, once its speed is set and
+/// the options have passed FarnsworthProblem at it. A Farnsworth speed
+/// equal to the character speed is the standard spacing.
 void ApplySpacingOptions(const CommandLine& line, ConversionRequest& request);
 
 /// The usage text of --help.

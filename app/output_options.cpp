@@ -75,7 +75,9 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
   if (command_line.wpm) request.wpm = *command_line.wpm;
   if (command_line.cpm) request.wpm = WpmFromCpm(*command_line.cpm);
   ApplyOutputOptions(command_line, request);
-  ApplySpacingOptions(command_line, request);
+  // Without a speed given, the spacing waits for the speed: the screens'
+  // box, a printed lesson's.
+  if (command_line.wpm || command_line.cpm) ApplySpacingOptions(command_line, request);
   request.reading = command_line.reading;
   ApplyCaptionOptions(command_line, request);
   ApplyBandOptions(command_line, request);

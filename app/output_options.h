@@ -26,8 +26,9 @@ void ApplyOutputOptions(const CommandLine& command_line, ConversionRequest& requ
 /// The one request of a conversion, as the command line asks for it, for
 /// the text `input` (as found or derived) and `input_as_typed`: the output
 /// and its settings, how the text is read, the captions, and, when a speed
-/// is given, the speed and the spacing (the screens set them once the speed
-/// is chosen, with ApplySpacingOptions).
+/// is given, the speed and the spacing (the screens and a lesson printed
+/// without a speed set them once the speed is known, with
+/// ApplySpacingOptions).
 ConversionRequest RequestFrom(const CommandLine& command_line, const std::string& input,
                               const std::string& input_as_typed);
 

@@ -8,6 +8,7 @@
 #include "app/lesson_run.h"
 #include "app/output_options.h"
 #include "app/playback_control.h"
+#include "app/request_check.h"
 #include "app/screen_echo.h"
 #include "app/sources/text_sources.h"
 #include "core/error_stop.h"
@@ -41,6 +42,20 @@ std::string BannerFormat(const OutputHandler& format) {
 
 int WpmOf(const SpeedChoice& choice) {
   return choice.unit == SpeedUnit::kWpm ? choice.value : WpmFromCpm(choice.value);
+}
+
+// The speed box's speed and, at it, the spacing options. An overall speed
+// above the speed chosen is refused as a usage error, said once the
+// terminal is restored, as it is when --wpm gives the speed.
+void ChooseSpeed(Console& console, const CommandLine& command_line, ConversionRequest& request,
+                 RunOutcome& outcome) {
+  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
+  if (const auto problem = FarnsworthProblem(command_line, request.wpm)) {
+    console.screen().Clear();
+    outcome.message = problem->message;
+    throw ProgramEnd{kExitUsage};
+  }
+  ApplySpacingOptions(command_line, request);
 }
 
 // The copy check of the request's text, at its speed; a history that
@@ -79,8 +94,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
                           const LessonChoice* chosen = nullptr) {
   Screen& screen = console.screen();
   screen.Clear();
-  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
-  ApplySpacingOptions(command_line, request);
+  ChooseSpeed(console, command_line, request, outcome);
   if (command_line.copy) CheckCopy(console, command_line, request, outcome);
   std::optional<LessonRun> lesson;
   if (chosen != nullptr) lesson = MakeLessonRun(command_line, *chosen, request);
@@ -171,8 +185,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   }
   if (!command_line.batch()) {
     console.screen().Clear();
-    request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
-    ApplySpacingOptions(command_line, request);
+    ChooseSpeed(console, command_line, request, outcome);
   }
   // A lesson is made at the speed it is played at; a Koch lesson's number
   // lets a good score suggest the next.

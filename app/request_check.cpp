@@ -10,6 +10,7 @@
 #include "app/sources/text_sources.h"
 #include "convert/lessons/kinds/lesson_kinds.h"
 #include "convert/timing/extra_word_space.h"
+#include "convert/timing/farnsworth_timing.h"
 #include "convert/outputs/output_settings.h"
 #include "convert/outputs/output_table.h"
 #include "convert/speech/spoken_words.h"
@@ -39,10 +40,13 @@ std::optional<OptionProblem> SpeedProblem(const CommandLine& line) {
   return std::nullopt;
 }
 
-// The character speed the options give (they have passed SpeedProblem).
+// The character speed the options give (they have passed SpeedProblem): a
+// lesson printed without one counts its minutes at kPrintedLessonWpm. A
+// text printed without one has no timing at all.
 std::optional<int> GivenWpm(const CommandLine& line) {
   if (line.wpm) return line.wpm;
   if (line.cpm) return WpmFromCpm(*line.cpm);
+  if (line.print && line.generated()) return kPrintedLessonWpm;
   return std::nullopt;
 }
 
@@ -54,10 +58,8 @@ std::optional<OptionProblem> SpacingProblem(const CommandLine& line) {
       return Problem("--farnsworth", option + ": the overall speed must be from " +
                                          SpeedRangeText(kCommandLineWpmRange) + " words per minute");
     }
-    if (const auto wpm = GivenWpm(line); wpm && overall > *wpm) {
-      return Problem("--farnsworth",
-                     option + ": the overall speed must not be above the speed of the " +
-                         "characters, " + std::to_string(*wpm) + " words per minute");
+    if (const auto wpm = GivenWpm(line)) {
+      if (auto problem = FarnsworthProblem(line, *wpm)) return problem;
     }
     // On the screens the speed box chooses the characters' speed, up to its
     // own highest: an overall speed above that could never apply.
@@ -230,6 +232,13 @@ std::optional<OptionProblem> SettingsProblem(const CommandLine& line) {
 }
 
 }  // namespace
+
+std::optional<OptionProblem> FarnsworthProblem(const CommandLine& line, int wpm) {
+  if (!line.farnsworth || OverallSpeedFits(wpm, *line.farnsworth)) return std::nullopt;
+  return Problem("--farnsworth", "--farnsworth " + line.Typed("--farnsworth") +
+                                     ": the overall speed must not be above the speed of the "
+                                     "characters, " + std::to_string(wpm) + " words per minute");
+}
 
 std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
   if (auto problem = SpeedProblem(line)) return problem;

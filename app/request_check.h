@@ -13,8 +13,10 @@ namespace morsemid {
 /// (the speed table, the output table and its rows). In order:
 /// - the speed: --wpm 2 to 60 or --cpm 10 to 300, not both;
 /// - the spacing: a Farnsworth speed of 2 to 60 words per minute, not
-///   above the speed given with --wpm or --cpm (nor, without them, above
-///   the speed box's 20), and 0 to 40 extra units between words;
+///   above the speed given with --wpm or --cpm, or a printed lesson's
+///   (FarnsworthProblem; without them, not above the speed box's 20, and
+///   the screens ask FarnsworthProblem once the speed is chosen), and 0 to
+///   40 extra units between words;
 /// - the output: --print takes neither -o nor --format; -o's extension
 ///   names an output unless --format does, and is not another output's
 ///   when --format does; each setting given is one the output takes, and
@@ -33,5 +35,11 @@ namespace morsemid {
 ///   and `-` not from a terminal (--text with --copy on the screens too).
 /// A value in a message is written as it was typed.
 std::optional<OptionProblem> CheckCommandLine(const CommandLine& line);
+
+/// The rule of Farnsworth spacing for characters at `wpm`: --farnsworth,
+/// when given, not above it (at it, the spacing is the standard one). Part
+/// of CheckCommandLine where the line gives the speed; the screens ask it
+/// once the speed box has chosen one.
+std::optional<OptionProblem> FarnsworthProblem(const CommandLine& line, int wpm);
 
 }  // namespace morsemid

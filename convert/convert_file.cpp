@@ -234,10 +234,6 @@ void TakeFigures(const OutputFigures& figures, ConversionResult& result) {
 ConversionResult ConvertToStandardOutput(const ConversionRequest& request,
                                          ConversionListener& listener) {
   const OutputHandler& handler = *request.format;
-  if (!handler.streams) {
-    throw IllegalFunctionCall("while writing the " + std::string(kStandardOutputName) + " (" +
-                              std::string(handler.description) + " cannot be written to a pipe)");
-  }
   const std::string shown_name = std::string("the ") + kStandardOutputName;
   StreamSink sink(STDOUT_FILENO, shown_name, true);
   const std::string input_path = InputPath(request);
@@ -359,9 +355,6 @@ bool WritesStandardOutput(const ConversionRequest& request) {
 
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionListener& listener,
                              std::span<const FileBeside> beside) {
-  // The header needs a valid speed and spacing: a request that passed its
-  // check has them, and nothing is created for one that did not.
-  (void)TimingFor(request.speed());
   if (request.play) return PlayBeside(request, listener, beside);
   if (WritesStandardOutput(request)) return ConvertToStandardOutput(request, listener);
   const auto [output_path, input_path] = OutputAndInputPaths(request);

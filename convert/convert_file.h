@@ -102,9 +102,9 @@ struct ConversionResult {
 /// ErrorStop on any failing file operation, leaving no temporary file
 /// behind and any earlier output file untouched. To the standard output
 /// (`-o -`) the timeline is keyed once into a counter first, so that every
-/// length is known before the first byte and nothing is written back; a
-/// format that cannot stream is "Illegal function call" there, and a
-/// failing write a StandardOutputFailure.
+/// length is known before the first byte and nothing is written back (the
+/// check let only a format that streams go there); a failing write there
+/// is a StandardOutputFailure.
 ///
 /// `beside` are the other files of the run (a lesson's key), written in
 /// full already: they are put in place with the output and its captions,

@@ -166,11 +166,7 @@ std::optional<OptionProblem> SpeechProblem(const std::string& voice) {
 }
 
 SpokenWords::SpokenWords(const std::string& voice, int sample_rate, double peak, bool whole_words)
-    : voice_(voice), sample_rate_(sample_rate), peak_(peak), whole_words_(whole_words) {
-  if (const auto problem = SpeechProblem(voice)) {
-    throw IllegalFunctionCall("while speaking the words (" + problem->message + ")");
-  }
-}
+    : voice_(voice), sample_rate_(sample_rate), peak_(peak), whole_words_(whole_words) {}
 
 SpokenWords& SpokenWords::For(const SpeechRequest& speech, int sample_rate, double peak) {
   struct Made {

@@ -41,8 +41,8 @@ std::optional<OptionProblem> SpeechProblem(const std::string& voice);
 /// peak at `peak` (the Morse tone's).
 class SpokenWords {
  public:
-  /// Throws ErrorStop when the libraries or the voice fail (see
-  /// SpeechProblem, which the request's check has asked already).
+  /// The request has passed its check: SpeechProblem found the libraries
+  /// and the voice.
   SpokenWords(const std::string& voice, int sample_rate, double peak, bool whole_words);
 
   /// The program's words for `speech` at `sample_rate` and `peak`, made

@@ -23,7 +23,7 @@ double SpacingSecondsInParis(int overall_wpm, double unit_seconds) {
 }  // namespace
 
 Timing FarnsworthTiming(int character_wpm, int overall_wpm) {
-  if (overall_wpm < 2 || overall_wpm > character_wpm) {
+  if (overall_wpm < 2 || !OverallSpeedFits(character_wpm, overall_wpm)) {
     throw IllegalFunctionCall("for Farnsworth spacing at " + std::to_string(overall_wpm) +
                               " WPM with characters at " + std::to_string(character_wpm));
   }

@@ -25,4 +25,11 @@ namespace morsemid {
 /// exactly (3 and 7 units).
 Timing FarnsworthTiming(int character_wpm, int overall_wpm);
 
+/// The rule of Farnsworth spacing: an overall speed goes with characters at
+/// `character_wpm` when it is not above them (at them, the spacing is the
+/// standard one). The request's check holds every request to it.
+constexpr bool OverallSpeedFits(int character_wpm, int overall_wpm) {
+  return overall_wpm <= character_wpm;
+}
+
 }  // namespace morsemid

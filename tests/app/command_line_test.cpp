@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <tuple>
+
+#include "app/request_check.h"
+
 namespace morsemid {
 namespace {
 
@@ -206,6 +210,11 @@ TEST(CommandLineTest, SpacingOptionsAndTheirLimits) {
       {{"--farnsworth", "61", "X"}, {}, {}, "from 2 to 60 words per minute"},
       {{"--farnsworth", "-5", "X"}, {}, {}, "from 2 to 60"},
       {{"--farnsworth", "fast", "X"}, {}, {}, "needs a whole number, not 'fast'"},
+      // A lesson printed without a speed is timed at 20 words per minute.
+      {{"--koch", "3", "--farnsworth", "20", "--print"}, 20, {}, ""},
+      {{"--koch", "3", "--farnsworth", "21", "--print"}, {}, {},
+       "--farnsworth 21: the overall speed must not be above the speed of the characters, 20 words "
+       "per minute"},
       {{"--farnsworth"}, {}, {}, "--farnsworth needs a number"},
       {{"--word-space", "41", "X"}, {}, {}, "from 0 to 40 units"},
       {{"--word-space", "-1", "X"}, {}, {}, "from 0 to 40 units"},
@@ -240,9 +249,8 @@ TEST(CommandLineTest, SpacingReachesTheRequestAtTheChosenSpeed) {
       {{"--farnsworth", "10", "X"}, 15, 10, 0},
       {{"--farnsworth", "10", "--word-space", "7", "X"}, 15, 10, 7},
       {{"--word-space", "7", "X"}, 15, {}, 7},
-      // Chosen on the screen at or below the overall speed: no stretching.
+      // Chosen on the screen at the overall speed: no stretching.
       {{"--farnsworth", "10", "X"}, 10, {}, 0},
-      {{"--farnsworth", "18", "X"}, 5, {}, 0},
   };
   for (const auto& [arguments, wpm, farnsworth_wpm, extra_word_units] : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -250,11 +258,35 @@ TEST(CommandLineTest, SpacingReachesTheRequestAtTheChosenSpeed) {
     request.wpm = wpm;
     request.farnsworth_wpm = 3;  // left from elsewhere: replaced
     request.extra_word_units = 9;
-    ApplySpacingOptions(ParseCommandLine(arguments), request);
+    const CommandLine line = ParseCommandLine(arguments);
+    EXPECT_EQ(FarnsworthProblem(line, wpm), std::nullopt);
+    ApplySpacingOptions(line, request);
     EXPECT_EQ(request.wpm, wpm);
     EXPECT_EQ(request.farnsworth_wpm, farnsworth_wpm);
     EXPECT_EQ(request.extra_word_units, extra_word_units);
   }
+}
+
+// The speed the screens choose is held to the rule the line's own speed
+// is: an overall speed above it is refused, never dropped.
+TEST(CommandLineTest, AnOverallSpeedAboveTheChosenSpeedIsRefused) {
+  for (const auto& [arguments, wpm, message] :
+       {std::tuple<std::vector<std::string>, int, std::string>{
+            {"--farnsworth", "18", "X"}, 5,
+            "--farnsworth 18: the overall speed must not be above the speed of the characters, 5 "
+            "words per minute"},
+        {{"--farnsworth=011", "X"}, 10,
+         "--farnsworth 011: the overall speed must not be above the speed of the characters, 10 "
+         "words per minute"}}) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const CommandLine line = ParseCommandLine(arguments);
+    ASSERT_EQ(line.action, Action::kRun) << line.error;
+    EXPECT_EQ(FarnsworthProblem(line, wpm), (OptionProblem{"--farnsworth", message}));
+    // At the overall speed itself, and above it, the spacing fits.
+    EXPECT_EQ(FarnsworthProblem(line, *line.farnsworth), std::nullopt);
+    EXPECT_EQ(FarnsworthProblem(line, *line.farnsworth + 1), std::nullopt);
+  }
+  EXPECT_EQ(FarnsworthProblem(ParseCommandLine({"X"}), 2), std::nullopt);
 }
 
 struct ReadingCase {

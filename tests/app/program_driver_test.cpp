@@ -104,9 +104,8 @@ TEST_F(ProgramDriverTest, SpacingOptionsApplyAtTheSpeedChosenOnTheScreen) {
       {{"--farnsworth", "5", "--word-space", "1", "A"},
        "20",
        " [20 WPM, Farnsworth 05, word space +1] "},
-      // Chosen at or below the overall speed: the characters' speed throughout.
+      // Chosen at the overall speed: the standard spacing.
       {{"--farnsworth", "10", "A"}, "10", " [10 WPM] "},
-      {{"--farnsworth", "18", "A"}, "6", " [06 WPM] "},
       // The menu's conversion too.
       {{"--farnsworth", "10"}, "15", " [15 WPM, Farnsworth 10] "},
   };
@@ -118,6 +117,27 @@ TEST_F(ProgramDriverTest, SpacingOptionsApplyAtTheSpeedChosenOnTheScreen) {
     terminal_.Type("x");
     ASSERT_EQ(RunInteractive(console_, ParseCommandLine(arguments)).status, 0);
     EXPECT_EQ(ReadFile("A.MID").substr(55, label.size()), label);
+  }
+}
+
+// A speed chosen below the overall speed is refused as --wpm's would be:
+// a usage error, said once the terminal is restored, and nothing written.
+TEST_F(ProgramDriverTest, ASpeedBelowTheOverallSpeedIsAUsageError) {
+  WriteFile("A.TXT", "PARIS PARIS");
+  for (const auto& [arguments, wpm] :
+       {std::pair<std::vector<std::string>, std::string>{{"--farnsworth", "18", "A"}, "6"},
+        {{"--farnsworth", "11", "--word-space", "2", "A"}, "10"},
+        {{"--farnsworth", "10"}, "9"}}) {
+    SCOPED_TRACE(wpm);
+    if (arguments.size() % 2 == 0) terminal_.Press(keys::kEnter);  // the menu's one file
+    ChooseWpm(wpm);
+    const RunOutcome outcome = RunInteractive(console_, ParseCommandLine(arguments));
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.message, "--farnsworth " + arguments[1] +
+                                   ": the overall speed must not be above the speed of the "
+                                   "characters, " + wpm + " words per minute");
+    EXPECT_TRUE(IsBlank(Final()));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT"}));
   }
 }
 
