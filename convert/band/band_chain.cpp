@@ -29,7 +29,11 @@ std::string Format(const char* format, double value) {
   return text;
 }
 
-std::string Signed(double value) { return (value > 0 ? "+" : "") + Format("%.0f", value); }
+std::string Signed(double value) {
+  std::string text = Format("%.0f", value);
+  if (value > 0) text.insert(text.begin(), '+');
+  return text;
+}
 
 }  // namespace
 

@@ -133,7 +133,7 @@ TEST_F(CopyHistoryFileTest, LastRecordsReadFromTheEnd) {
   std::string text = std::string(kHistoryHeader) + "\n";
   std::vector<CopyRecord> all;
   for (int i = 0; i < 3000; ++i) {
-    all.push_back({"2026-12-25T01:30:00Z", "T" + std::to_string(i) + ".TXT", "20 WPM", i % 101, {}});
+    all.push_back({"2026-12-25T01:30:00Z", std::string("T").append(std::to_string(i)) + ".TXT", "20 WPM", i % 101, {}});
     text += HistoryLine(all.back());
   }
   WriteFile("history.tsv", text);

@@ -53,11 +53,9 @@ for format in wav flac ogg opus mp3; do
     fail "--snr with $format: $(cat err)"
   "$MORSEMID" --wpm 20 --text "$words" -o "clean.$format" >/dev/null 2>&1
   cmp -s "band.$format" "clean.$format" && fail "the $format file is clean with --snr"
-  # WAV and Ogg Vorbis carry the comment tag.
-  case $format in wav | ogg)
-    ffprobe -v error -show_entries format_tags=comment:stream_tags=comment -of default=nw=1:nk=1 \
-      "band.$format" | grep -q "SNR 3 dB" || fail "no comment tag in the $format file" ;;
-  esac
+  # Each carries the conditions in its comment tag.
+  ffprobe -v error -show_entries format_tags=comment:stream_tags=comment -of default=nw=1:nk=1 \
+    "band.$format" | grep -q "SNR 3 dB" || fail "no comment tag in the $format file"
 done
 
 finish

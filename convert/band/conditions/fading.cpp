@@ -30,8 +30,8 @@ Fading::Fading(const BandContext& context, double rate_hz, std::uint64_t stream)
   spacing_ = width_ / kKnotsPerWidth;
   // Sum over knots of the kernel squared: width * sqrt(pi) / spacing.
   norm_ = std::sqrt(spacing_ / (width_ * std::sqrt(std::numbers::pi)));
-  // The process changes little within a sixteenth of its kernel's width.
-  step_ = std::max<std::int64_t>(static_cast<std::int64_t>(width_ / 16), 1);
+  // The process changes little within an eighth of its kernel's width.
+  step_ = std::max<std::int64_t>(static_cast<std::int64_t>(width_ / 8), 1);
 }
 
 std::complex<double> Fading::KnotSum(std::int64_t step) const {
@@ -41,14 +41,31 @@ std::complex<double> Fading::KnotSum(std::int64_t step) const {
   std::complex<double> sum = 0;
   for (std::int64_t knot = first; knot <= last; ++knot) {
     const double t = (at - static_cast<double>(knot) * spacing_) / width_;
-    // Knots before the recording's start draw from indices of their own.
-    const auto index = static_cast<std::uint64_t>(knot) * 2;
-    const std::complex<double> value(BandGaussian(context_.seed, stream_, index),
-                                     BandGaussian(context_.seed, stream_, index + 1));
-    sum += value * std::exp(-t * t / 2);
+    sum += Knot(knot) * std::exp(-t * t / 2);
   }
   // Each knot's real and imaginary parts have a variance of 1: halve it.
   return sum * norm_ * std::numbers::sqrt2 / 2.0;
+}
+
+std::complex<double> Fading::Knot(std::int64_t knot) const {
+  const auto held = static_cast<std::int64_t>(knots_.size());
+  if (knot < first_knot_ || knot >= first_knot_ + held + 64) {
+    knots_.clear();
+    first_knot_ = knot;
+  }
+  if (knot - first_knot_ > 4096) {
+    // Keep what later steps still need, from this knot's kernel on.
+    const std::int64_t keep_from = knot - 2048;
+    knots_.erase(knots_.begin(), knots_.begin() + (keep_from - first_knot_));
+    first_knot_ = keep_from;
+  }
+  while (first_knot_ + static_cast<std::int64_t>(knots_.size()) <= knot) {
+    // Knots before the recording's start draw from indices of their own.
+    const auto index = static_cast<std::uint64_t>(first_knot_ + static_cast<std::int64_t>(knots_.size())) * 2;
+    knots_.emplace_back(BandGaussian(context_.seed, stream_, index),
+                        BandGaussian(context_.seed, stream_, index + 1));
+  }
+  return knots_[static_cast<std::size_t>(knot - first_knot_)];
 }
 
 std::complex<double> Fading::GainAt(std::int64_t index) const {

@@ -3,6 +3,7 @@
 #include <complex>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "convert/band/band_context.h"
 #include "convert/band/tone_quadrature.h"
@@ -27,6 +28,7 @@ class Fading : public SampleStage {
 
  private:
   std::complex<double> KnotSum(std::int64_t step) const;
+  std::complex<double> Knot(std::int64_t knot) const;
 
   BandContext context_;
   std::uint64_t stream_;
@@ -39,6 +41,10 @@ class Fading : public SampleStage {
   float previous_ = 0;
   std::int64_t cached_step_ = -1;
   std::complex<double> cached_from_, cached_to_;
+  // The knots drawn last, from `first_knot_` on: a step needs the same ones
+  // as the step before it, but one or two.
+  mutable std::vector<std::complex<double>> knots_;
+  mutable std::int64_t first_knot_ = 0;
 };
 
 }  // namespace morsemid

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <string_view>
 
@@ -132,6 +133,10 @@ void OtherStations::Process(std::span<float> samples, std::int64_t first) {
       if (mark.start >= end) break;
       const std::int64_t from = std::max(mark.start, first);
       const std::int64_t to = std::min(mark.end + edge_, end);
+      // The tone's phasor at the first sample, turned a step a sample.
+      std::complex<double> tone =
+          std::polar(1.0, std::fmod(station.step * static_cast<double>(from), 2 * std::numbers::pi));
+      const std::complex<double> turn = std::polar(1.0, station.step);
       for (std::int64_t n = from; n < to; ++n) {
         // Raised-cosine edges: up from the mark's start, down from its end.
         double envelope = 1;
@@ -139,9 +144,9 @@ void OtherStations::Process(std::span<float> samples, std::int64_t first) {
         const auto fall = static_cast<double>(n - mark.end);
         if (rise < edge_) envelope = 0.5 - 0.5 * std::cos(std::numbers::pi * rise / edge_);
         if (fall >= 0) envelope *= 0.5 + 0.5 * std::cos(std::numbers::pi * fall / edge_);
-        const double phase = std::fmod(station.step * static_cast<double>(n), 2 * std::numbers::pi);
         samples[static_cast<std::size_t>(n - first)] +=
-            static_cast<float>(station.amplitude * envelope * std::sin(phase));
+            static_cast<float>(station.amplitude * envelope * tone.imag());
+        tone *= turn;
       }
     }
   }

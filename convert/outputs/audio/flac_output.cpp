@@ -40,7 +40,7 @@ std::unique_ptr<PcmEncoder> MakeFlacEncoder(const EncoderInputs& inputs) {
     }
   }
   return std::make_unique<FlacEncoder>(flac, settings.sample_rate, settings.title, inputs.sink,
-                                       inputs.where, inputs.in_order);
+                                       inputs.where, inputs.in_order, settings.comment);
 }
 
 constexpr SndfileCodec kCodec{"FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, MakeFlacEncoder};

@@ -58,7 +58,7 @@ std::unique_ptr<PcmEncoder> MakeMp3Encoder(const EncoderInputs& inputs) {
     }
   }
   return std::make_unique<Mp3Encoder>(lame, settings.sample_rate, plan, settings.title, inputs.sink,
-                                      inputs.where);
+                                      inputs.where, settings.comment);
 }
 
 constexpr SndfileCodec kCodec{"MP3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, MakeMp3Encoder};

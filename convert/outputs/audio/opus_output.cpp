@@ -46,7 +46,7 @@ std::unique_ptr<PcmEncoder> MakeOpusEncoder(const EncoderInputs& inputs) {
     }
   }
   return std::make_unique<OggOpusEncoder>(*opus, *ogg, plan, settings.title, inputs.sink,
-                                          inputs.where);
+                                          inputs.where, settings.comment);
 }
 
 constexpr SndfileCodec kCodec{"Ogg Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, MakeOpusEncoder};

@@ -37,10 +37,11 @@ void FlacEncoder::Cursor::Write(std::span<const unsigned char> bytes, std::uint3
 }
 
 FlacEncoder::FlacEncoder(const FlacLibrary& flac, int rate, const std::string& title,
-                         EncodedSink& sink, std::string where, bool in_order)
+                         EncodedSink& sink, std::string where, bool in_order,
+                         const std::string& comment)
     : where_(std::move(where)), cursor_(sink, in_order) {
   try {
-    stream_ = std::make_unique<FlacStream>(flac, rate, title, cursor_);
+    stream_ = std::make_unique<FlacStream>(flac, rate, title, cursor_, comment);
   } catch (...) {
     RethrowAsFlacStop(where_);
   }

@@ -36,7 +36,7 @@ std::optional<std::string> FlacUnwritableReason();
 class FlacEncoder : public PcmEncoder {
  public:
   FlacEncoder(const FlacLibrary& flac, int rate, const std::string& title, EncodedSink& sink,
-              std::string where, bool in_order);
+              std::string where, bool in_order, const std::string& comment = {});
   ~FlacEncoder() override;
   FlacEncoder(const FlacEncoder&) = delete;
   FlacEncoder& operator=(const FlacEncoder&) = delete;

@@ -8,13 +8,13 @@
 namespace morsemid {
 
 FlacStream::FlacStream(const FlacLibrary& flac, int rate, const std::string& title,
-                       FlacStreamSink& sink)
+                       FlacStreamSink& sink, const std::string& comment)
     : flac_(flac), sink_(sink) {
   encoder_ = flac.encoder_new();
   if (encoder_ == nullptr) throw std::bad_alloc();
   try {
     wide_.resize(kFlacBlockSize);
-    Configure(rate, title);
+    Configure(rate, title, comment);
   } catch (...) {
     Release();
     throw;
@@ -33,7 +33,7 @@ void FlacStream::Release() {
   comment_ = nullptr;
 }
 
-void FlacStream::Configure(int rate, const std::string& title) {
+void FlacStream::Configure(int rate, const std::string& title, const std::string& comment) {
   const bool set = flac_.set_channels(encoder_, 1) && flac_.set_bits_per_sample(encoder_, 16) &&
                    flac_.set_sample_rate(encoder_, static_cast<uint32_t>(rate)) &&
                    flac_.set_compression_level(encoder_, kFlacLevel) &&
@@ -42,6 +42,7 @@ void FlacStream::Configure(int rate, const std::string& title) {
   comment_ = flac_.metadata_new(FLAC__METADATA_TYPE_VORBIS_COMMENT);
   if (comment_ == nullptr) throw std::bad_alloc();
   if (!title.empty()) AddComment("TITLE", title);
+  if (!comment.empty()) AddComment("COMMENT", comment);
   AddComment("SOFTWARE", "morsemid");
   FLAC__StreamMetadata* blocks[] = {comment_};
   if (!flac_.set_metadata(encoder_, blocks, 1)) throw std::bad_alloc();

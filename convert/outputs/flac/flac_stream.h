@@ -54,7 +54,8 @@ struct FlacFailure {
 /// fails otherwise, and what the sink throws.
 class FlacStream {
  public:
-  FlacStream(const FlacLibrary& flac, int rate, const std::string& title, FlacStreamSink& sink);
+  FlacStream(const FlacLibrary& flac, int rate, const std::string& title, FlacStreamSink& sink,
+             const std::string& comment = {});
   ~FlacStream();
   FlacStream(const FlacStream&) = delete;
   FlacStream& operator=(const FlacStream&) = delete;
@@ -72,7 +73,7 @@ class FlacStream {
                                               void* client);
   static FLAC__StreamEncoderTellStatus OnTell(const FLAC__StreamEncoder*, FLAC__uint64* offset,
                                               void* client);
-  void Configure(int rate, const std::string& title);
+  void Configure(int rate, const std::string& title, const std::string& comment);
   void AddComment(const char* name, const std::string& value);
   [[noreturn]] void Failed(const char* what);
   void Release();

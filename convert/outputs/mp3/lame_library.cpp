@@ -31,6 +31,7 @@ constexpr LibrarySymbol<LameLibrary> kSymbols[] = {
     Symbol<&LameLibrary::set_msgf>("lame_set_msgf"),
     Symbol<&LameLibrary::tag_init>("id3tag_init"),
     Symbol<&LameLibrary::tag_set_title>("id3tag_set_title"),
+    Symbol<&LameLibrary::tag_set_comment>("id3tag_set_comment"),
     Symbol<&LameLibrary::get_id3v2_tag>("lame_get_id3v2_tag"),
     Symbol<&LameLibrary::get_id3v1_tag>("lame_get_id3v1_tag"),
 };

@@ -32,6 +32,7 @@ struct LameLibrary {
   decltype(&lame_set_msgf) set_msgf;
   decltype(&::id3tag_init) tag_init;
   decltype(&::id3tag_set_title) tag_set_title;
+  decltype(&::id3tag_set_comment) tag_set_comment;
   decltype(&lame_get_id3v2_tag) get_id3v2_tag;
   decltype(&lame_get_id3v1_tag) get_id3v1_tag;
 };

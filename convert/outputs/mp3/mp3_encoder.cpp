@@ -120,7 +120,8 @@ std::optional<std::string> Mp3UnwritableReason() {
 }
 
 Mp3Encoder::Mp3Encoder(const LameLibrary& lame, int rate, const Mp3Plan& plan,
-                       const std::string& title, EncodedSink& sink, std::string where)
+                       const std::string& title, EncodedSink& sink, std::string where,
+                       const std::string& comment)
     : lame_(lame), plan_(plan), sink_(sink), where_(std::move(where)), to_drop_(plan.dropped) {
   encoder_ = OpenMp3Encoder(lame, rate, plan.bitrate_kbps, plan.tagged);
   if (encoder_ == nullptr) throw ErrorStop("Out of memory", where_ + " (libmp3lame)");
@@ -129,6 +130,7 @@ Mp3Encoder::Mp3Encoder(const LameLibrary& lame, int rate, const Mp3Plan& plan,
   // long for that.
   lame.tag_init(encoder_);
   if (!title.empty()) lame.tag_set_title(encoder_, title.c_str());
+  if (!comment.empty()) lame.tag_set_comment(encoder_, comment.c_str());
   try {
     errno = 0;
     const int set = lame.init_params(encoder_);

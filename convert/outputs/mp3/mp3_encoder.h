@@ -69,7 +69,7 @@ std::optional<std::string> Mp3UnwritableReason();
 class Mp3Encoder : public PcmEncoder {
  public:
   Mp3Encoder(const LameLibrary& lame, int rate, const Mp3Plan& plan, const std::string& title,
-             EncodedSink& sink, std::string where);
+             EncodedSink& sink, std::string where, const std::string& comment = {});
   ~Mp3Encoder() override;
   Mp3Encoder(const Mp3Encoder&) = delete;
   Mp3Encoder& operator=(const Mp3Encoder&) = delete;

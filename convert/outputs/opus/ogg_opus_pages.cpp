@@ -58,8 +58,9 @@ std::vector<unsigned char> OpusHeadPacket(const OggOpusHeader& header) {
 std::vector<unsigned char> OpusTagsPacket(const OggOpusHeader& header) {
   std::vector<unsigned char> bytes = StartedWith("OpusTags");
   PutComment(bytes, header.vendor);
-  PutLittleEndian(bytes, header.title.empty() ? 1 : 2, 4);
+  PutLittleEndian(bytes, 1 + (header.title.empty() ? 0 : 1) + (header.comment.empty() ? 0 : 1), 4);
   if (!header.title.empty()) PutComment(bytes, "TITLE=" + header.title);
+  if (!header.comment.empty()) PutComment(bytes, "COMMENT=" + header.comment);
   PutComment(bytes, "ENCODER=morsemid");
   return bytes;
 }

@@ -30,6 +30,8 @@ struct OggOpusHeader {
   int packet_samples = 0;
   std::string vendor;
   std::string title;
+  /// The band's conditions, or empty.
+  std::string comment;
 };
 
 /// The Ogg pages of one Ogg Opus stream (RFC 7845), handed to a sink in

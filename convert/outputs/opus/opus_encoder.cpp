@@ -114,13 +114,14 @@ std::int64_t OpusPacketsFor(const OpusPlan& plan, std::int64_t samples) {
 }
 
 OggOpusHeader OpusHeaderFor(const OpusLibrary& opus, const OpusPlan& plan,
-                            const std::string& title) {
+                            const std::string& title, const std::string& comment) {
   OggOpusHeader header;
   header.input_rate = plan.rate;
   header.pre_skip = plan.lookahead * (kOpusClockHz / plan.rate);
   header.packet_samples = kOpusClockHz / kPacketsPerSecond;
   header.vendor = opus.version_string();
   header.title = title;
+  header.comment = comment;
   return header;
 }
 
@@ -232,10 +233,10 @@ void OpusPacketEncoder::EncodeFrame(std::span<const std::int16_t> frame, bool qu
 
 OggOpusEncoder::OggOpusEncoder(const OpusLibrary& opus, const OggLibrary& ogg,
                                const OpusPlan& plan, const std::string& title,
-                               EncodedSink& sink, std::string where)
+                               EncodedSink& sink, std::string where, const std::string& comment)
     : plan_(plan),
       where_(std::move(where)),
-      pages_(ogg, OpusHeaderFor(opus, plan, title), sink, where_),
+      pages_(ogg, OpusHeaderFor(opus, plan, title, comment), sink, where_),
       packets_(opus, plan, where_) {}
 
 void OggOpusEncoder::Encode(std::span<const std::int16_t> pcm) {

@@ -100,9 +100,9 @@ TEST_F(WordListFileTest, WordsAcrossThePieces) {
   std::string text;
   std::vector<std::string> words;
   for (int i = 0; i < 40000; ++i) {
-    const std::string word = "W" + std::to_string(i) + (i % 7 == 0 ? "\xc3\xa9" : "");
+    const std::string word = std::string("W").append(std::to_string(i)) + (i % 7 == 0 ? "\xc3\xa9" : "");
     text += word + (i % 3 == 0 ? "\n" : " ");
-    words.push_back(i % 7 == 0 ? "W" + std::to_string(i) + "\xc3\x89" : word);
+    words.push_back(i % 7 == 0 ? std::string("W").append(std::to_string(i)) + "\xc3\x89" : word);
   }
   WriteFile("long.txt", text);
   EXPECT_EQ(ReadWordList("long.txt", Alphabet::kExtended, std::nullopt).words, words);
