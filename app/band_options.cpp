@@ -6,7 +6,6 @@
 #include "app/command_line.h"
 #include "app/output_options.h"
 #include "convert/band/band_chain.h"
-#include "convert/lessons/seeded_random.h"
 #include "convert/outputs/output_handler.h"
 #include "core/message_text.h"
 
@@ -81,13 +80,7 @@ std::optional<OptionProblem> BandOptionsProblem(const CommandLine& line) {
 void ApplyBandOptions(const CommandLine& line, ConversionRequest& request) {
   BandConditions band = line.band;
   if (!band.any()) return;
-  std::uint64_t seed = 0;
-  if (line.lesson.seed) {
-    std::from_chars(line.lesson.seed->data(), line.lesson.seed->data() + line.lesson.seed->size(), seed);
-  } else {
-    seed = FreshSeed();
-  }
-  band.seed = seed;
+  band.seed = line.Seed();
   request.settings.stages.push_back(BandStage(band));
   request.settings.comment =
       BandSummary(band, request.settings.tone_hz, request.settings.sample_rate);

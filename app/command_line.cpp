@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "app/band_options.h"
+#include "convert/lessons/seeded_random.h"
 #include "app/copy/copy_history.h"
 #include "app/option_help.h"
 #include "convert/lessons/code_groups.h"
-#include "convert/lessons/koch_order.h"
 #include "convert/morse/extended_signs.h"
 #include "convert/captions/caption_format.h"
 #include "convert/speech/spoken_words.h"
@@ -321,6 +321,15 @@ constexpr std::array kOptions = {
     OptionRow{"--key", "", "PATH",
               [](CommandLine& line, const std::string& value) { line.lesson.key = value; },
               [] { return std::string("the lesson's answer to PATH"); }},
+    OptionRow{"--decode", "", "FILE",
+              [](CommandLine& line, const std::string& value) { line.decoding.decode = value; },
+              [] {
+                return std::string(
+                    "read the Morse of the recording FILE back and print its text (or with "
+                    "--print its dots and dashes): an audio file (WAV, FLAC, Ogg Vorbis, Ogg Opus, "
+                    "MP3), or - for a WAV file on the standard input; the pitch and the speed are "
+                    "found, --tone narrows the search to 75 Hz either side of HZ");
+              }},
     OptionRow{"--help", "-h", "",
               [](CommandLine& line, const std::string&) { line.action = Action::kHelp; },
               [] { return std::string("show this text"); }},
@@ -463,6 +472,16 @@ std::string CommandLine::Typed(std::string_view option) const {
   return "";
 }
 
+std::uint64_t CommandLine::Seed() const {
+  if (lesson.seed) {
+    std::uint64_t seed = 0;
+    std::from_chars(lesson.seed->data(), lesson.seed->data() + lesson.seed->size(), seed);
+    return seed;
+  }
+  if (!drawn_seed) drawn_seed = FreshSeed();
+  return *drawn_seed;
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   bool options_ended = false;
@@ -538,6 +557,7 @@ std::string UsageText() {
       "                ((--wpm N | --cpm N) -o PATH | --print)\n"
       "       morsemid --copy [--wpm N | --cpm N] [OPTION]... (NAME | --text WORDS |\n"
       "                " + LessonKindUsage() + ")\n"
+      "       morsemid --decode FILE [--tone HZ] [--print]\n"
       "\n" +
       Introduction() +
       "\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/caption_options.h"
+#include "app/decode/decode_options.h"
 #include "app/lesson_options.h"
 #include "app/sources/text_sources.h"
 #include "convert/band/band_conditions.h"
@@ -64,6 +66,8 @@ struct CommandLine {
   /// Each word said aloud after it is keyed: --speak, --voice NAME.
   bool speak = false;
   std::optional<std::string> voice;
+  /// Reading Morse back: --decode FILE.
+  DecodeOptions decoding;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.
@@ -72,9 +76,15 @@ struct CommandLine {
   /// typed: an option that takes one value is given once, and a message
   /// shows the value as it was typed.
   std::vector<std::pair<std::string, std::string>> typed;
+  mutable std::optional<std::uint64_t> drawn_seed;
 
   /// The value `option` (its long name, or -o) was given as typed, or "".
   std::string Typed(std::string_view option) const;
+
+  /// What a run draws its lesson and its band's conditions from: --seed
+  /// (which must have passed its check), or a seed drawn afresh once, the
+  /// same for both, so that the seed the summary names makes the run again.
+  std::uint64_t Seed() const;
   /// The value `source`'s option was given, or nothing when it was not.
   std::optional<std::string> Given(const TextSourceRow& source) const;
 

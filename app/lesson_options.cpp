@@ -10,10 +10,8 @@
 #include "app/copy/copy_history.h"
 #include "app/sources/text_sources.h"
 #include "convert/files/file_names.h"
-#include "convert/lessons/koch_order.h"
 #include "convert/lessons/seeded_random.h"
 #include "convert/captions/caption_format.h"
-#include "core/error_stop.h"
 #include "core/message_text.h"
 
 namespace morsemid {
@@ -247,7 +245,7 @@ LessonChoice LessonFrom(const CommandLine& line) {
     request.count = request.kind->default_count;
   }
   choice.seed_given = options.seed.has_value();
-  request.seed = options.seed ? *Parsed<std::uint64_t>(*options.seed) : FreshSeed();
+  request.seed = line.Seed();
   for (const auto& [kind, value] : options.kinds) {
     if (kind->read == nullptr) continue;
     choice.problem = kind->read(value, line.reading.encoding, request);

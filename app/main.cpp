@@ -14,6 +14,7 @@
 #include "app/batch.h"
 #include "app/catalogue_directory.h"
 #include "app/command_line.h"
+#include "app/decode/decode_run.h"
 #include "app/descriptor_buffer.h"
 #include "app/program_driver.h"
 #include "app/standard_streams.h"
@@ -77,6 +78,7 @@ int Run(int argc, char** argv) {
     case CommandLine::Action::kRun:
       break;
   }
+  if (command_line.decoding.asked()) return morsemid::RunDecode(command_line, std::cout, std::cerr);
   // The copy check is typed on the screen, with a speed given or not.
   if (command_line.batch() && !command_line.copy) {
     return morsemid::RunBatch(command_line, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/decode/decode_options.h"
 #include "app/option_help.h"
 #include "app/output_options.h"
 #include "app/sources/text_sources.h"
@@ -241,6 +242,8 @@ std::optional<OptionProblem> FarnsworthProblem(const CommandLine& line, int wpm)
 }
 
 std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
+  // Reading back writes nothing: the checks of an output do not apply.
+  if (line.decoding.asked()) return DecodeOptionsProblem(line);
   if (auto problem = SpeedProblem(line)) return problem;
   if (auto problem = SpacingProblem(line)) return problem;
   if (auto problem = DestinationProblem(line)) return problem;

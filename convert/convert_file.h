@@ -26,10 +26,11 @@ struct ConversionRequest {
   /// exactly so is the one read.
   std::string input_name;
   std::string input_as_typed;
-  /// Where the text comes from: the file `input_name` (then `input_name`
-  /// is its name), the standard input, `words` (--text), or a generated
-  /// lesson whose text `words` holds; for these three `input_name` is only
-  /// the name the messages (and a lesson's title tag) give: "KOCH 5".
+  /// Where the text comes from, and how it is opened: the file
+  /// `input_name` (then `input_name` is its name), or a source that names
+  /// no file (the standard input, `words` given with --text, a generated
+  /// lesson whose text `words` holds); for those `input_name` is only the
+  /// name the messages (and a lesson's title tag) give: "KOCH 5".
   const TextOrigin* origin = &TextOfFile();
   std::string words;
   /// The file to write; "-" named with -o is the standard output.

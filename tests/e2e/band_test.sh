@@ -47,6 +47,16 @@ cmp -s a.wav b.wav || fail "the same seed gave another file"
 "$MORSEMID" --wpm 20 --text "$words" -o c.wav "${band[@]}" --seed 2 >/dev/null 2>&1
 cmp -s a.wav c.wav && fail "another seed gave the same file"
 
+# Without --seed, the seed the summary names makes the run again: the
+# lesson's and the band's alike.
+"$MORSEMID" --qso contest --count 2 --wpm 25 -o drawn.wav --snr 5 --qrm 1 >out 2>err || fail "drawn: $(cat err)"
+seed=$(grep -o "seed [0-9]*" out | head -1 | cut -d' ' -f2)
+[ -n "$seed" ] || fail "no seed in the summary: $(cat out)"
+[ "$(grep -o "seed [0-9]*" out | sort -u | wc -l)" -eq 1 ] || fail "two seeds in the summary: $(cat out)"
+"$MORSEMID" --qso contest --count 2 --wpm 25 -o again.wav --snr 5 --qrm 1 --seed "$seed" >/dev/null 2>&1
+cmp -s drawn.wav again.wav || fail "--seed $seed did not make the same sound again"
+cmp -s drawn.key.txt again.key.txt || fail "--seed $seed did not make the same QSOs again"
+
 # Every audio format takes them; the clean file differs from the band's.
 for format in wav flac ogg opus mp3; do
   "$MORSEMID" --wpm 20 --text "$words" -o "band.$format" --snr 3 --seed 4 >out 2>err ||

@@ -18,6 +18,10 @@ constexpr LibrarySymbol<SndfileLibrary> kSymbols[] = {
     Symbol<&SndfileLibrary::error_number>("sf_error_number"),
     Symbol<&SndfileLibrary::format_check>("sf_format_check"),
     Symbol<&SndfileLibrary::version_string>("sf_version_string"),
+    Symbol<&SndfileLibrary::open>("sf_open"),
+    Symbol<&SndfileLibrary::open_fd>("sf_open_fd"),
+    Symbol<&SndfileLibrary::readf_float>("sf_readf_float"),
+    Symbol<&SndfileLibrary::error>("sf_error"),
 };
 
 }  // namespace

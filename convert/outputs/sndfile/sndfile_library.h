@@ -21,6 +21,11 @@ struct SndfileLibrary {
   decltype(&sf_error_number) error_number;
   decltype(&sf_format_check) format_check;
   decltype(&sf_version_string) version_string;
+  // Reading back (--decode).
+  decltype(&sf_open) open;
+  decltype(&sf_open_fd) open_fd;
+  decltype(&sf_readf_float) readf_float;
+  decltype(&sf_error) error;
 };
 
 /// The loaded library, or nullptr when it cannot be loaded; then `why`

@@ -1,0 +1,58 @@
+#include "app/decode/decode_options.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <string_view>
+
+#include "app/command_line.h"
+#include "convert/outputs/output_settings.h"
+
+namespace morsemid {
+namespace {
+
+OptionProblem Problem(std::string option, std::string message) {
+  return {std::move(option), std::move(message)};
+}
+
+// The options with a value that go with --decode.
+constexpr std::array<std::string_view, 2> kWithDecode = {"--decode", "--tone"};
+
+bool GoesWithDecode(std::string_view option) {
+  for (const std::string_view allowed : kWithDecode) {
+    if (option == allowed) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<OptionProblem> DecodeOptionsProblem(const CommandLine& line) {
+  const DecodeOptions& options = line.decoding;
+  if (!options.asked()) return std::nullopt;
+  const std::string& file = *options.decode;
+  if (file.empty()) return Problem("--decode", "--decode needs the name of a recording");
+  if (!line.names.empty()) {
+    return Problem("--decode", "--decode reads the recording it names: it takes no NAME");
+  }
+  for (const auto& [option, value] : line.typed) {
+    if (!GoesWithDecode(option)) {
+      return Problem("--decode", "--decode reads a recording back and writes none: it does not "
+                                 "take " + (option == "--output" ? std::string("-o") : option));
+    }
+  }
+  if (line.play || line.copy || line.weak || line.speak || line.generated()) {
+    return Problem("--decode", "--decode reads a recording back: it takes only --tone and --print");
+  }
+  if (line.tone_hz && !(*line.tone_hz >= kMinToneHz && *line.tone_hz <= kMaxToneHz)) {
+    return Problem("--tone", "--tone " + line.Typed("--tone") + ": the pitch to look for must be from " +
+                                 std::to_string(static_cast<int>(kMinToneHz)) + " to " +
+                                 std::to_string(static_cast<int>(kMaxToneHz)) + " Hz");
+  }
+  if (file == "-" && isatty(STDIN_FILENO)) {
+    return Problem("--decode", "--decode -: the standard input is a terminal; pipe a WAV file in");
+  }
+  return std::nullopt;
+}
+
+}  // namespace morsemid

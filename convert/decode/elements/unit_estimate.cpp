@@ -1,0 +1,73 @@
+#include "convert/decode/elements/unit_estimate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace morsemid {
+namespace {
+
+// Two clusters this far apart (dashes at least this many times the dots)
+// are dots and dashes; closer, the marks are all of one kind.
+constexpr double kClusterRatio = 1.9;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+}  // namespace
+
+std::optional<double> EstimateUnit(std::span<const double> marks, std::span<const double> gaps,
+                                   std::optional<double> previous) {
+  // Fragments (a key's bounce, a click) would make a cluster of their
+  // own: marks under a quarter of the median are left out.
+  std::vector<double> kept;
+  for (const double mark : marks) {
+    if (mark > 0) kept.push_back(mark);
+  }
+  const double floor = kept.empty() ? 0 : Median(kept) / 4;
+  std::vector<double> logs;
+  for (const double mark : kept) {
+    if (mark >= floor) logs.push_back(std::log(mark));
+  }
+  if (logs.empty()) return previous;
+  std::sort(logs.begin(), logs.end());
+  // Two means in the logarithms, from the extremes, a few rounds.
+  double low = logs.front();
+  double high = logs.back();
+  std::size_t split = 0;  // the first of the upper cluster
+  for (int round = 0; round < 8; ++round) {
+    const double middle = 0.5 * (low + high);
+    split = static_cast<std::size_t>(std::upper_bound(logs.begin(), logs.end(), middle) - logs.begin());
+    if (split == 0 || split == logs.size()) break;
+    double lower_sum = 0;
+    for (std::size_t i = 0; i < split; ++i) lower_sum += logs[i];
+    double upper_sum = 0;
+    for (std::size_t i = split; i < logs.size(); ++i) upper_sum += logs[i];
+    low = lower_sum / static_cast<double>(split);
+    high = upper_sum / static_cast<double>(logs.size() - split);
+  }
+  if (split > 0 && split < logs.size() && high - low > std::log(kClusterRatio)) {
+    const double dots = std::exp(Median({logs.begin(), logs.begin() + static_cast<std::ptrdiff_t>(split)}));
+    const double dashes = std::exp(Median({logs.begin() + static_cast<std::ptrdiff_t>(split), logs.end()}));
+    const double dot_count = static_cast<double>(split);
+    const double dash_count = static_cast<double>(logs.size() - split);
+    return (dot_count * dots + dash_count * dashes / 3) / (dot_count + dash_count);
+  }
+  // One kind only.
+  const double typical = std::exp(Median(logs));
+  double reference = 0;
+  if (previous) {
+    reference = *previous;
+  } else if (!gaps.empty()) {
+    std::vector<double> sorted(gaps.begin(), gaps.end());
+    std::sort(sorted.begin(), sorted.end());
+    reference = sorted[sorted.size() / 4];  // a gap between elements, most likely
+  }
+  if (reference > 0 && typical > 2 * reference) return typical / 3;
+  return typical;
+}
+
+}  // namespace morsemid

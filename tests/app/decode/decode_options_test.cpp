@@ -1,0 +1,49 @@
+#include "app/decode/decode_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace morsemid {
+namespace {
+
+struct DecodeLine {
+  std::vector<std::string> arguments;
+  const char* refused;  // a part of the message, or nullptr: accepted
+};
+
+class DecodeOptionsTest : public ::testing::TestWithParam<DecodeLine> {};
+
+TEST_P(DecodeOptionsTest, TakesOnlyWhatReadingBackNeeds) {
+  const DecodeLine& c = GetParam();
+  const CommandLine line = ParseCommandLine(c.arguments);
+  if (c.refused == nullptr) {
+    EXPECT_EQ(line.action, CommandLine::Action::kRun) << line.error;
+    EXPECT_EQ(line.decoding.decode, c.arguments[1]);
+  } else {
+    EXPECT_EQ(line.action, CommandLine::Action::kUsageError);
+    EXPECT_NE(line.error.find(c.refused), std::string::npos) << line.error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DecodeOptionsTest,
+    ::testing::Values(DecodeLine{{"--decode", "R.WAV"}, nullptr},
+                      DecodeLine{{"--decode", "R.WAV", "--tone", "600"}, nullptr},
+                      DecodeLine{{"--decode", "r.mp3", "--print"}, nullptr},
+                      DecodeLine{{"--decode", ""}, "needs the name of a recording"},
+                      DecodeLine{{"--decode", "R.WAV", "NOTES"}, "takes no NAME"},
+                      DecodeLine{{"--decode", "R.WAV", "-o", "X.WAV"}, "does not take -o"},
+                      DecodeLine{{"--decode", "R.WAV", "--wpm", "20"}, "does not take --wpm"},
+                      DecodeLine{{"--decode", "R.WAV", "--format", "wav"}, "does not take --format"},
+                      DecodeLine{{"--decode", "R.WAV", "--play"}, "takes only --tone and --print"},
+                      DecodeLine{{"--decode", "R.WAV", "--groups"}, "takes only --tone and --print"},
+                      DecodeLine{{"--decode", "R.WAV", "--tone", "100"}, "--tone 100: the pitch to look for must be from 200 to 2000 Hz"},
+                      DecodeLine{{"--decode", "R.WAV", "--tone", "2500.5"}, "--tone 2500.5:"},
+                      DecodeLine{{"--decode", "A.WAV", "--decode", "B.WAV"}, "given twice"}));
+
+}  // namespace
+}  // namespace morsemid

@@ -1,0 +1,147 @@
+// The stages after the sound: the unit from mark lengths, the reading of
+// signs, and the element decoder that turns key events into text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convert/decode/elements/element_decoder.h"
+#include "convert/decode/elements/received_text.h"
+#include "convert/decode/elements/sign_reading.h"
+#include "convert/decode/elements/unit_estimate.h"
+
+namespace morsemid {
+namespace {
+
+struct UnitCase {
+  const char* name;
+  std::vector<double> marks;
+  std::vector<double> gaps;
+  std::optional<double> previous;
+  double unit;
+};
+
+class UnitEstimateTest : public ::testing::TestWithParam<UnitCase> {};
+
+TEST_P(UnitEstimateTest, FindsTheUnit) {
+  const UnitCase& c = GetParam();
+  const std::optional<double> unit = EstimateUnit(c.marks, c.gaps, c.previous);
+  ASSERT_TRUE(unit.has_value());
+  EXPECT_NEAR(*unit, c.unit, 0.05 * c.unit) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, UnitEstimateTest,
+    ::testing::Values(
+        // Dots and dashes at 20 WPM (60 ms), the dashes a third of the unit each.
+        UnitCase{"mixed", {0.06, 0.18, 0.06, 0.06, 0.18, 0.18, 0.06}, {0.06, 0.18}, std::nullopt, 0.06},
+        // Jittered: the medians, not the extremes.
+        UnitCase{"jittered", {0.05, 0.2, 0.07, 0.06, 0.16, 0.19, 0.065, 0.055}, {}, std::nullopt, 0.0605},
+        // Dashes only ("TTT", "MO"): three times the element gaps.
+        UnitCase{"dashes_by_gaps", {0.3, 0.3, 0.31, 0.29}, {0.1, 0.1, 0.3}, std::nullopt, 0.1},
+        // Dots only ("EISH"): about as long as the element gaps.
+        UnitCase{"dots_by_gaps", {0.1, 0.1, 0.11, 0.09}, {0.1, 0.1, 0.3}, std::nullopt, 0.1},
+        // Dashes only, the unit known before.
+        UnitCase{"dashes_by_previous", {0.3, 0.3, 0.3}, {}, 0.1, 0.1},
+        // Dots only, the unit known before.
+        UnitCase{"dots_by_previous", {0.1, 0.1}, {}, 0.1, 0.1}),
+    [](const ::testing::TestParamInfo<UnitCase>& row) { return std::string(row.param.name); });
+
+TEST(UnitEstimateTest, NothingWithoutMarks) {
+  EXPECT_FALSE(EstimateUnit({}, {}, std::nullopt).has_value());
+  EXPECT_EQ(EstimateUnit({}, {}, 0.2), 0.2);
+}
+
+TEST(SignReadingTest, ReadsTheTablesSignsAndProsigns) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {".-", "A"},    {"--..", "Z"},  {"-----", "0"}, {".-.-.-", "."},  {"..--..", "?"},
+      {"-..-.", "/"}, {".--.-.", "@"}, {"...-.-", "<SK>"}, {"...---...", "<SOS>"},
+      {"........", "<HH>"}, {"......-", "*"}, {"", "*"}};
+  for (const auto& [elements, text] : cases) EXPECT_EQ(ReadSign(elements), text) << elements;
+}
+
+// Key events from a notation: each character one unit ('=' key down, '_'
+// key up), `unit` seconds each, starting after a second of silence.
+std::vector<KeyEvent> Keyed(const std::string& pattern, double unit) {
+  std::vector<KeyEvent> events;
+  bool down = false;
+  for (std::size_t i = 0; i <= pattern.size(); ++i) {
+    const bool now = i < pattern.size() && pattern[i] == '=';
+    if (now != down) events.push_back({1.0 + unit * static_cast<double>(i), now});
+    down = now;
+  }
+  return events;
+}
+
+std::string Decoded(const std::vector<KeyEvent>& events) {
+  ReceivedText text;
+  ElementDecoder decoder(text.Listener());
+  for (const KeyEvent& event : events) decoder.Key(event);
+  decoder.Finish();
+  return text.text();
+}
+
+TEST(ElementDecoderTest, SplitsMarksAndGapsAtTwoAndFiveUnits) {
+  // "PARIS PARIS" at 0.05 s a unit.
+  const std::string paris = "=_===_===_=___=_===___=_===_=___=_=___=_=_=";
+  EXPECT_EQ(Decoded(Keyed(paris + "_______" + paris, 0.05)), "PARIS PARIS");
+  // Gaps just under two and five units are still element and letter gaps.
+  std::vector<KeyEvent> events = {{0, true}, {0.1, false}, {0.19, true}, {0.29, false},
+                                  {0.78, true}, {0.88, false}, {0.99, true}, {1.29, false},
+                                  {1.40, true}, {1.70, false}};
+  // dot dot (gap 0.9 u) | letter gap 4.9 u | dot dash dash: "I" "W"
+  EXPECT_EQ(Decoded(events), "IW");
+  // A gap of five units or more parts words.
+  events[4].seconds = 0.79;  // gap 0.50 s: five units
+  events[5].seconds = 0.89;
+  EXPECT_EQ(Decoded(events), "I W");
+}
+
+TEST(ElementDecoderTest, MergesFragmentsUnderAThirdOfAUnit) {
+  // "TEST" with a drop-out of a fifth of a unit in the first dash and a
+  // click of a fifth of a unit in a letter gap.
+  std::vector<KeyEvent> events = {
+      {0, true},         {0.14, false},     {0.16, true},     {0.30, false},  // T, broken
+      {0.60, true},      {0.70, false},                                     // E
+      {0.85, true},      {0.87, false},                                     // a click
+      {1.00, true},      {1.10, false},     {1.20, true},     {1.30, false},
+      {1.40, true},      {1.50, false},                                     // S
+      {1.80, true},      {2.10, false}};                                    // T
+  EXPECT_EQ(Decoded(events), "TEST");
+}
+
+TEST(ElementDecoderTest, ReadsWithoutASpeedGivenAndFollowsADrift) {
+  // The same groups at 12 WPM slowing to 8: each letter gap still three of
+  // its own units.
+  std::string pattern;
+  const std::string group = "===_=_===_=___===_===_=_===___=_=_=___===";  // C Q S T
+  for (int i = 0; i < 30; ++i) pattern += group + "_______";
+  std::vector<KeyEvent> events;
+  bool down = false;
+  double at = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const bool now = pattern[i] == '=';
+    if (now != down) events.push_back({at, now});
+    down = now;
+    at += 0.1 * (1 + 0.5 * static_cast<double>(i) / static_cast<double>(pattern.size()));
+  }
+  events.push_back({at, false});
+  std::string expected;
+  for (int i = 0; i < 30; ++i) expected += i == 0 ? "CQST" : " CQST";
+  EXPECT_EQ(Decoded(events), expected);
+}
+
+TEST(ReceivedTextTest, WritesElementsAsPrintDoes) {
+  ReceivedText text;
+  text.WordGap();  // no blank before the first word
+  text.Sign({".--.", "P"});
+  text.Sign({".-", "A"});
+  text.WordGap();
+  text.WordGap();
+  text.Sign({"...", "S"});
+  EXPECT_EQ(text.text(), "PA S");
+  EXPECT_EQ(text.elements(), ".--. .- / ...");
+}
+
+}  // namespace
+}  // namespace morsemid
