@@ -10,15 +10,6 @@
 #include "core/message_text.h"
 
 namespace morsemid {
-namespace {
-
-std::string Figure(double value) {
-  std::string text = NumberText(value);
-  return text;
-}
-
-}  // namespace
-
 void TakeBandCondition(CommandLine& line, std::string_view option, const std::string& value) {
   if (option == "--noise") {
     const std::optional<NoiseColour> colour = NoiseColourNamed(value);
@@ -48,7 +39,7 @@ std::string BandConditionUsage(std::string_view option) {
   }
   const BandConditionRow& row = *BandConditionNamed(option);
   std::string text = std::string(row.help) + " (" + RangeText(row);
-  text += row.fallback ? "; default " + Figure(*row.fallback) + ")" : ")";
+  text += row.fallback ? "; default " + NumberText(*row.fallback) + ")" : ")";
   return text;
 }
 

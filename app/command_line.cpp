@@ -314,7 +314,7 @@ constexpr std::array kOptions = {
     OptionRow{"--minutes", "", "M",
               [](CommandLine& line, const std::string& value) { line.lesson.minutes = value; },
               [] { return "a lesson of M minutes (" + LessonMinutesRangeText() + "; default " +
-                                      MinutesFigure(kDefaultLessonMinutes) + ")"; }},
+                                      NumberText(kDefaultLessonMinutes) + ")"; }},
     OptionRow{"--seed", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.seed = value; },
               [] { return std::string("the lesson made from seed N again"); }},
@@ -330,6 +330,22 @@ constexpr std::array kOptions = {
                     "MP3), or - for a WAV file on the standard input; the pitch and the speed are "
                     "found, --tone narrows the search to 75 Hz either side of HZ");
               }},
+    OptionRow{"--score", "", "",
+              [](CommandLine& line, const std::string&) { line.decoding.score = true; },
+              [] {
+                return std::string(
+                    "with --decode: after the text, how the keying measures against the ideal "
+                    "(speed, dash:dot ratio, weight, gaps, their spread, drift) and its faults");
+              }},
+    OptionRow{"--expect", "", "TEXT",
+              [](CommandLine& line, const std::string& value) { line.decoding.expect = value; },
+              [] { return std::string("with --score: the text meant, for the letters run together or split"); }},
+    OptionRow{"--expect-file", "", "FILE",
+              [](CommandLine& line, const std::string& value) { line.decoding.expect_file = value; },
+              [] { return std::string("with --score: the text meant, from FILE (a lesson's answer, say)"); }},
+    OptionRow{"--json", "", "",
+              [](CommandLine& line, const std::string&) { line.decoding.json = true; },
+              [] { return std::string("with --score: the text and the report as one JSON object"); }},
     OptionRow{"--help", "-h", "",
               [](CommandLine& line, const std::string&) { line.action = Action::kHelp; },
               [] { return std::string("show this text"); }},
@@ -557,7 +573,8 @@ std::string UsageText() {
       "                ((--wpm N | --cpm N) -o PATH | --print)\n"
       "       morsemid --copy [--wpm N | --cpm N] [OPTION]... (NAME | --text WORDS |\n"
       "                " + LessonKindUsage() + ")\n"
-      "       morsemid --decode FILE [--tone HZ] [--print]\n"
+      "       morsemid --decode FILE [--tone HZ] [--print | --score [--json]\n"
+      "                [--expect TEXT | --expect-file FILE]]\n"
       "\n" +
       Introduction() +
       "\n"

@@ -207,7 +207,6 @@ bool LessonOptions::Draws(LessonDraws draws) const {
                      [draws](const auto& given) { return given.first->draws == draws; });
 }
 
-std::string MinutesFigure(double minutes) { return NumberText(minutes); }
 
 std::string LessonMinutesRangeText() {
   return RangeText(NumberText(kShortestLessonMinutes), NumberText(kLongestLessonMinutes));

@@ -48,16 +48,15 @@ inline constexpr int kPrintedLessonWpm = 20;
 /// What is wrong with the lesson options of `line`, as a usage error, or
 /// nothing: one kind of lesson at most; the options that shape one only
 /// with a lesson they shape; each value within its range (a kind's as its
-/// row checks it, a group size from 1 to 20, a count from 1, 0.1 to 600
-/// minutes, a seed from 0 to 2^64 - 1, a set with something keyable);
+/// row checks it, a group size up to kLongestGroup, a count from 1,
+/// minutes within the lessons' range, a seed of 64 bits, a set with
+/// something keyable);
 /// --count or --minutes, not both; no text file named; -o or --print
 /// (without a speed, the screens ask for it); no other source of text. A
 /// word list is read only by LessonFrom. Part of CheckCommandLine.
 std::optional<OptionProblem> LessonOptionsProblem(const CommandLine& line);
 
-/// A number of minutes as --help and messages write it: "0.1", "5"; the
-/// range of --minutes so: "0.1 to 600".
-std::string MinutesFigure(double minutes);
+/// The range of --minutes as --help and messages write it.
 std::string LessonMinutesRangeText();
 
 /// The lesson the options (which passed LessonOptionsProblem) ask for, or

@@ -243,7 +243,8 @@ std::optional<OptionProblem> FarnsworthProblem(const CommandLine& line, int wpm)
 
 std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
   // Reading back writes nothing: the checks of an output do not apply.
-  if (line.decoding.asked()) return DecodeOptionsProblem(line);
+  if (auto problem = DecodeOptionsProblem(line)) return problem;
+  if (line.decoding.asked()) return std::nullopt;
   if (auto problem = SpeedProblem(line)) return problem;
   if (auto problem = SpacingProblem(line)) return problem;
   if (auto problem = DestinationProblem(line)) return problem;

@@ -11,12 +11,12 @@ namespace morsemid {
 /// anything is created, for the screens and batch runs alike; every
 /// range it holds a value to comes from the facts the conversion uses
 /// (the speed table, the output table and its rows). In order:
-/// - the speed: --wpm 2 to 60 or --cpm 10 to 300, not both;
-/// - the spacing: a Farnsworth speed of 2 to 60 words per minute, not
-///   above the speed given with --wpm or --cpm, or a printed lesson's
-///   (FarnsworthProblem; without them, not above the speed box's 20, and
-///   the screens ask FarnsworthProblem once the speed is chosen), and 0 to
-///   40 extra units between words;
+/// - the speed: --wpm or --cpm within the command line's range, not both;
+/// - the spacing: a Farnsworth speed within --wpm's range, not above the
+///   speed given with --wpm or --cpm, or a printed lesson's
+///   (FarnsworthProblem; without them, not above the speed box's highest,
+///   and the screens ask FarnsworthProblem once the speed is chosen), and
+///   at most kMaxExtraWordSpace extra units between words;
 /// - the output: --print takes neither -o nor --format; -o's extension
 ///   names an output unless --format does, and is not another output's
 ///   when --format does; each setting given is one the output takes, and

@@ -42,7 +42,7 @@ struct ConversionRequest {
   int wpm = 8;
   /// Farnsworth spacing: the overall speed (2 to `wpm`), or none.
   std::optional<int> farnsworth_wpm;
-  /// Extra units of silence between words (0 to 40).
+  /// Extra units of silence between words (0 to kMaxExtraWordSpace).
   int extra_word_units = 0;
   /// The output to write: a row of the output table (the default one
   /// unless another is asked for).
@@ -97,8 +97,8 @@ struct ConversionResult {
 /// The conversion, once the speed is chosen. Steps: create the
 /// output (under a temporary name) and write the file's header; read and
 /// prepare the input; key the text; finish the file; rename the output onto
-/// its name. The request's output handler makes the writer; nothing here
-/// knows which output it is. `listener` hears of each step as it is done.
+/// its name. The request's output handler makes the writer. `listener`
+/// hears of each step as it is done.
 /// The request must have passed its check. Throws
 /// ErrorStop on any failing file operation, leaving no temporary file
 /// behind and any earlier output file untouched. To the standard output

@@ -54,8 +54,6 @@ class FileChooser {
   const MenuState& state() const { return state_; }
   /// FileList, filler rows included; position p is element p - 1.
   const FileList& file_list() const { return file_list_; }
-  /// The screen row of each position; position p is element p - 1.
-  const std::vector<int>& row_table() const { return row_table_; }
 
  private:
   void StartPageView(Screen& screen);

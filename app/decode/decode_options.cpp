@@ -16,7 +16,7 @@ OptionProblem Problem(std::string option, std::string message) {
 }
 
 // The options with a value that go with --decode.
-constexpr std::array<std::string_view, 2> kWithDecode = {"--decode", "--tone"};
+constexpr std::array<std::string_view, 4> kWithDecode = {"--decode", "--tone", "--expect", "--expect-file"};
 
 bool GoesWithDecode(std::string_view option) {
   for (const std::string_view allowed : kWithDecode) {
@@ -25,11 +25,31 @@ bool GoesWithDecode(std::string_view option) {
   return false;
 }
 
+std::optional<OptionProblem> ReportProblem(const DecodeOptions& options, const CommandLine& line) {
+  if (!options.score) {
+    if (options.expect) return Problem("--expect", "--expect goes with --score");
+    if (options.expect_file) return Problem("--expect-file", "--expect-file goes with --score");
+    if (options.json) return Problem("--json", "--json goes with --score");
+    return std::nullopt;
+  }
+  if (line.print) return Problem("--score", "--score reports the keying of the text: it does not take --print");
+  if (options.expect && options.expect_file) {
+    return Problem("--expect", "give the text meant once, with --expect or with --expect-file");
+  }
+  if (options.expect_file && options.expect_file->empty()) {
+    return Problem("--expect-file", "--expect-file needs the name of a file");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<OptionProblem> DecodeOptionsProblem(const CommandLine& line) {
   const DecodeOptions& options = line.decoding;
-  if (!options.asked()) return std::nullopt;
+  if (!options.asked()) {
+    if (options.score) return Problem("--score", "--score goes with --decode FILE");
+    return ReportProblem(options, line);
+  }
   const std::string& file = *options.decode;
   if (file.empty()) return Problem("--decode", "--decode needs the name of a recording");
   if (!line.names.empty()) {
@@ -42,13 +62,15 @@ std::optional<OptionProblem> DecodeOptionsProblem(const CommandLine& line) {
     }
   }
   if (line.play || line.copy || line.weak || line.speak || line.generated()) {
-    return Problem("--decode", "--decode reads a recording back: it takes only --tone and --print");
+    return Problem("--decode", "--decode reads a recording back: it takes only --tone, --print and "
+                               "the report's options");
   }
   if (line.tone_hz && !(*line.tone_hz >= kMinToneHz && *line.tone_hz <= kMaxToneHz)) {
     return Problem("--tone", "--tone " + line.Typed("--tone") + ": the pitch to look for must be from " +
                                  std::to_string(static_cast<int>(kMinToneHz)) + " to " +
                                  std::to_string(static_cast<int>(kMaxToneHz)) + " Hz");
   }
+  if (auto problem = ReportProblem(options, line)) return problem;
   if (file == "-" && isatty(STDIN_FILENO)) {
     return Problem("--decode", "--decode -: the standard input is a terminal; pipe a WAV file in");
   }

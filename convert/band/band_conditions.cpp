@@ -1,7 +1,8 @@
 #include "convert/band/band_conditions.h"
 
 #include <array>
-#include <cstdio>
+
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -32,12 +33,6 @@ constexpr std::array kRows = {
                      &BandConditions::chirp_hz},
 };
 
-std::string Figure(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
 }  // namespace
 
 bool BandConditions::any() const {
@@ -63,7 +58,7 @@ std::optional<NoiseColour> NoiseColourNamed(std::string_view name) {
 }
 
 std::string RangeText(const BandConditionRow& row) {
-  return Figure(row.lowest) + " to " + Figure(row.highest);
+  return RangeText(NumberText(row.lowest), NumberText(row.highest));
 }
 
 }  // namespace morsemid

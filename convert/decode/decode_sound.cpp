@@ -16,7 +16,7 @@ HeardMorse DecodeSound(SampleSource& source, std::optional<double> tone_hz,
   std::vector<float> block(8192);
   while (const std::size_t got = source.Read(block)) sound.Feed(std::span<const float>(block).first(got));
   sound.Finish();
-  return {received.text(), received.elements(), sound.pitch(), elements.judged()};
+  return {received.text(), received.elements(), sound.pitch(), elements.judged(), received.signs()};
 }
 
 }  // namespace morsemid

@@ -17,6 +17,7 @@ struct HeardMorse {
   std::string elements;  // its dots and dashes, as --print writes them
   std::optional<double> pitch_hz;
   std::vector<JudgedStretch> judged;
+  std::vector<ReceivedSign> signs;
 };
 
 /// Decodes `source` to its end: the pitch found (near `tone_hz` when it

@@ -18,16 +18,6 @@ constexpr std::size_t kShortestDelta = 2;
 
 }  // namespace
 
-const std::array<std::uint8_t, kHeaderSize>& HeaderTemplate() {
-  static constexpr std::array<std::uint8_t, kHeaderSize> kTemplate = {
-      77,  84, 104, 100, 0,   0,   0,  6,  0,  0,  0,   1,  0,    //
-      240, 77, 84,  114, 107, 0,   0,  0,  72, 0,  255, 88, 4,    //
-      1,   2,  24,  8,   0,   255, 81, 3,  2,  73, 240, 0,  255,  //
-      4,   7,  84,  79,  78,  71,  69, 78, 32, 0,  192, 80, 0,    //
-      255, 1,  10,  32,  91,  48,  56, 32, 87, 80, 77,  93, 32};
-  return kTemplate;
-}
-
 std::string HeaderForSpeed(int wpm) {
   return MidiHeader(MicrosecondsPerUnit(wpm), SpeedLabel(KeyingSpeed{wpm, {}, 0}));
 }

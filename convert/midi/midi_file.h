@@ -16,12 +16,6 @@ inline constexpr std::size_t kHeaderSize = 65;
 inline constexpr std::uint32_t kTrackLengthOffset = 18;  // four bytes
 inline constexpr std::uint32_t kTempoOffset = 34;        // three bytes
 
-/// The 65 bytes that open every file, as they stand for 8 WPM: header
-/// chunk, track chunk header (length 72 until fixed), time signature 1/4,
-/// tempo 150000 us, instrument name "TONGEN ", program 80 (square-wave
-/// lead) on channel 1, and the label " [08 WPM] ".
-const std::array<std::uint8_t, kHeaderSize>& HeaderTemplate();
-
 /// The header for a speed of `wpm` with the standard spacing: the template
 /// with its tempo bytes and its label digits written in, the label naming
 /// the unit its digits count in (" [12 WPM] "). Nothing else differs from

@@ -30,9 +30,6 @@ class LeftOutReport {
   /// standard alphabet left it out, the extended one has a sign for it.
   void CountKeyedWhenExtended() { ++keyed_when_extended_; }
 
-  /// How many of the characters left out --extended would key.
-  std::uint64_t keyed_when_extended() const { return keyed_when_extended_; }
-
   bool empty() const { return total_ == 0; }
   /// All characters left out, counted as often as they came.
   std::uint64_t total() const { return total_; }

@@ -26,8 +26,8 @@ PreparedText PrepareText(std::string_view raw);
 /// case of its name ignored. The error stops: "File not found" (or "Path
 /// not found" when its directory is missing too), "Path/File access error"
 /// for a directory or anything but a regular file, "Permission denied",
-/// and "Illegal function call" for an empty file or one of more than 32767
-/// bytes. Never waits: a pipe of that name is refused at once.
+/// and "Illegal function call" for an empty file or one of more than
+/// kMaxTextBytes. Never waits: a pipe of that name is refused at once.
 std::string ReadTextFile(const std::string& name);
 
 /// The same for the file at `path`, found already; `name` is the name the
@@ -40,7 +40,8 @@ std::string ReadTextFileAt(const std::string& path, const std::string& name);
 std::string ReadTextFrom(int fd, const std::string& name);
 
 /// The size rule of a text read whole: "Illegal function call" (with a
-/// word about --long for one too long) unless it holds 1 to 32767 bytes.
+/// word about --long for one too long) unless it holds kMinTextBytes to
+/// kMaxTextBytes.
 void CheckTextSize(std::size_t size, const std::string& name);
 
 /// The text file at `path` opened for reading, with the same error stops

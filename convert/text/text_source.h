@@ -20,8 +20,8 @@ struct TextReading {
   /// --encoding: how its bytes stand for characters. Without it, a text
   /// that is valid UTF-8 is read as UTF-8, any other as code page 437.
   std::optional<TextEncoding> encoding;
-  /// --long: a text of up to 1 GiB, read and keyed piece by piece in the
-  /// same memory, instead of one of 1 to 32 767 bytes read whole.
+  /// --long: a text of up to kMaxLongTextBytes, read and keyed piece by
+  /// piece in the same memory, instead of one read whole.
   bool long_text = false;
 };
 
@@ -35,7 +35,8 @@ class TextSource {
   TextSource(const TextReading& reading, const std::string& path, const std::string& name);
 
   /// The words given on the command line, under the same size rule as a
-  /// file (1 to 32767 bytes, or up to 1 GiB with --long).
+  /// file (kMinTextBytes to kMaxTextBytes, or kMaxLongTextBytes with
+  /// --long).
   static TextSource OfWords(const TextReading& reading, std::string words, const std::string& name);
   /// The text on the open descriptor `fd` (the standard input), read to its
   /// end: whole when short; with --long copied first into an unnamed

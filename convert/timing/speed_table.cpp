@@ -23,13 +23,6 @@ std::int64_t MicrosecondsPerUnit(int wpm) {
   return kMicrosecondsPerUnitAtOneWpm / wpm;
 }
 
-std::array<std::uint8_t, 3> TempoBytesFor(int wpm) {
-  const std::int64_t microseconds = MicrosecondsPerUnit(wpm);
-  return {static_cast<std::uint8_t>(microseconds >> 16),
-          static_cast<std::uint8_t>(microseconds >> 8),
-          static_cast<std::uint8_t>(microseconds)};
-}
-
 int WpmFromCpm(int cpm) {
   if (!kCommandLineCpmRange.Contains(cpm)) {
     throw IllegalFunctionCall("for a speed of " + std::to_string(cpm) + " CPM");

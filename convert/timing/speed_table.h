@@ -29,10 +29,6 @@ inline constexpr SpeedRange kCommandLineCpmRange{10, 300};
 /// file's tempo, and the unit of every other output too.
 std::int64_t MicrosecondsPerUnit(int wpm);
 
-/// The three tempo bytes for a speed in words per minute: the microseconds
-/// of one Morse unit, most significant byte first, as the MIDI tempo event
-/// carries them.
-std::array<std::uint8_t, 3> TempoBytesFor(int wpm);
 
 /// WPM for a speed in characters per minute: CPM raised to the next
 /// multiple of 5, divided by 5, so a speed is never played slower than

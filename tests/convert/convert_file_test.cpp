@@ -28,6 +28,8 @@
 namespace morsemid {
 namespace {
 
+using testing::TempoBytesFor;
+
 using testing::StatusOfChild;
 
 using testing::StopFrom;

@@ -19,6 +19,8 @@
 namespace morsemid {
 namespace {
 
+using testing::TempoBytesFor;
+
 using testing::NoteEventRead;
 using testing::NoteEventsOf;
 

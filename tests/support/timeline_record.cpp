@@ -1,11 +1,28 @@
 #include "support/timeline_record.h"
 
+#include <array>
+#include <cstdint>
+
 #include "convert/midi/midi_file.h"
 #include "convert/morse/morse_table.h"
 
 namespace morsemid::testing {
 
-std::string MidiTemplate() { return std::string(HeaderTemplate().begin(), HeaderTemplate().end()); }
+std::string MidiTemplate() {
+  static constexpr std::array<std::uint8_t, kHeaderSize> kTemplate = {
+      77,  84, 104, 100, 0,   0,   0,  6,  0,  0,  0,   1,  0,    //
+      240, 77, 84,  114, 107, 0,   0,  0,  72, 0,  255, 88, 4,    //
+      1,   2,  24,  8,   0,   255, 81, 3,  2,  73, 240, 0,  255,  //
+      4,   7,  84,  79,  78,  71,  69, 78, 32, 0,  192, 80, 0,    //
+      255, 1,  10,  32,  91,  48,  56, 32, 87, 80, 77,  93, 32};
+  return std::string(kTemplate.begin(), kTemplate.end());
+}
+
+std::array<std::uint8_t, 3> TempoBytesFor(int wpm) {
+  const std::string header = HeaderForSpeed(wpm);
+  return {static_cast<std::uint8_t>(header[kTempoOffset]), static_cast<std::uint8_t>(header[kTempoOffset + 1]),
+          static_cast<std::uint8_t>(header[kTempoOffset + 2])};
+}
 
 std::size_t ElementCount(std::string_view text) {
   std::size_t count = 0;

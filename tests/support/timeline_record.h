@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,8 +11,15 @@
 
 namespace morsemid::testing {
 
-/// The bytes of the MIDI header template.
+/// The 65 bytes that open every MIDI file at 8 WPM, as a file holds them:
+/// header chunk, track chunk header (length 72 until fixed), time
+/// signature 1/4, tempo 150000 us, instrument name "TONGEN ", program 80
+/// (square-wave lead) on channel 1, and the label " [08 WPM] ".
 std::string MidiTemplate();
+
+/// The three tempo bytes of the header a file at `wpm` opens with: the
+/// microseconds of one unit, most significant byte first.
+std::array<std::uint8_t, 3> TempoBytesFor(int wpm);
 
 /// How many dots and dashes the characters of `text` have in all.
 std::size_t ElementCount(std::string_view text);

@@ -39,8 +39,9 @@ void ElementDecoder::Finish() {
 
 void ElementDecoder::EndSign() {
   if (sign_.empty()) return;
-  const ReceivedSign sign{sign_, ReadSign(sign_)};
+  const ReceivedSign sign{sign_, ReadSign(sign_), sign_start_, word_start_};
   sign_.clear();
+  word_start_ = false;
   if (listener_.sign) listener_.sign(sign);
 }
 
@@ -51,6 +52,7 @@ void ElementDecoder::Decide(bool everything) {
     for (const Raw& raw : pending_) (raw.tone ? marks : gaps).push_back(raw.seconds);
     unit_ = EstimateUnit(marks, gaps, unit_);
     const double unit = unit_.value_or(1);
+    const double gap_unit = GapUnit(marks, gaps, unit);
     const double fragment = unit / 3;
 
     Raw front = pending_.front();
@@ -73,6 +75,7 @@ void ElementDecoder::Decide(bool everything) {
         continue;
       }
       const bool dot = front.seconds < 2 * unit;
+      if (sign_.empty()) sign_start_ = front.start;
       sign_ += dot ? '.' : '-';
       judged_.push_back({dot ? JudgedStretch::Kind::kDot : JudgedStretch::Kind::kDash, front.start,
                          front.seconds, unit});
@@ -90,16 +93,19 @@ void ElementDecoder::Decide(bool everything) {
     // The gap after the last mark is no gap: the keying has ended.
     if (pending_.empty() && everything) break;
     JudgedStretch::Kind kind = JudgedStretch::Kind::kElementGap;
-    if (front.seconds >= 5 * unit) {
+    if (front.seconds >= 5 * gap_unit) {
       kind = JudgedStretch::Kind::kWordGap;
-    } else if (front.seconds >= 2 * unit) {
+    } else if (front.seconds >= 2 * gap_unit) {
       kind = JudgedStretch::Kind::kLetterGap;
     }
     judged_.push_back({kind, front.start, front.seconds, unit});
     past_gaps_.push_back(front.seconds);
     if (past_gaps_.size() > kBehind) past_gaps_.pop_front();
     if (kind != JudgedStretch::Kind::kElementGap) EndSign();
-    if (kind == JudgedStretch::Kind::kWordGap && listener_.word_gap) listener_.word_gap();
+    if (kind == JudgedStretch::Kind::kWordGap) {
+      word_start_ = true;
+      if (listener_.word_gap) listener_.word_gap();
+    }
   }
 }
 

@@ -21,17 +21,21 @@ struct JudgedStretch {
   double unit = 0;
 };
 
-/// A sign as received: its elements (". -") and what they read as.
+/// A sign as received: its elements (". -") and what they read as; when
+/// its first mark started, and whether a word gap came before it.
 struct ReceivedSign {
   std::string elements;
   std::string text;
+  double start = 0;
+  bool word_start = false;
 };
 
 /// Turns key events into signs and words. The unit comes from the marks
 /// around each one (EstimateUnit over the last ones and the next few: no
 /// speed is given, and it may drift); a mark under two units is a dot, a
 /// gap under two units lies between elements, under five between letters,
-/// longer between words. A mark or gap under a third of a unit is a
+/// longer between words, in units of the gaps' own (half a dot and the
+/// gap inside a sign after it, for a fist that keys heavy or light). A mark or gap under a third of a unit is a
 /// fragment (a click, a drop-out) and is merged into what surrounds it.
 class ElementDecoder : public KeyEventSink {
  public:
@@ -67,6 +71,8 @@ class ElementDecoder : public KeyEventSink {
   std::optional<double> unit_;
   std::vector<JudgedStretch> judged_;
   std::string sign_;
+  double sign_start_ = 0;
+  bool word_start_ = true;
   bool down_ = false;
   bool started_ = false;
   double since_ = 0;  // when the key last moved

@@ -18,6 +18,7 @@ void ReceivedText::Sign(const ReceivedSign& sign) {
   }
   word_pending_ = false;
   piece += sign.text;
+  signs_.push_back(sign);
   elements_ += sign.elements;
   text_ += piece;
   if (shown_) shown_(piece);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/decode/elements/element_decoder.h"
 
@@ -24,11 +25,13 @@ class ReceivedText {
 
   const std::string& text() const { return text_; }
   const std::string& elements() const { return elements_; }
+  const std::vector<ReceivedSign>& signs() const { return signs_; }
 
  private:
   std::function<void(std::string_view)> shown_;
   std::string text_;
   std::string elements_;
+  std::vector<ReceivedSign> signs_;
   bool word_pending_ = false;
 };
 

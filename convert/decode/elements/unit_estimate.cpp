@@ -19,6 +19,29 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
+double GapUnit(std::span<const double> marks, std::span<const double> gaps, double unit) {
+  std::vector<double> dots;
+  for (const double mark : marks) {
+    if (mark >= unit / 3 && mark < 2 * unit) dots.push_back(mark);
+  }
+  if (dots.empty()) return unit;
+  const double dot = Median(dots);
+  // The gaps inside signs: first those under one and a half dots, then
+  // those under two of the unit they give.
+  double limit = 1.5 * dot;
+  double gap_unit = unit;
+  for (int round = 0; round < 2; ++round) {
+    std::vector<double> inside;
+    for (const double gap : gaps) {
+      if (gap >= unit / 3 && gap < limit) inside.push_back(gap);
+    }
+    if (inside.size() < 2) return gap_unit;
+    gap_unit = (dot + Median(inside)) / 2;
+    limit = 2 * gap_unit;
+  }
+  return gap_unit;
+}
+
 std::optional<double> EstimateUnit(std::span<const double> marks, std::span<const double> gaps,
                                    std::optional<double> previous) {
   // Fragments (a key's bounce, a click) would make a cluster of their

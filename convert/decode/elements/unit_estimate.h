@@ -15,4 +15,11 @@ namespace morsemid {
 std::optional<double> EstimateUnit(std::span<const double> marks, std::span<const double> gaps,
                                    std::optional<double> previous);
 
+/// The unit the gaps are judged by: half a dot and a gap inside a sign
+/// (the median dot, the median of the gaps under one and a half of it,
+/// then of those under two of the unit that gives),
+/// which is the mark unit for even keying; `unit` where there is no dot
+/// or no such gap.
+double GapUnit(std::span<const double> marks, std::span<const double> gaps, double unit);
+
 }  // namespace morsemid

@@ -39,11 +39,21 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeLine{{"--decode", "R.WAV", "-o", "X.WAV"}, "does not take -o"},
                       DecodeLine{{"--decode", "R.WAV", "--wpm", "20"}, "does not take --wpm"},
                       DecodeLine{{"--decode", "R.WAV", "--format", "wav"}, "does not take --format"},
-                      DecodeLine{{"--decode", "R.WAV", "--play"}, "takes only --tone and --print"},
-                      DecodeLine{{"--decode", "R.WAV", "--groups"}, "takes only --tone and --print"},
+                      DecodeLine{{"--decode", "R.WAV", "--play"}, "takes only --tone, --print and the report's options"},
+                      DecodeLine{{"--decode", "R.WAV", "--groups"}, "takes only --tone, --print and the report's options"},
                       DecodeLine{{"--decode", "R.WAV", "--tone", "100"}, "--tone 100: the pitch to look for must be from 200 to 2000 Hz"},
                       DecodeLine{{"--decode", "R.WAV", "--tone", "2500.5"}, "--tone 2500.5:"},
-                      DecodeLine{{"--decode", "A.WAV", "--decode", "B.WAV"}, "given twice"}));
+                      DecodeLine{{"--decode", "A.WAV", "--decode", "B.WAV"}, "given twice"},
+                      DecodeLine{{"--decode", "K.events", "--score", "--json", "--expect", "CQ"}, nullptr},
+                      DecodeLine{{"--decode", "K.events", "--score", "--expect-file", "L.key.txt"}, nullptr},
+                      DecodeLine{{"--decode", "K.events", "--json"}, "--json goes with --score"},
+                      DecodeLine{{"--decode", "K.events", "--expect", "CQ"}, "--expect goes with --score"},
+                      DecodeLine{{"--decode", "K.events", "--expect-file", "K.txt"}, "--expect-file goes with --score"},
+                      DecodeLine{{"--decode", "K.events", "--score", "--print"}, "does not take --print"},
+                      DecodeLine{{"--decode", "K.events", "--score", "--expect", "A", "--expect-file", "B"},
+                                 "give the text meant once"},
+                      DecodeLine{{"--score", "NOTES"}, "--score goes with --decode FILE"},
+                      DecodeLine{{"--wpm", "20", "--json", "NOTES"}, "--json goes with --score"}));
 
 }  // namespace
 }  // namespace morsemid

@@ -6,9 +6,12 @@
 #include <cstdint>
 
 #include "core/error_stop.h"
+#include "support/timeline_record.h"
 
 namespace morsemid {
 namespace {
+
+using testing::TempoBytesFor;
 
 using Tempo = std::array<std::uint8_t, 3>;
 
