@@ -28,10 +28,16 @@
 #  9. beside them, the worst-case MIDI conversion against cp of its output,
 #     as bench/run.sh measures it.
 # Usage: bench/audio.sh [path/to/morsemid]   (default build/morsemid)
+# SMALL=1: one round, the long texts 4 KiB (the WAV file's too), as
+# continuous integration runs it to see it work.
 set -euo pipefail
 binary=$(readlink -f "${1:-build/morsemid}")
 bench=$(dirname "$(readlink -f "$0")")
 rounds=${ROUNDS:-10}
+if [ "${SMALL:-}" = 1 ]; then
+  rounds=1 BIG_ROUNDS=1
+  BIG_BYTES=${BIG_BYTES:-4096} WAV_BYTES=${WAV_BYTES:-4096}
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

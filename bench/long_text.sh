@@ -8,6 +8,8 @@
 #    it is measured for a 1 MB text too, and for 100 MB of "E " (long
 #    enough that its file is measured before it is written).
 # Usage: bench/long_text.sh [path/to/morsemid]   (default build/morsemid)
+# SMALL=1: one round on texts a hundred times smaller, as continuous
+# integration runs it to see it work.
 set -euo pipefail
 binary=$(readlink -f "${1:-build/morsemid}")
 rounds=${ROUNDS:-3}
@@ -16,6 +18,10 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 mb=$((1000 * 1000))
+if [ "${SMALL:-}" = 1 ]; then
+  rounds=1
+  mb=$((mb / 100))
+fi
 head -c $((10 * mb)) /dev/zero | tr '\0' '$' > DOLLARS.TXT
 head -c $((10 * mb)) /dev/zero | tr '\0' '.' > POINTS.TXT
 head -c $((1 * mb)) /dev/zero | tr '\0' '$' > SHORT.TXT

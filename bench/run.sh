@@ -5,9 +5,11 @@
 #  2. its peak memory and the number of write calls it makes;
 #  3. the bytes the terminal receives for one Down key in the menu.
 # Usage: bench/run.sh [path/to/morsemid]   (default build/morsemid)
+# SMALL=1: one round, as continuous integration runs it to see it work.
 set -euo pipefail
 binary=$(readlink -f "${1:-build/morsemid}")
 rounds=${ROUNDS:-30}
+[ "${SMALL:-}" = 1 ] && rounds=1
 work=$(mktemp -d)
 socket="morsemid-bench-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT

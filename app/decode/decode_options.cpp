@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "convert/outputs/output_settings.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -67,8 +68,7 @@ std::optional<OptionProblem> DecodeOptionsProblem(const CommandLine& line) {
   }
   if (line.tone_hz && !(*line.tone_hz >= kMinToneHz && *line.tone_hz <= kMaxToneHz)) {
     return Problem("--tone", "--tone " + line.Typed("--tone") + ": the pitch to look for must be from " +
-                                 std::to_string(static_cast<int>(kMinToneHz)) + " to " +
-                                 std::to_string(static_cast<int>(kMaxToneHz)) + " Hz");
+                                 RangeText(NumberText(kMinToneHz), NumberText(kMaxToneHz)) + " Hz");
   }
   if (auto problem = ReportProblem(options, line)) return problem;
   if (file == "-" && isatty(STDIN_FILENO)) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <sstream>
 
+#include "support/cannot_run.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
@@ -214,7 +215,7 @@ TEST_F(BatchTest, ControlCharactersInNamesArePrintedAsEscapes) {
 // their numbers the characters that would change how the line reads: the
 // right-to-left override, a tag character, a combining mark at the start.
 TEST_F(BatchTest, CharactersThatSpoofTheLineArePrintedAsEscapes) {
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) MORSEMID_CANNOT_RUN_HERE("no C.UTF-8 locale");
   const std::string name = "\xcc\x81\xc3\xa0\xe2\x80\xaeTXT\xf3\xa0\x81\x81";
   const std::string shown = "\\u0301\xc3\xa0\\u202eTXT\\U000e0041";
   WriteFile(name + ".TXT", "E E\n");

@@ -328,13 +328,14 @@ TEST_F(ConvertFileTest, OutputIsCreatedBeforeTheInputIsRead) {
 }
 
 TEST_F(ConvertFileTest, UnwritableDirectory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
-  std::filesystem::create_directory(dir() / "locked");
-  WriteFile("NOTES.TXT", "E");
-  ASSERT_EQ(chmod("locked", 0555), 0);
-  const ErrorStop stop =
-      StopFrom([&] { ConvertFile(Request("NOTES.TXT", "locked/NOTES.MID", 8), listener_); });
-  EXPECT_EQ(stop.message(), "Permission denied");
+  AsOrdinaryUser([&] {
+    std::filesystem::create_directory(dir() / "locked");
+    WriteFile("NOTES.TXT", "E");
+    ASSERT_EQ(chmod("locked", 0555), 0);
+    const ErrorStop stop =
+        StopFrom([&] { ConvertFile(Request("NOTES.TXT", "locked/NOTES.MID", 8), listener_); });
+    EXPECT_EQ(stop.message(), "Permission denied");
+  });
 }
 
 // A sink that fails like a full disk once `room` bytes are taken.

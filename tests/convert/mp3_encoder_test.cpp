@@ -17,6 +17,7 @@
 #include "convert/outputs/sndfile/audio_writer.h"
 #include "convert/outputs/mp3/lame_library.h"
 #include "support/audio_file.h"
+#include "support/cannot_run.h"
 #include "support/mark_detector.h"
 #include "support/temp_dir.h"
 #include "support/writer_settings.h"
@@ -226,6 +227,8 @@ TEST_F(Mp3PiecesTest, PiecesOnSeveralThreadsDecodeToTheSameTonesAsOneEncoder) {
     if (Installed("mp3val")) {
       EXPECT_EQ(std::system("mp3val MANY.MP3 | grep -q -e WARNING -e PROBLEM"), 256)
           << "mp3val finds fault with the joined file";
+    } else if (testing::UnderCi()) {
+      ADD_FAILURE() << "mp3val is not installed";
     }
     for (const char* decoder : {"ffmpeg", "mpg123"}) {
       SCOPED_TRACE(decoder);

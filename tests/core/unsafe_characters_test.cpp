@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/printable.h"
+#include "support/cannot_run.h"
 
 namespace morsemid {
 namespace {
@@ -89,10 +90,12 @@ bool ReadDatabase(Database& database) {
 // each of them by its number, a mark only where it has nothing to draw on.
 TEST(UnsafeCharactersTest, TheTableHoldsEveryUnsafeCharacterOfTheDatabase) {
   Database database;
-  if (!ReadDatabase(database)) GTEST_SKIP() << "no Unicode Character Database in " << kDatabase;
+  if (!ReadDatabase(database)) {
+    MORSEMID_CANNOT_RUN_HERE(std::string("no Unicode Character Database in ") + kDatabase);
+  }
   const std::string version = UnsafeCharactersUnicodeVersion();
   if (database.version_line.find("-" + version + ".txt") == std::string::npos) {
-    GTEST_SKIP() << "the database is not Unicode " << version << ": " << database.version_line;
+    MORSEMID_CANNOT_RUN_HERE("the database is not Unicode " + version + ": " + database.version_line);
   }
   int wrong = 0;
   for (char32_t c = 0; c < kCodePoints && wrong < 10; ++c) {

@@ -59,6 +59,8 @@ if strace -o /dev/null true 2>/dev/null; then
     [ "$(cat HUGE.MID)" = "earlier file" ] || fail "SIG$sig in a conversion changed HUGE.MID"
     ls -A | grep -q '^\.' && fail "SIG$sig in a conversion left $(ls -A | grep '^\.')"
   done
+elif [ "${CI:-}" = true ]; then
+  fail "strace cannot trace here"
 else
   echo "strace cannot trace here: the signals in a conversion are left to the unit tests"
 fi

@@ -7,13 +7,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 if ! locale -a 2>/dev/null | grep -qiE '^en_US\.utf-?8$'; then
-  message="the locale en_US.UTF-8 is not installed (sed -i 's/^# *en_US.UTF-8/en_US.UTF-8/' /etc/locale.gen && locale-gen)"
-  if [ "${CI:-}" = true ]; then
-    echo "FAIL: $message" >&2
-    exit 1
-  fi
-  echo "skipped: $message"
-  exit 77
+  cannot_run_here "the locale en_US.UTF-8 is not installed (sed -i 's/^# *en_US.UTF-8/en_US.UTF-8/' /etc/locale.gen && locale-gen)"
 fi
 
 english=(--env LC_ALL= --env LANGUAGE= --env LANG=en_US.UTF-8)

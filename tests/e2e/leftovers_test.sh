@@ -8,9 +8,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 if ! strace -o /dev/null true 2>/dev/null; then
-  echo "strace cannot trace here: the kill while writing is left to the unit tests"
-  finish
-  exit 0
+  cannot_run_here "strace cannot trace here"
 fi
 
 new_dir

@@ -138,6 +138,30 @@ writing_output() {
   return 1
 }
 
+# have TOOL: whether TOOL is on the PATH. Without it the checks that need
+# it are left out, with a word, except under CI=true, where everything must
+# run: there its absence fails the test.
+have() {
+  command -v "$1" >/dev/null && return 0
+  if [ "${CI:-}" = true ]; then
+    fail "$1 is not installed"
+  else
+    echo "without $1: the checks that need it are left out"
+  fi
+  return 1
+}
+
+# cannot_run_here WHY: ends a test that cannot run here: skipped (77), or
+# failed under CI=true.
+cannot_run_here() {
+  if [ "${CI:-}" = true ]; then
+    echo "FAIL: $*" >&2
+    exit 1
+  fi
+  echo "skipped: $*"
+  exit 77
+}
+
 new_dir() {
   DIR=$(mktemp -d "$WORK/dir-XXXXXX")
 }

@@ -17,7 +17,7 @@ if grep -q libasan <<<"$libraries"; then
   cleanup
   exit 0
 fi
-command -v prlimit >/dev/null || { echo "skipped: no prlimit"; cleanup; exit 0; }
+command -v prlimit >/dev/null || cannot_run_here "prlimit is not installed"
 
 new_dir
 cd "$DIR"
@@ -33,7 +33,9 @@ for ((limit = 4000000; limit <= 8000000; limit += 50000)); do
   prlimit --as=$limit "$MORSEMID" --wpm 12 BIG >out 2>err
   status=$?
   case $status in
-    0) ;;
+    # A run that ends well wrote the whole file: a failure reported as
+    # success would leave the earlier one.
+    0) cmp -s BIG.MID complete.mid || fail "$limit: status 0, but BIG.MID is not the complete file" ;;
     # The dynamic loader could not set the program up: no room for its
     # libraries, or for the first thread's thread-local storage.
     127) grep -qE "error while loading shared libraries|cannot allocate TLS data structures" err ||
@@ -162,6 +164,9 @@ SCRIPT
     expect_exit "$status"
     expect_screen_restored
     (cd "$DIR" && check_files "screens $format $limit" "SMALL.$ext" before.mid "complete.$ext")
+    if [ "$status" = 0 ]; then
+      complete "$DIR/SMALL.$ext" "$DIR/complete.$ext" || fail "screens $format $limit: 0, not complete"
+    fi
   done
 done
 MORSEMID=$real_program

@@ -26,13 +26,13 @@ if command -v ffmpeg >/dev/null; then
     # A constant bitrate: the same packets' sizes, the same pages.
     [ "$(stat -c %s one.opus)" = "$(stat -c %s four.opus)" ] || fail "$rate: one core and four give different sizes"
     for file in one.opus four.opus; do
-      if command -v opusinfo >/dev/null; then
+      if have opusinfo; then
         opusinfo "$file" > info 2>&1 || fail "$rate: opusinfo fails $file: $(cat info)"
         grep -qiE "warning|error" info && fail "$rate: opusinfo on $file: $(grep -iE 'warning|error' info)"
         [ "$(grep -c "New logical stream" info)" = 1 ] || fail "$rate: $file is not one logical stream"
         grep -q "TITLE=LONG.TXT" info || fail "$rate: $file has no title: $(cat info)"
       fi
-      if command -v ogginfo >/dev/null; then
+      if have ogginfo; then
         ogginfo "$file" > info 2>&1 || fail "$rate: ogginfo fails $file: $(cat info)"
         grep -qiE "warning|error" info && fail "$rate: ogginfo on $file: $(grep -iE 'warning|error' info)"
       fi

@@ -20,7 +20,11 @@ cd "$DIR"
 cp "$SAMPLES/PARIS.TXT" .
 chmod 644 PARIS.TXT
 if ! as_user "$MORSEMID" --version >/dev/null 2>&1; then
-  echo "the program cannot be run as user $nobody here: only the checks as $(id -un) are made"
+  if [ "${CI:-}" = true ]; then
+    fail "the program cannot be run as user $nobody here"
+  else
+    echo "the program cannot be run as user $nobody here: only the checks as $(id -un) are made"
+  fi
   as_user() { false; }
 fi
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # --play through a real sound server (tests/e2e/sound_server.sh, which
-# .ci/run starts): the recording of its monitor holds the tones at the
+# ctest starts for it): the recording of its monitor holds the tones at the
 # times of the WAV file of the same text, one constant latency later, and
 # reads back as the text; Ctrl+C stops the sound at once; with -o the file
 # is written beside the playing, and a stopped playing replaces nothing;
@@ -52,33 +52,29 @@ compare_tones paris.wav both.raw 28
 echo "== on a terminal: the echo follows the sound; Ctrl+C stops it at once, 130"
 long="TTTTTTTTTTTTTTTTTTTT"
 echo earlier >cut.wav
-record cut.raw
+record_marked cut.raw
 start_program --play --wpm 5 --text "$long" -o cut.wav
 # A T is echoed as its dash starts sounding, never before: when the third
 # shows, the recording holds three tones begun, and a Ctrl+C 0.3 s later
-# falls into the third dash (720 ms at 5 WPM), which it cuts short.
+# falls into the third dash (720 ms at 5 WPM), which it cuts short. The
+# key is marked in the recording (record_marked in sound_lib.sh).
 wait_for "TTT" 20
-date +%s.%N >seen.time
 sleep 0.3
-date +%s.%N >interrupt.time
+mark
 send C-c
 expect_exit 130
-stop_recording
+stop_marked_recording
 [ "$(cat cut.wav)" = earlier ] || fail "a stopped --play -o replaced the earlier file"
 [ -z "$(ls -A | grep '^\.cut')" ] || fail "a temporary file was left: $(ls -A)"
-onsets cut.raw $RATE >cut.tones
-python3 - seen.time interrupt.time cut.tones <<'PY' || fail "the sound did not stop within 100 ms of Ctrl+C"
+marked_sound cut.raw >cut.marks
+onsets cut.raw.sound $RATE >cut.tones
+python3 - cut.marks cut.tones <<'PY' || fail "the sound did not stop within 100 ms of Ctrl+C"
 import sys
-seen = float(open(sys.argv[1]).read())
-interrupt = float(open(sys.argv[2]).read())
-tones = [tuple(map(float, line.split())) for line in open(sys.argv[3])]
+marks = [float(line) for line in open(sys.argv[1])]
+tones = [tuple(map(float, line.split())) for line in open(sys.argv[2])]
 start, end = tones[-1]
-# The third dash began before its echo was seen (at most the echo's 50 ms
-# and a poll of the screen, 50 ms, earlier): it may last until Ctrl+C, 100
-# ms more for the echo and the poll, and the 100 ms the stop may take.
-allowed = (interrupt - seen) * 1000 + 100 + 100
-print("%d tones; the last lasted %.0f ms, %.0f allowed" % (len(tones), end - start, allowed))
-sys.exit(0 if len(tones) == 3 and end - start <= allowed else 1)
+print("%d tones; the last ended %.0f ms after Ctrl+C" % (len(tones), end - marks[0]))
+sys.exit(0 if len(marks) == 1 and len(tones) == 3 and end - marks[0] <= 100 else 1)
 PY
 
 echo "== keys that are not commands are ignored in a batch run"
@@ -97,6 +93,7 @@ grep -q "^morsemid: No sound server while connecting to the sound server" none.e
   || fail "without a server: $(cat none.err)"
 
 echo "== a server that goes away while playing: a plain message, the terminal restored, 255"
+sound_dir=${MORSEMID_SOUND_DIR-}
 export MORSEMID_SOUND_DIR="$WORK/lost-server"
 "$HERE/sound_server.sh" start
 lost_server=$("$HERE/sound_server.sh" env)
@@ -107,7 +104,7 @@ expect_exit 255 10
 grep -q "^morsemid: Sound server lost while playing" "$WORK/stderr" \
   || fail "a server gone: $(cat "$WORK/stderr")"
 "$HERE/sound_server.sh" stop
-unset MORSEMID_SOUND_DIR
+MORSEMID_SOUND_DIR=$sound_dir
 
 echo "== a server that stops answering: 255 within three seconds, the earlier file kept; SIGTERM ends it at once"
 export MORSEMID_SOUND_DIR="$WORK/frozen-server"

@@ -1,16 +1,12 @@
 # Shared by the tests of --play: the test sound server (tests/e2e/
-# sound_server.sh; without it the test is skipped with 77, except under CI,
-# where it fails), a recorder of its sink's monitor, and the comparison of
+# sound_server.sh, which ctest starts for them in a folder of the build's;
+# a test run by hand without it is skipped with 77, except under CI, where
+# it fails), a recorder of its sink's monitor, and the comparison of
 # the recorded tones with a file's. Source it after lib.sh.
 
 eval "export $("$HERE/sound_server.sh" env)"
 if ! pactl info >/dev/null 2>&1; then
-  if [ "${CI:-}" = true ]; then
-    echo "FAIL: no test sound server (tests/e2e/sound_server.sh start)" >&2
-    exit 1
-  fi
-  echo "SKIP: no test sound server; start one with tests/e2e/sound_server.sh start" >&2
-  exit 77
+  cannot_run_here "no test sound server; start one with tests/e2e/sound_server.sh start"
 fi
 for tool in parec python3 multimon-ng; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing" >&2; exit 1; }
@@ -37,6 +33,44 @@ stop_recording() {
   wait "$recorder" 2>/dev/null || true
 }
 onsets() { python3 "$HERE/tone_onsets.py" "$1" "$2"; }
+
+# record_marked FILE: records as record does, but in stereo, with the keys
+# the test presses marked in it: mark, called as a key is sent, plays a
+# short burst on the right channel alone, through a stream opened here
+# beforehand, so that it sounds within a few milliseconds. The program
+# plays in mono, which the server puts on both channels: the left channel
+# is its sound alone. marked_sound FILE then writes that into FILE.sound
+# and prints where each mark starts (ms); stop_marked_recording ends it.
+record_marked() {
+  python3 -c '
+import array, math, sys
+rate = int(sys.argv[1])
+burst = array.array("h")
+for i in range(rate * 30 // 1000):
+    burst.extend((0, int(8000 * math.sin(2 * math.pi * 2000 * i / rate))))
+sys.stdout.buffer.write(burst.tobytes())' $RATE >"$WORK/mark.raw"
+  rm -f "$WORK/mark.fifo"
+  mkfifo "$WORK/mark.fifo"
+  parec --latency-msec=20 -d morsemid_test.monitor --format=s16le --rate=$RATE --channels=2 \
+    --raw >"$1" 9>&- &
+  recorder=$!
+  pacat --latency-msec=5 -d morsemid_test --format=s16le --rate=$RATE --channels=2 --raw \
+    <"$WORK/mark.fifo" 9>&- &
+  marker=$!
+  # The stream stays open between the marks while this holds the pipe.
+  sleep 600 >"$WORK/mark.fifo" 9>&- &
+  mark_holder=$!
+  sleep 1
+}
+mark() { cat "$WORK/mark.raw" >"$WORK/mark.fifo"; }
+stop_marked_recording() {
+  sleep 0.3
+  kill "$mark_holder"
+  wait "$mark_holder" "$marker" 2>/dev/null || true
+  kill "$recorder"
+  wait "$recorder" 2>/dev/null || true
+}
+marked_sound() { python3 "$HERE/marked_recording.py" "$1" $RATE; }
 
 # The tones of the recording against the file's: as many, each starting
 # one constant latency later (within 2 ms) and as long (within 2 ms). The

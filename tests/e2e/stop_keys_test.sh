@@ -3,8 +3,13 @@
 # once, in every format and for a --long text: the earlier output stays as
 # it was, no temporary file is left, the terminal is restored; Ctrl+C ends
 # with 130, Esc with 0. The moment is random, from the first bytes of the
-# temporary file to well into the conversion.
+# temporary file to well into the conversion, drawn from a seed the test
+# prints (MORSEMID_TEST_SEED=N draws the same moments again).
 source "$(dirname "$0")/lib.sh" "$@"
+
+seed=${MORSEMID_TEST_SEED:-$(od -An -N2 -tu2 /dev/urandom | tr -d ' ')}
+echo "the moments of the keys are drawn from seed $seed (MORSEMID_TEST_SEED=$seed draws them again)"
+RANDOM=$seed
 
 # A text of about `bytes` bytes of words.
 words() {

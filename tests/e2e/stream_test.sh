@@ -26,20 +26,20 @@ grep -q "standard output: 20 WPM, 214 bytes" err || fail "MIDI summary on a pipe
 "$MORSEMID" --wpm 20 --text PARIS -o p.wav 2>/dev/null
 cmp -s p.wav pipe.wav || fail "the WAV file on a pipe differs from the file"
 # The title tag of words: their first words and the speed.
-if command -v ffprobe >/dev/null; then
+if have ffprobe; then
   title=$(ffprobe -v error -show_entries format_tags=title -of default=nw=1:nk=1 p.wav)
   [ "$title" = "PARIS [20 WPM]" ] || fail "title of --text PARIS: $title"
 fi
 # Plain PCM, format tag 1, 16-bit mono, 44-byte header.
 [ "$(od -An -tx1 -j20 -N2 p.wav | tr -d ' ')" = 0100 ] || fail "WAV format tag is not 1"
 [ "$(od -An -c -j36 -N4 p.wav | tr -d ' ')" = data ] || fail "WAV data chunk not at byte 36"
-if command -v python3 >/dev/null; then
+if have python3; then
   frames=$(python3 -c 'import wave,sys; w=wave.open(sys.argv[1]); print(w.getnchannels(), w.getsampwidth(), w.getnframes())' p.wav)
   [ "$frames" = "1 2 47040" ] || fail "Python's wave reads: $frames"
 fi
 
 # Ogg streams as it is encoded: the pipe decodes to the file's samples.
-if command -v ffmpeg >/dev/null; then
+if have ffmpeg; then
   for format in ogg opus; do
     "$MORSEMID" --wpm 20 --text 'CQ DE IW0ABC' --format "$format" -o - 2>/dev/null > "pipe.$format"
     "$MORSEMID" --wpm 20 --text 'CQ DE IW0ABC' --format "$format" -o "file.$format" >/dev/null 2>&1

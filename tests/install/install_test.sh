@@ -28,12 +28,19 @@ grep -q "^License $licence: " <<<"$version" || fail "--version does not name the
 page="$prefix/share/man/man1/morsemid.1"
 [ -f "$page" ] || fail "no man page in $prefix/share/man/man1"
 cmp -s "$page" "$man_source" || fail "the installed man page differs from its source"
-if command -v mandoc >/dev/null; then
+# have TOOL: whether TOOL is there; under CI=true its absence is a failure.
+have() {
+  command -v "$1" >/dev/null && return 0
+  [ "${CI:-}" = true ] && fail "$1 is not installed"
+  return 1
+}
+
+if have mandoc; then
   # Silent, down to its style messages (which it ends with status 1).
   lint=$(mandoc -Tlint "$page" 2>&1) || true
   [ -z "$lint" ] || fail "mandoc -Tlint says: $lint"
 fi
-if command -v groff >/dev/null; then
+if have groff; then
   warnings=$(groff -ww -z -man "$page" 2>&1) || fail "groff refused the man page"
   [ -z "$warnings" ] || fail "groff warns: $warnings"
 fi
@@ -47,7 +54,7 @@ for built in "$build"/locale/*/LC_MESSAGES/morsemid.mo; do
   catalogues=$((catalogues + 1))
 done
 [ "$catalogues" -gt 0 ] || fail "no catalogue of the screens was built in $build/locale"
-if command -v msgunfmt >/dev/null; then
+if have msgunfmt; then
   msgunfmt "$prefix/share/locale/en/LC_MESSAGES/morsemid.mo" 2>/dev/null | grep -q '^msgstr "%s format"$' ||
     fail "the installed English catalogue does not translate the title's format line"
 fi

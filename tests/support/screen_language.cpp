@@ -1,3 +1,4 @@
+#include "support/cannot_run.h"
 #include "support/screen_language.h"
 
 #include <clocale>
@@ -39,11 +40,7 @@ void InLanguage::SetUp() {
   if (messages_->entered()) return;
   const std::string missing = std::string("the locale ") + GetParam().locale +
                               " is not installed (generate it with locale-gen)";
-  const char* ci = std::getenv("CI");
-  if (ci != nullptr && std::string(ci) == "true") {
-    FAIL() << missing;
-  }
-  GTEST_SKIP() << missing;
+  MORSEMID_CANNOT_RUN_HERE(missing);
 }
 
 namespace {

@@ -1,9 +1,13 @@
 #include "support/temp_dir.h"
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -48,6 +52,36 @@ std::vector<std::string> TempDirTest::Names() const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+void TempDirTest::AsOrdinaryUser(const std::function<void()>& body) const {
+  if (geteuid() != 0) {
+    body();
+    return;
+  }
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chown(dir_.c_str(), kNobody, kNobody), 0) << dir_;
+  // What is buffered would be written twice, by both processes.
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+      ADD_FAILURE() << "cannot become the user nobody";
+    } else {
+      try {
+        body();
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "as the user nobody: " << e.what();
+      }
+    }
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the checks made as the user nobody failed (see above)";
 }
 
 }  // namespace morsemid::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ class TempDirTest : public ::testing::Test {
   bool Exists(const std::string& name) const;
   /// The names in the directory, sorted.
   std::vector<std::string> Names() const;
+  /// Runs `body` as an ordinary user, whom permissions stop: as it is when
+  /// the tests run as one; as root, in a child process that has become the
+  /// user nobody, the directory handed over to that user first. The
+  /// child's failed checks are shown as they happen and fail the test.
+  void AsOrdinaryUser(const std::function<void()>& body) const;
 
  private:
   std::filesystem::path dir_;

@@ -134,15 +134,16 @@ TEST_F(FileListTest, DirectoryThatCannotBeListedIsAnErrorStop) {
 }
 
 TEST_F(FileListTest, UnreadableCurrentDirectoryIsAnErrorStop) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every directory";
-  fs::create_directory(dir() / "locked");
-  fs::current_path(dir() / "locked");
-  fs::permissions(".", fs::perms::owner_write | fs::perms::owner_exec);
-  const auto stop = ListingStop(".");
-  fs::permissions(".", fs::perms::owner_all);
-  ASSERT_TRUE(stop.has_value());
-  EXPECT_EQ(stop->message(), "Permission denied");
-  EXPECT_EQ(stop->where(), "while listing the current directory");
+  AsOrdinaryUser([&] {
+    fs::create_directory(dir() / "locked");
+    fs::current_path(dir() / "locked");
+    fs::permissions(".", fs::perms::owner_write | fs::perms::owner_exec);
+    const auto stop = ListingStop(".");
+    fs::permissions(".", fs::perms::owner_all);
+    ASSERT_TRUE(stop.has_value());
+    EXPECT_EQ(stop->message(), "Permission denied");
+    EXPECT_EQ(stop->where(), "while listing the current directory");
+  });
 }
 
 }  // namespace

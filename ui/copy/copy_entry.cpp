@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ascii_case.h"
 #include "core/code_page.h"
 #include "core/screen_language.h"
 #include "ui/colour_role.h"
@@ -48,8 +49,8 @@ CopyEntryOutcome CopyEntry::Take(Key key) {
     return CopyEntryOutcome::kIgnored;
   }
   const std::size_t before = copy_.size();
-  if (c >= 'a' && c <= 'z') {
-    copy_ += static_cast<char>(c - 'a' + 'A');
+  if (AsciiUpper(static_cast<char>(c)) != static_cast<char>(c)) {
+    copy_ += AsciiUpper(static_cast<char>(c));
   } else {
     copy_ += Utf8FromCp437(std::string(1, static_cast<char>(c)));
   }

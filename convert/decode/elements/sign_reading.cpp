@@ -29,7 +29,12 @@ std::string ReadSign(std::string_view elements) {
     if (code.elements == elements) return Utf8Of(code.character);
   }
   for (const std::string_view letters : kProsigns) {
-    if (ProsignElements(letters) == elements) return "<" + std::string(letters) + ">";
+    if (ProsignElements(letters) == elements) {
+      std::string prosign(1, '<');
+      prosign += letters;
+      prosign += '>';
+      return prosign;
+    }
   }
   return std::string(kUnreadSign);
 }

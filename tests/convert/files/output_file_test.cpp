@@ -17,6 +17,7 @@
 
 #include "core/error_stop.h"
 #include "core/last_resort.h"
+#include "support/cannot_run.h"
 #include "support/temp_dir.h"
 #include "support/stop_from.h"
 
@@ -85,7 +86,7 @@ TEST_F(OutputFileTest, TheNamedFallbackWritesUnderAHiddenNameUntilCommit) {
 // Where the file system offers it, the bytes have no name at all until
 // Commit links them in and renames them onto the final name.
 TEST_F(OutputFileTest, AnUnnamedFileShowsNoNameUntilCommit) {
-  if (!UnnamedFilesOffered()) GTEST_SKIP() << "no O_TMPFILE on this file system";
+  if (!UnnamedFilesOffered()) MORSEMID_CANNOT_RUN_HERE("no O_TMPFILE on this file system");
   WriteFile("OUT.MID", "earlier");
   OutputFile file("OUT.MID", "OUT.MID");
   file.Append(std::string(OutputFile::kChunkSize, 'x'));
@@ -124,7 +125,7 @@ TEST_F(OutputFileTest, TerminationLeavesNoTemporaryFile) {
 // writing: a file with no name goes with the program. The named fallback
 // is what a kill leaves behind, which is why it is only the fallback.
 TEST_F(OutputFileTest, AKillWhileWritingLeavesNothingBehindAnUnnamedFile) {
-  if (!UnnamedFilesOffered()) GTEST_SKIP() << "no O_TMPFILE on this file system";
+  if (!UnnamedFilesOffered()) MORSEMID_CANNOT_RUN_HERE("no O_TMPFILE on this file system");
   const std::pair<TemporaryFile, std::size_t> cases[] = {
       {TemporaryFile::kUnnamedWhereOffered, 1},
       {TemporaryFile::kNamed, 2},
@@ -308,18 +309,19 @@ TEST_F(OutputFileTest, LinksThatLeadNowhereAreRefused) {
 }
 
 // An existing file the user may not write is not replaced, although the
-// directory is writable (run as root, every file is writable: see the
-// end-to-end test, which runs this as an ordinary user).
+// directory is writable (for root every file is writable: this runs as an
+// ordinary user).
 TEST_F(OutputFileTest, ReadOnlyFileIsPermissionDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  WriteFile("OK.MID", "old");
-  ASSERT_EQ(chmod("OK.MID", 0444), 0);
-  const ErrorStop stop = StopFrom([] { OutputFile file("OK.MID", "OK.MID"); });
-  EXPECT_EQ(stop.message(), "Permission denied");
-  EXPECT_EQ(stop.where(), "while creating OK.MID");
-  EXPECT_EQ(ReadFile("OK.MID"), "old");
-  EXPECT_EQ(ModeOf("OK.MID"), 0444u);
-  EXPECT_EQ(Names(), std::vector<std::string>{"OK.MID"});
+  AsOrdinaryUser([&] {
+    WriteFile("OK.MID", "old");
+    ASSERT_EQ(chmod("OK.MID", 0444), 0);
+    const ErrorStop stop = StopFrom([] { OutputFile file("OK.MID", "OK.MID"); });
+    EXPECT_EQ(stop.message(), "Permission denied");
+    EXPECT_EQ(stop.where(), "while creating OK.MID");
+    EXPECT_EQ(ReadFile("OK.MID"), "old");
+    EXPECT_EQ(ModeOf("OK.MID"), 0444u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"OK.MID"});
+  });
 }
 
 // Root may replace any file; the new one keeps the old one's owner, group
@@ -373,12 +375,13 @@ TEST_F(OutputFileTest, NameThatCannotBeCreated) {
 }
 
 TEST_F(OutputFileTest, ReadOnlyDirectory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
-  std::filesystem::create_directory(dir() / "locked");
-  ASSERT_EQ(chmod("locked", 0555), 0);
-  const ErrorStop stop = StopFrom([] { OutputFile file("locked/OUT.MID", "OUT.MID"); });
-  EXPECT_EQ(stop.message(), "Permission denied");
-  EXPECT_EQ(stop.where(), "while creating OUT.MID");
+  AsOrdinaryUser([&] {
+    std::filesystem::create_directory(dir() / "locked");
+    ASSERT_EQ(chmod("locked", 0555), 0);
+    const ErrorStop stop = StopFrom([] { OutputFile file("locked/OUT.MID", "OUT.MID"); });
+    EXPECT_EQ(stop.message(), "Permission denied");
+    EXPECT_EQ(stop.where(), "while creating OUT.MID");
+  });
 }
 
 }  // namespace

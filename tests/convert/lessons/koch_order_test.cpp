@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "convert/morse/alphabet.h"
 
@@ -18,6 +19,15 @@ TEST(KochOrderTest, HoldsFortyOneDistinctKeyableCharacters) {
   }
   EXPECT_EQ(seen.size(), KochOrder().size());
   EXPECT_EQ(LastKochLesson(), 40);
+}
+
+// The order learners and their other tools know, one sign after another:
+// a swap anywhere changes what every lesson after it draws.
+TEST(KochOrderTest, IsTheKnownOrderSignBySign) {
+  const std::string known = "KMURESNAPTLWI.JZ=FOY,VG5/Q92H38B?47C1D60X";
+  std::string order;
+  for (const std::string_view sign : KochOrder()) order += sign;
+  EXPECT_EQ(order, known);
 }
 
 TEST(KochOrderTest, LessonNHoldsTheFirstNPlusOne) {

@@ -17,6 +17,7 @@
 #include "convert/sound/tone_shape.h"
 #include "convert/timing/timing.h"
 #include "support/audio_file.h"
+#include "support/cannot_run.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
@@ -76,8 +77,8 @@ double BestCorrelation(const std::vector<std::int16_t>& clip,
 }
 
 TEST_F(SpeechAudioTest, EachWordIsSaidAfterItAndTheMorseKeepsItsSamples) {
-  if (SpeechProblem(std::string(kDefaultVoice))) GTEST_SKIP() << "espeak-ng is not installed";
-  if (std::system("command -v ffmpeg >/dev/null") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  if (SpeechProblem(std::string(kDefaultVoice))) MORSEMID_CANNOT_RUN_HERE("espeak-ng is not installed");
+  if (!testing::Installed("ffmpeg")) MORSEMID_CANNOT_RUN_HERE("ffmpeg is not installed");
   const std::vector<std::int16_t> plain = Convert("PARIS K5", "plain.wav", false);
   const std::vector<std::int16_t> spoken = Convert("PARIS K5", "spoken.wav", true);
   SpokenWords& words = SpokenWords::For(SpeechRequest{}, kRate, kTonePeak);

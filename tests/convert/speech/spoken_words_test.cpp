@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/cannot_run.h"
+
 namespace morsemid {
 namespace {
 
@@ -30,7 +32,7 @@ TEST(SpokenTextTest, LettersAndProsignsSpeltWordsSaid) {
 }
 
 TEST(SpokenWordsTest, AnUnknownVoiceIsRefusedByName) {
-  if (SpeechProblem(std::string(kDefaultVoice))) GTEST_SKIP() << "espeak-ng is not installed";
+  if (SpeechProblem(std::string(kDefaultVoice))) MORSEMID_CANNOT_RUN_HERE("espeak-ng is not installed");
   const auto problem = SpeechProblem("no-such-voice");
   ASSERT_TRUE(problem.has_value());
   EXPECT_EQ(problem->option, "--voice");
@@ -40,7 +42,7 @@ TEST(SpokenWordsTest, AnUnknownVoiceIsRefusedByName) {
 // Each distinct word is said once: the same word gives the same clip, at
 // the rate asked for, its peak the one asked for.
 TEST(SpokenWordsTest, EachWordOnceAtTheOutputsRateAndPeak) {
-  if (SpeechProblem(std::string(kDefaultVoice))) GTEST_SKIP() << "espeak-ng is not installed";
+  if (SpeechProblem(std::string(kDefaultVoice))) MORSEMID_CANNOT_RUN_HERE("espeak-ng is not installed");
   SpokenWords words(std::string(kDefaultVoice), 44100, 10000, true);
   const std::vector<std::string> paris{"P", "A", "R", "I", "S"};
   const std::span<const std::int16_t> first = words.Clip(paris);

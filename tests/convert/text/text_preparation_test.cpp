@@ -141,10 +141,11 @@ TEST_F(ReadTextFileTest, DirectoryAndPipeAreRefusedAtOnce) {
 }
 
 TEST_F(ReadTextFileTest, UnreadableFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
-  WriteFile("SECRET.TXT", "x");
-  ASSERT_EQ(chmod("SECRET.TXT", 0), 0);
-  ExpectStop("SECRET.TXT", "Permission denied", "while reading SECRET.TXT");
+  AsOrdinaryUser([&] {
+    WriteFile("SECRET.TXT", "x");
+    ASSERT_EQ(chmod("SECRET.TXT", 0), 0);
+    ExpectStop("SECRET.TXT", "Permission denied", "while reading SECRET.TXT");
+  });
 }
 
 }  // namespace
