@@ -14,6 +14,7 @@
 #include "app/option_help.h"
 #include "convert/lessons/code_groups.h"
 #include "convert/morse/extended_signs.h"
+#include "convert/morse/repeated_words.h"
 #include "convert/captions/caption_format.h"
 #include "convert/speech/spoken_words.h"
 #include "app/request_check.h"
@@ -265,6 +266,15 @@ constexpr std::array kOptions = {
                 return std::string(
                     "say each word or group aloud after it is keyed, a word gap before and after "
                     "(audio files; espeak-ng)");
+              }},
+    OptionRow{"--repeat", "", "N",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--repeat", value, &CommandLine::repeat);
+              },
+              [] {
+                return "key each word or group N times in a row, " +
+                       RangeText(kFewestRepeats, kMostRepeats) +
+                       " (with --speak: the Morse, the answer, the Morse again)";
               }},
     OptionRow{"--voice", "", "NAME",
               [](CommandLine& line, const std::string& value) { line.voice = value; },

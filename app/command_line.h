@@ -42,6 +42,8 @@ struct CommandLine {
   std::optional<double> rise_ms;
   std::optional<int> bitrate_kbps;
   std::optional<int> jobs;
+  /// --repeat N: each word keyed N times.
+  std::optional<int> repeat;
   /// How the text is read: --extended, --encoding NAME, --long.
   TextReading reading;
   /// The options of the sources of text (--text WORDS), each with its

@@ -88,6 +88,7 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
     speech.whole_words = !command_line.generated() || command_line.lesson.kind()->whole_words;
     request.speech = speech;
   }
+  request.repeat = command_line.repeat.value_or(kFewestRepeats);
   return request;
 }
 

@@ -16,6 +16,7 @@
 #include "convert/outputs/output_table.h"
 #include "convert/speech/spoken_words.h"
 #include "convert/timing/speed_table.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -141,6 +142,16 @@ std::optional<OptionProblem> SpeakProblem(const CommandLine& line) {
   return SpeechProblem(line.voice.value_or(std::string(kDefaultVoice)));
 }
 
+// --repeat N: how often each word is keyed.
+std::optional<OptionProblem> RepeatProblem(const CommandLine& line) {
+  if (line.repeat && !(*line.repeat >= kFewestRepeats && *line.repeat <= kMostRepeats)) {
+    return Problem("--repeat", "--repeat " + line.Typed("--repeat") +
+                                   ": each word is keyed " +
+                                   morsemid::RangeText(kFewestRepeats, kMostRepeats) + " times");
+  }
+  return std::nullopt;
+}
+
 // `-o -`: an output that can go into a pipe as it is made, and not into a
 // terminal, where its bytes would only garble the screen.
 std::optional<OptionProblem> StreamProblem(const CommandLine& line) {
@@ -253,6 +264,7 @@ std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
   if (auto problem = BandOptionsProblem(line)) return problem;
   if (auto problem = LessonOptionsProblem(line)) return problem;
   if (auto problem = SpeakProblem(line)) return problem;
+  if (auto problem = RepeatProblem(line)) return problem;
   if (auto problem = TextProblem(line)) return problem;
   if (auto problem = SettingsProblem(line)) return problem;
   if (auto problem = CopyTerminalProblem(line)) return problem;

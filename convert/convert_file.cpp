@@ -64,21 +64,24 @@ class ProgressReporter : public ConversionListener {
 
 // The pipeline: the source yields the prepared text piece by piece, and
 // each piece is keyed into `writer`; the listener hears how far the text
-// has come after each. With `speech` (which `writer` is, or stands
-// before), the last word is said after the closing gap.
+// has come after each. Each word is keyed `repeat` times. With `speech`
+// (which `writer` is, or stands before), the last word is said after the
+// closing gap.
 void KeyText(TextSource& text, TimelineWriter& writer, ConversionListener& listener,
-             LeftOutReport& left_out, SpeechTrack* speech = nullptr) {
+             LeftOutReport& left_out, int repeat, SpeechTrack* speech = nullptr) {
   Keyer keyer(writer, listener);
+  RepeatedWords repeated(repeat);
   text.Begin(left_out);
   std::string prepared;
   std::uint64_t reported = 0;
   while (text.Next(prepared)) {
-    KeySigns(prepared, text.alphabet(), keyer);
+    KeySigns(repeated.Next(prepared), text.alphabet(), keyer);
     if (text.done() != reported) {
       reported = text.done();
       listener.Progress(reported, text.size());
     }
   }
+  KeySigns(repeated.Rest(), text.alphabet(), keyer);
   keyer.Finish();
   if (speech != nullptr) speech->Finish();
 }
@@ -94,7 +97,7 @@ struct Tracks {
 };
 
 void StartTracks(const ConversionRequest& request, const Timing& timing, ByteSink* captions,
-                 SpokenWords* spoken, Tracks& tracks) {
+                 SpokenWords* spoken, int repeat, Tracks& tracks) {
   if (captions != nullptr) {
     tracks.captions.emplace(*tracks.into, *tracks.listener, timing, *request.captions,
                             request.captions_delay, *captions);
@@ -102,7 +105,7 @@ void StartTracks(const ConversionRequest& request, const Timing& timing, ByteSin
     tracks.listener = &*tracks.captions;
   }
   if (spoken != nullptr) {
-    tracks.speech.emplace(*tracks.into, *tracks.listener, timing, *spoken);
+    tracks.speech.emplace(*tracks.into, *tracks.listener, timing, *spoken, repeat);
     tracks.into = &*tracks.speech;
     tracks.listener = &*tracks.speech;
   }
@@ -111,10 +114,11 @@ void StartTracks(const ConversionRequest& request, const Timing& timing, ByteSin
 // Keys the text into `into` (the output's writer, or what stands before
 // it) as the listener watches; `output` tells how much it has laid down.
 void KeyInput(TextSource& text, Tracks& tracks, const OutputWriter& output,
-              LeftOutReport& left_out) {
+              LeftOutReport& left_out, int repeat) {
   ProgressReporter reporter(*tracks.listener, output);
   reporter.TextRead();
-  KeyText(text, *tracks.into, reporter, left_out, tracks.speech ? &*tracks.speech : nullptr);
+  KeyText(text, *tracks.into, reporter, left_out, repeat,
+          tracks.speech ? &*tracks.speech : nullptr);
   reporter.TextKeyed();
   if (tracks.captions) tracks.captions->Finish();
 }
@@ -168,12 +172,13 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
   SpokenWords* const speaking =
       request.speech ? &SpokenWords::For(*request.speech, request.settings.sample_rate, kTonePeak)
                      : nullptr;
-  inputs.key_beforehand = [&text, &listener, &inputs, speaking](TimelineWriter& writer) {
+  const int repeat = request.repeat;
+  inputs.key_beforehand = [&text, &listener, &inputs, speaking, repeat](TimelineWriter& writer) {
     StillCounting counting(listener);
     LeftOutReport not_reported;
     Tracks tracks(writer, counting);
-    StartTracks({}, inputs.timing, nullptr, speaking, tracks);
-    KeyText(text, *tracks.into, *tracks.listener, not_reported,
+    StartTracks({}, inputs.timing, nullptr, speaking, repeat, tracks);
+    KeyText(text, *tracks.into, *tracks.listener, not_reported, repeat,
             tracks.speech ? &*tracks.speech : nullptr);
   };
   const std::unique_ptr<OutputWriter> writer = handler.make(inputs);
@@ -184,8 +189,8 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
   for (;;) {
     try {
       Tracks tracks(*writer, writer->Heard(listener));
-      StartTracks(request, inputs.timing, captions, speaking, tracks);
-      KeyInput(*keyed, tracks, *writer, left_out);
+      StartTracks(request, inputs.timing, captions, speaking, request.repeat, tracks);
+      KeyInput(*keyed, tracks, *writer, left_out, request.repeat);
       return writer->Finish();
     } catch (const KeyingRestart&) {
       again.reset();

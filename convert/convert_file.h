@@ -14,6 +14,7 @@
 #include "convert/outputs/audio_summary.h"
 #include "convert/captions/caption_format.h"
 #include "convert/outputs/output_table.h"
+#include "convert/morse/repeated_words.h"
 #include "convert/speech/spoken_words.h"
 #include "convert/text/text_source.h"
 
@@ -70,6 +71,9 @@ struct ConversionRequest {
   /// Each word said aloud after it is keyed (--speak): only an audio output
   /// sounds it.
   std::optional<SpeechRequest> speech;
+  /// Each word keyed this many times in a row (--repeat), kFewestRepeats
+  /// to kMostRepeats; with the speech, said after its first time.
+  int repeat = kFewestRepeats;
 
   KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units}; }
 };

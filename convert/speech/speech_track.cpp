@@ -1,12 +1,13 @@
 #include "convert/speech/speech_track.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace morsemid {
 
 SpeechTrack::SpeechTrack(TimelineWriter& next, ConversionListener& listener, const Timing& timing,
-                         SpokenWords& words)
-    : WordTrack(next, listener), timing_(timing), words_(words) {}
+                         SpokenWords& words, int repeat)
+    : WordTrack(next, listener), timing_(timing), words_(words), repeat_(repeat) {}
 
 void SpeechTrack::Write(std::span<const Stretch> stretches) {
   if (!stretches.empty()) last_ = stretches.back();
@@ -15,6 +16,12 @@ void SpeechTrack::Write(std::span<const Stretch> stretches) {
 
 void SpeechTrack::Say() {
   if (word_.empty()) return;
+  const bool first = time_ == 0;
+  time_ = (time_ + 1) % std::max(1, repeat_);
+  if (!first) {
+    word_.clear();
+    return;
+  }
   next_.Speak(words_.Clip(word_), words_.sample_rate());
   word_.clear();
   const Stretch gap = Stretch::kWordGap;
@@ -23,6 +30,10 @@ void SpeechTrack::Say() {
 
 void SpeechTrack::Finish() {
   if (word_.empty()) return;
+  if (time_ != 0) {
+    Say();  // a repeat, not said
+    return;
+  }
   // The closing gap, a letter gap, made as long as a word gap.
   const double missing = timing_.SecondsOf(Stretch::kWordGap) - timing_.SecondsOf(last_);
   if (missing > 0) {

@@ -17,11 +17,12 @@ namespace morsemid {
 /// word gap more, so that the speech has a word gap's pause before and
 /// after it; the Morse between the speech keeps its own timing. The last
 /// word is said at Finish, after the closing gap made as long as a word
-/// gap.
+/// gap. A word keyed `repeat` times in a row (--repeat) is said once, after
+/// its first time: the Morse, the answer, then the Morse again.
 class SpeechTrack : public WordTrack {
  public:
   SpeechTrack(TimelineWriter& next, ConversionListener& listener, const Timing& timing,
-              SpokenWords& words);
+              SpokenWords& words, int repeat = 1);
 
   void Write(std::span<const Stretch> stretches) override;
   /// The last word, once the text is keyed.
@@ -31,12 +32,16 @@ class SpeechTrack : public WordTrack {
   void SignKeyed(std::string_view sign) override { word_.emplace_back(sign); }
   /// The word is said after its gap.
   void WordEnded() override { Say(); }
+  /// Says the word if it is its first time, else lets it pass.
   void Say();
 
   Timing timing_;
   SpokenWords& words_;
   std::vector<std::string> word_;
   Stretch last_ = Stretch::kLetterGap;
+  int repeat_;
+  /// Which time of its word the word being keyed is, from 0.
+  int time_ = 0;
 };
 
 }  // namespace morsemid

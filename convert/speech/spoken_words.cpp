@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "core/ascii_case.h"
 #include "core/error_stop.h"
@@ -135,6 +136,94 @@ std::vector<std::int16_t> SaidAfresh(const std::string& voice, const std::string
   return said;
 }
 
+// No sample of the speech passes -1 dBFS.
+constexpr double kCeiling = 29203.0;  // 32767 * 10^(-1/20), rounded down
+
+// The speech aims a decibel and a half under the tone: as loud to the
+// ear, with less of the limiter's work audible in the voice.
+constexpr double kLoudnessAim = 0.841;  // 10^(-1.5/20)
+
+// The RMS of a word while it is being said: over its 10 ms frames within
+// 30 dB of its loudest, so that the pauses between spelt letters do not
+// count, as a level meter measures speech.
+double SpokenRms(std::span<const float> samples, int sample_rate) {
+  const std::size_t frame = std::max<std::size_t>(1, static_cast<std::size_t>(sample_rate / 100));
+  std::vector<double> energies;
+  for (std::size_t at = 0; at < samples.size(); at += frame) {
+    const std::size_t end = std::min(samples.size(), at + frame);
+    double energy = 0;
+    for (std::size_t i = at; i < end; ++i) energy += double(samples[i]) * samples[i];
+    energies.push_back(energy / double(end - at));
+  }
+  if (energies.empty()) return 0;
+  const double floor = *std::max_element(energies.begin(), energies.end()) * 1e-3;
+  double sum = 0;
+  std::size_t counted = 0;
+  for (const double energy : energies) {
+    if (energy >= floor) {
+      sum += energy;
+      ++counted;
+    }
+  }
+  return counted == 0 ? 0 : std::sqrt(sum / double(counted));
+}
+
+// `samples` times `gain`, through a look-ahead limiter that keeps every
+// sample within kCeiling: the gain each sample needs, its minimum over
+// 2 ms either side, averaged over the same window (so the gain glides down
+// before a peak rather than stepping, and never above what any sample in
+// reach needs), then let back up with a 40 ms release.
+std::vector<float> Limited(std::span<const float> samples, double gain, int sample_rate) {
+  const std::size_t n = samples.size();
+  const std::size_t reach = std::max<std::size_t>(1, static_cast<std::size_t>(sample_rate / 500));
+  std::vector<double> needed(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double level = std::abs(samples[i] * gain);
+    needed[i] = level > kCeiling ? kCeiling / level : 1.0;
+  }
+  const auto window = [&](std::size_t i) {
+    return std::pair{i >= reach ? i - reach : 0, std::min(n, i + reach + 1)};
+  };
+  std::vector<double> lowest(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto [from, to] = window(i);
+    lowest[i] = *std::min_element(needed.begin() + long(from), needed.begin() + long(to));
+  }
+  std::vector<float> limited(n);
+  const double release = 1.0 - std::exp(-1.0 / (0.040 * sample_rate));
+  double held = 1.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto [from, to] = window(i);
+    double sum = 0;
+    for (std::size_t j = from; j < to; ++j) sum += lowest[j];
+    // At the ends, over the neighbours there are.
+    const double smooth = sum / double(to - from);
+    held = std::min(smooth, held + (1.0 - held) * release);
+    limited[i] = static_cast<float>(samples[i] * gain * held);
+  }
+  return limited;
+}
+
+// A word as loud as the Morse tone of `tone_peak`: its spoken RMS aimed at
+// the tone's over a mark (a sine's, peak over the square root of two). Speech
+// has far higher peaks for its loudness than a tone, so the limiter takes
+// them down, and the gain is raised until the limited word is within half
+// a decibel of its aim.
+std::vector<float> AtToneLoudness(std::span<const float> samples, int sample_rate, double tone_peak) {
+  const double target = tone_peak / std::sqrt(2.0) * kLoudnessAim;
+  const double rms = SpokenRms(samples, sample_rate);
+  if (rms <= 0) return std::vector<float>(samples.size(), 0.0F);
+  double gain = target / rms;
+  std::vector<float> limited = Limited(samples, gain, sample_rate);
+  for (int round = 0; round < 8; ++round) {
+    const double reached = SpokenRms(limited, sample_rate);
+    if (reached <= 0 || reached >= target * 0.944) break;  // within half a decibel
+    gain *= target / reached;
+    limited = Limited(samples, gain, sample_rate);
+  }
+  return limited;
+}
+
 }  // namespace
 
 std::string SpokenText(std::span<const std::string> signs, bool whole_words) {
@@ -224,13 +313,11 @@ std::vector<std::int16_t> SpokenWords::Synthesise(const std::string& text) const
     }
     out.resize(made);
   }
-  // Its peak at the Morse's.
-  float out_peak = 0;
-  for (const float s : out) out_peak = std::max(out_peak, std::abs(s));
-  std::vector<std::int16_t> clip(out.size());
-  const double gain = out_peak > 0 ? peak_ / out_peak : 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    clip[i] = static_cast<std::int16_t>(std::lround(std::clamp(out[i] * gain, -32767.0, 32767.0)));
+  // As loud as the Morse, its peaks held under the ceiling.
+  const std::vector<float> loud = AtToneLoudness(out, sample_rate_, peak_);
+  std::vector<std::int16_t> clip(loud.size());
+  for (std::size_t i = 0; i < loud.size(); ++i) {
+    clip[i] = static_cast<std::int16_t>(std::lround(std::clamp<double>(loud[i], -kCeiling, kCeiling)));
   }
   return clip;
 }

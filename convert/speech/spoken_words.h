@@ -37,8 +37,9 @@ std::optional<OptionProblem> SpeechProblem(const std::string& voice);
 /// The words of a conversion said aloud: each distinct word synthesised
 /// once, by espeak-ng on the one thread that converts (it is not
 /// thread-safe), resampled with libsoxr from espeak-ng's rate to the
-/// output's, without the silence espeak-ng puts before and after it, its
-/// peak at `peak` (the Morse tone's).
+/// output's, without the silence espeak-ng puts before and after it, as
+/// loud as a tone of `peak` (the Morse's): its RMS while it speaks at the
+/// tone's, its peaks limited to -1 dBFS.
 class SpokenWords {
  public:
   /// The request has passed its check: SpeechProblem found the libraries

@@ -66,6 +66,20 @@ awk -v s="$seconds" 'BEGIN { exit !(s >= 60 - 6.84 - 3 && s <= 60 + 6.84 + 3) }'
 "$MORSEMID" --koch 5 --count 5 --seed 7 --wpm 20 --speak --format wav -o - --key k.txt 2>/dev/null |
   cmp -s - piped.wav || fail "spoken WAV into a pipe differs from the file"
 
+# --repeat 2: each group twice, the lesson twice as long (the gap that
+# closed the first time a word gap, a unit more in all), the key as it
+# was, a caption for each time.
+"$MORSEMID" --koch 5 --count 10 --seed 7 --wpm 20 -o once.wav >/dev/null || fail "--koch 5 into once.wav"
+"$MORSEMID" --koch 5 --count 10 --seed 7 --wpm 20 --repeat 2 -o twice.wav --captions srt >/dev/null ||
+  fail "--repeat 2 failed"
+once=$(ffprobe -v error -show_entries format=duration -of csv=p=0 once.wav)
+twice=$(ffprobe -v error -show_entries format=duration -of csv=p=0 twice.wav)
+awk -v a="$once" -v b="$twice" 'BEGIN { d = b - 2 * a - 0.06; exit !(d > -0.01 && d < 0.01) }' ||
+  fail "--repeat 2 played $twice seconds against $once"
+cmp -s once.key.txt twice.key.txt || fail "the key of --repeat 2 is not the lesson's"
+diff <(ffmpeg -v error -i twice.srt -f srt - | grep -E '^[KMURES]{5}$') <(sed p once.key.txt) >/dev/null ||
+  fail "the captions of --repeat 2 are not each group twice"
+
 # Captions beside the audio, of a lesson and of a text file, that ffmpeg
 # reads as SubRip and WebVTT.
 out=$("$MORSEMID" --koch 5 --count 20 --seed 7 --wpm 20 -o cap.mp3 --captions srt) || fail "--captions srt failed"
@@ -109,7 +123,8 @@ for args in "--koch 0 --print" "--koch 41 -o x.mid --wpm 20" "--groups --chars #
   "--koch 5 --wpm 20 -o x.wav --captions ass" "--koch 5 --wpm 20 -o x.wav --captions-delay 1" \
   "--koch 5 --wpm 20 -o x.wav --captions lrc --captions-delay 61" \
   "--koch 5 --wpm 20 -o x.mid --speak" "--koch 5 --print --speak" "--koch 5 --print --voice en" \
-  "--koch 5 --wpm 20 -o x.wav --speak --voice no-such-voice"; do
+  "--koch 5 --wpm 20 -o x.wav --speak --voice no-such-voice" "--koch 5 --print --repeat 0" \
+  "--koch 5 --wpm 20 -o x.wav --repeat 6" "--koch 5 --wpm 20 -o x.mid --repeat two"; do
   # shellcheck disable=SC2086 # the words of each case are its arguments
   "$MORSEMID" $args >out 2>err && fail "$args was accepted"
   status=$?

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ namespace {
 class SpeechAudioTest : public testing::TempDirTest {
  protected:
   // `text` into `name` at 20 WPM, 16 kHz, with or without the speech.
-  std::vector<std::int16_t> Convert(const std::string& text, const std::string& name, bool speak) {
+  std::vector<std::int16_t> Convert(const std::string& text, const std::string& name, bool speak,
+                                    int rate = kRate, int repeat = 1) {
     ConversionRequest request;
     request.origin = &TextOfWords();
     request.words = text;
@@ -35,9 +37,10 @@ class SpeechAudioTest : public testing::TempDirTest {
     request.output_named = true;
     request.format = HandlerNamed("wav");
     request.settings = DefaultSettings(*request.format);
-    request.settings.sample_rate = kRate;
+    request.settings.sample_rate = rate;
     request.wpm = 20;
     if (speak) request.speech = SpeechRequest{};
+    request.repeat = repeat;
     ConversionListener nobody;
     ConvertFile(request, nobody);
     return testing::ReadAudio(request.output_name).samples;
@@ -122,6 +125,87 @@ TEST_F(SpeechAudioTest, EachWordIsSaidAfterItAndTheMorseKeepsItsSamples) {
   // The speech is espeak-ng's own.
   EXPECT_GE(BestCorrelation(paris, EspeakCommand("P A R I S")), 0.9);
   EXPECT_GE(BestCorrelation({k5.begin(), k5.end()}, EspeakCommand("K 5")), 0.9);
+}
+
+// Repeated, a word is said once, after its first time: what the speech
+// adds to the Morse keyed three times is what it adds to the words keyed
+// once, but for the pause before the last answer.
+TEST_F(SpeechAudioTest, ARepeatedWordIsSaidAfterItsFirstTimeOnly) {
+  if (SpeechProblem(std::string(kDefaultVoice))) MORSEMID_CANNOT_RUN_HERE("espeak-ng is not installed");
+  for (const char* text : {"PARIS", "K5 73"}) {
+    SCOPED_TRACE(text);
+    const std::vector<std::int16_t> plain = Convert(text, "plain.wav", false);
+    const std::vector<std::int16_t> spoken = Convert(text, "spoken.wav", true);
+    const std::vector<std::int16_t> plain3 = Convert(text, "plain3.wav", false, kRate, 3);
+    const std::vector<std::int16_t> spoken3 = Convert(text, "spoken3.wav", true, kRate, 3);
+    ASSERT_GT(plain3.size(), plain.size() * 2);
+    const auto added = [](std::size_t more, std::size_t less) { return double(more) - double(less); };
+    // Less the closing gap made a word gap for the last answer: the last
+    // word keyed is now a repeat, not said.
+    const Timing timing = StandardTiming(20);
+    const double closing = (timing.SecondsOf(Stretch::kWordGap) - timing.SecondsOf(Stretch::kLetterGap)) * kRate;
+    EXPECT_NEAR(added(spoken3.size(), plain3.size()), added(spoken.size(), plain.size()) - closing, 2.0);
+  }
+}
+
+// The RMS of `samples` over their 10 ms frames within 30 dB of the
+// loudest, the level a meter gives speech while it speaks; over a steady
+// tone, the tone's.
+double ActiveRms(std::span<const std::int16_t> samples, int rate) {
+  const std::size_t frame = static_cast<std::size_t>(rate / 100);
+  std::vector<double> energies;
+  for (std::size_t at = 0; at + frame <= samples.size(); at += frame) {
+    double energy = 0;
+    for (std::size_t i = at; i < at + frame; ++i) energy += double(samples[i]) * samples[i];
+    energies.push_back(energy / double(frame));
+  }
+  if (energies.empty()) return 0;
+  const double loudest = *std::max_element(energies.begin(), energies.end());
+  double sum = 0;
+  int counted = 0;
+  for (const double energy : energies) {
+    if (energy >= loudest * 1e-3) {
+      sum += energy;
+      ++counted;
+    }
+  }
+  return std::sqrt(sum / counted);
+}
+
+// The speech in the written file is as loud as the tone: over the spoken
+// stretch within 3 dB of the tone's RMS over a mark, and no sample of the
+// file past -1 dBFS; for spelt groups and said words, at several rates.
+TEST_F(SpeechAudioTest, SpeechIsAsLoudAsTheToneAndNoPeakPassesMinusOneDbfs) {
+  if (SpeechProblem(std::string(kDefaultVoice))) MORSEMID_CANNOT_RUN_HERE("espeak-ng is not installed");
+  struct Case {
+    const char* text;
+    int rate;
+  };
+  for (const Case& c : {Case{"PARIS", 16000}, Case{"K5", 8000}, Case{"QRZ?", 22050},
+                        Case{"73", 44100}, Case{"VVV", 48000}}) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.rate) + " Hz");
+    const std::vector<std::int16_t> plain = Convert(c.text, "plain.wav", false, c.rate);
+    const std::vector<std::int16_t> spoken = Convert(c.text, "spoken.wav", true, c.rate);
+    // A one-word text: the speech is what the file has after the Morse's
+    // length, past the closing gap made a word gap (its first part), up to
+    // the final word gap.
+    const Timing timing = StandardTiming(20);
+    const auto samples = [&](double units) {
+      return static_cast<std::size_t>(std::llround(units * timing.SecondsOf(Stretch::kDot) * c.rate));
+    };
+    const std::size_t word_gap = samples(timing.UnitsOf(Stretch::kWordGap));
+    const std::size_t start = plain.size() + word_gap - samples(timing.UnitsOf(Stretch::kLetterGap));
+    ASSERT_GT(spoken.size(), start + word_gap + std::size_t(c.rate / 10));
+    const std::span<const std::int16_t> speech(spoken.data() + start, spoken.size() - start - word_gap);
+    // The tone over a mark: the plain file's loudest frames are inside its
+    // marks, a steady sine.
+    const double tone = ActiveRms(plain, c.rate);
+    const double said = ActiveRms(speech, c.rate);
+    EXPECT_NEAR(20 * std::log10(said / tone), 0.0, 3.0);
+    int peak = 0;
+    for (const std::int16_t s : spoken) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_LE(20 * std::log10(peak / 32767.0), -1.0);
+  }
 }
 
 }  // namespace

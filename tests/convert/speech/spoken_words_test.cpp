@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,8 +43,10 @@ TEST(SpokenWordsTest, AnUnknownVoiceIsRefusedByName) {
 }
 
 // Each distinct word is said once: the same word gives the same clip, at
-// the rate asked for, its peak the one asked for.
-TEST(SpokenWordsTest, EachWordOnceAtTheOutputsRateAndPeak) {
+// the rate asked for, as loud as a tone of the peak asked for (its RMS
+// more than the tone's less 3 dB: not left at the tone's peak) and within
+// -1 dBFS.
+TEST(SpokenWordsTest, EachWordOnceAtTheOutputsRateAndLoudness) {
   if (SpeechProblem(std::string(kDefaultVoice))) MORSEMID_CANNOT_RUN_HERE("espeak-ng is not installed");
   SpokenWords words(std::string(kDefaultVoice), 44100, 10000, true);
   const std::vector<std::string> paris{"P", "A", "R", "I", "S"};
@@ -53,7 +58,12 @@ TEST(SpokenWordsTest, EachWordOnceAtTheOutputsRateAndPeak) {
   EXPECT_LT(first.size(), 44100u * 2);
   int peak = 0;
   for (const std::int16_t s : first) peak = std::max(peak, std::abs(static_cast<int>(s)));
-  EXPECT_EQ(peak, 10000);
+  EXPECT_GT(peak, 10000);
+  EXPECT_LE(peak, 29204);  // -1 dBFS
+  double energy = 0;
+  for (const std::int16_t s : first) energy += double(s) * s;
+  // Over the whole word, pauses and all, still within 6 dB of the tone's.
+  EXPECT_GT(std::sqrt(energy / double(first.size())), 10000 / std::sqrt(2.0) / 2);
   // Without the silence around it.
   EXPECT_NE(first.front(), 0);
   EXPECT_NE(first.back(), 0);
