@@ -587,6 +587,8 @@ std::string UsageText() {
       "       morsemid (--wpm N | --cpm N) -o PATH [OPTION]... (" + NamelessSourceUsage() + ")\n" +
       "       morsemid (" + LessonKindUsage() + ") [OPTION]...\n" +
       "                ((--wpm N | --cpm N) -o PATH | --print)\n"
+      "       morsemid --copy [--wpm N | --cpm N] [OPTION]... (NAME | --text WORDS |\n"
+      "                " + LessonKindUsage() + ")\n"
       "       morsemid --decode FILE [--tone HZ] [--print | --score [--json]\n"
       "                [--expect TEXT | --expect-file FILE]]\n"
       "\n" +

@@ -410,9 +410,11 @@ void CursesTerminal::WaitUntilLargeEnough() {
   if (size_.HoldsScreen()) return;
   while (!size_.HoldsScreen()) {
     ShowSizeNotice();
-    AwaitInput(-1);
+    // An Esc is told from the start of a longer key by the wait after it.
+    AwaitInput(decoder_.Unfinished() ? static_cast<int>(kEscapeWait.count()) : -1);
     EndIfSignalled();
     if (TakeResize()) TakeNewSize();
+    EndLoneEscape();
     DropKeysTypedBlind();
   }
   // An Esc typed just before the enlargement was typed blind as well.
@@ -436,9 +438,13 @@ void CursesTerminal::ShowSizeNotice() {
 
 void CursesTerminal::DropKeysTypedBlind() {
   // The screen cannot be seen, so keys would act on what the user does not
-  // know; only Ctrl+C keeps its meaning.
+  // know; only the ways out the notice names keep their meaning: Ctrl+C,
+  // and Esc or q, which end the program as Esc does on any screen.
   while (const auto key = decoder_.Take()) {
     if (*key == keys::kBreak) throw ProgramEnd{kExitInterrupted};
+    if (*key == keys::kEsc || key->character == 'q' || key->character == 'Q') {
+      throw ProgramEnd{kExitNormal};
+    }
   }
 }
 

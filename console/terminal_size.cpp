@@ -11,7 +11,7 @@ namespace {
 std::string NoticeText(TerminalSize size) {
   return "morsemid needs a terminal of at least " + std::to_string(Screen::kColumns) + " x " +
          std::to_string(Screen::kRows) + "; this one is " + std::to_string(size.columns) + " x " +
-         std::to_string(size.rows) + ". Enlarge it to go on.";
+         std::to_string(size.rows) + ". Enlarge it to go on, or press Esc, q or Ctrl+C to leave.";
 }
 
 // Appends `word` to the lines, starting a new line where it does not fit.

@@ -24,7 +24,6 @@
 #include "convert/outputs/output_table.h"
 #include "core/program_end.h"
 #include "convert/files/stream_sink.h"
-#include "convert/text/text_preparation.h"
 #include "convert/timing/timing.h"
 
 namespace morsemid {
@@ -369,6 +368,13 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionListene
   if (request.origin->names_a_file && SameFile(output_path, input_path)) {
     throw ErrorStop("Path/File access error",
                     "while creating " + request.output_name + " (it is the text being read)");
+  }
+  // A text whose folder is missing is said as the text's, not as the
+  // output's that lies in the same missing folder; any other failure of
+  // the output comes first, as before anything is read.
+  if (struct stat folder {}; request.origin->names_a_file &&
+                             stat(ParentDirectory(input_path).c_str(), &folder) != 0) {
+    throw PathErrorStop(errno, input_path, "while reading " + request.input_name);
   }
   // No file of the run may be another: the captions replacing the audio,
   // the key the MIDI file, or either the word list they were made from.

@@ -182,6 +182,15 @@ OutputFile::OutputFile(const std::string& path, std::string shown_name, Temporar
     : shown_name_(std::move(shown_name)) {
   const std::string where = "while creating " + shown_name_;
   path_ = FinalTarget(path, where);
+  // A character device (/dev/null) is written straight, as a benchmark
+  // writes into it: it is nothing to replace. A terminal takes no file.
+  if (const auto info = StatOf(path_); info && S_ISCHR(info->st_mode)) {
+    fd_ = FileDescriptor(open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (!fd_.valid()) throw PathErrorStop(errno, path_, where);
+    if (isatty(fd_.get()) != 0) throw ErrorStopFromErrno(EISDIR, where + " (a terminal)");
+    direct_ = true;
+    return;
+  }
   CheckReplaceable(path_, where);
   if (temporary == TemporaryFile::kUnnamedWhereOffered) {
     fd_ = OpenUnnamed(ParentDirectory(path_), link_by_descriptor_);
@@ -294,6 +303,10 @@ void OutputFile::Commit() {
 void OutputFile::Complete() {
   CheckOpen();
   WriteBuffer();
+  if (direct_) {
+    if (const int error = fd_.Close(); error != 0) throw ErrorStopFromErrno(error, Where());
+    return;
+  }
   // Replacing a file: its new bytes reach the disk before the rename, so
   // a crash just after it cannot leave the user with neither version. A new
   // file has no earlier version to lose and spares the wait.
@@ -307,6 +320,7 @@ void OutputFile::Complete() {
 }
 
 void OutputFile::PutInPlace() {
+  if (direct_) return;
   // An old file is exchanged with the new one, not replaced: it stays
   // under the temporary name, to be put back should another file of the
   // run fail to take its place. A file system that cannot exchange takes a

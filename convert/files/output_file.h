@@ -106,6 +106,8 @@ class OutputFile : public ByteSink {
   void Finish();
   enum class Placing { kNone, kCreated, kReplaced, kExchanged };
   Placing placing_ = Placing::kNone;
+  /// A device, written straight: no temporary file, nothing to rename.
+  bool direct_ = false;
 
   std::string path_;
   std::string shown_name_;

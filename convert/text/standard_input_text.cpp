@@ -1,6 +1,7 @@
 #include "convert/text/standard_input_text.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,13 +17,20 @@
 namespace morsemid {
 namespace {
 
+constexpr const char* kDefaultTemporaryDirectory = "/tmp";
+
+// $TMPDIR where it names a folder; a TMPDIR that is missing or no folder
+// is passed over for /tmp, as other programs do.
 std::string TemporaryDirectory() {
   const char* tmpdir = std::getenv("TMPDIR");
-  return tmpdir != nullptr && *tmpdir == '/' ? tmpdir : "/tmp";
+  struct stat status {};
+  if (tmpdir != nullptr && *tmpdir == '/' && stat(tmpdir, &status) == 0 && S_ISDIR(status.st_mode)) {
+    return tmpdir;
+  }
+  return kDefaultTemporaryDirectory;
 }
 
-FileDescriptor UnnamedFile(const std::string& where) {
-  const std::string directory = TemporaryDirectory();
+int OpenUnnamedIn(const std::string& directory) {
   int fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // A file system without O_TMPFILE: a named file, unlinked at once.
@@ -30,7 +38,15 @@ FileDescriptor UnnamedFile(const std::string& where) {
     fd = mkostemp(path.data(), O_CLOEXEC);
     if (fd >= 0) unlink(path.c_str());
   }
-  if (fd < 0) throw ErrorStopFromErrno(errno, where);
+  return fd;
+}
+
+FileDescriptor UnnamedFile(const std::string& where) {
+  const std::string directory = TemporaryDirectory();
+  const int fd = OpenUnnamedIn(directory);
+  // The folder the copy could not be made in is named: the error is not
+  // the text's.
+  if (fd < 0) throw ErrorStopFromErrno(errno, where + " (its copy in " + directory + ")");
   return FileDescriptor(fd);
 }
 

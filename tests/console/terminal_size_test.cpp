@@ -14,22 +14,23 @@ TEST(TerminalSizeTest, ScreenNeedsEightyByTwentyFive) {
 }
 
 TEST(TerminalSizeTest, NoticeOnOneLineWhereItFits) {
-  const std::vector<std::string> lines = SizeNotice({100, 20});
+  const std::vector<std::string> lines = SizeNotice({130, 20});
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0],
-            "morsemid needs a terminal of at least 80 x 25; this one is 100 x 20. "
-            "Enlarge it to go on.");
+            "morsemid needs a terminal of at least 80 x 25; this one is 130 x 20. "
+            "Enlarge it to go on, or press Esc, q or Ctrl+C to leave.");
 }
 
 TEST(TerminalSizeTest, NoticeBreaksAtBlanksInANarrowTerminal) {
   const std::vector<std::string> seventy = {
       "morsemid needs a terminal of at least 80 x 25; this one is 70 x 20.",
-      "Enlarge it to go on.",
+      "Enlarge it to go on, or press Esc, q or Ctrl+C to leave.",
   };
   EXPECT_EQ(SizeNotice({70, 20}), seventy);
   const std::vector<std::string> first_line_full = {
       "morsemid needs a terminal of at least 80 x 25;",  // 46 columns
-      "this one is 46 x 20. Enlarge it to go on.",
+      "this one is 46 x 20. Enlarge it to go on, or",
+      "press Esc, q or Ctrl+C to leave.",
   };
   EXPECT_EQ(SizeNotice({46, 20}), first_line_full);
 }

@@ -243,8 +243,9 @@ TEST_F(ConvertFileTest, FoldersAreUsedAsWrittenNeverInAnotherCase) {
 
   const ErrorStop missing =
       StopFrom([&] { ConvertFile(Request("Sub/P.TXT", "Sub/P.MID", 8), listener_); });
+  // The text's folder is missing: the text is named, not the output in it.
   EXPECT_EQ(missing.message(), "Path not found");
-  EXPECT_EQ(missing.where(), "while creating Sub/P.MID");
+  EXPECT_EQ(missing.where(), "while reading Sub/P.TXT");
   const ErrorStop nope =
       StopFrom([&] { ConvertFile(Request("sub/NOPE.TXT", "sub/NOPE.MID", 8), listener_); });
   EXPECT_EQ(nope.message(), "File not found");

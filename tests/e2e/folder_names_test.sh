@@ -46,7 +46,8 @@ before_sub=$(listing SUB)
 before_all=$(listing .)
 "$MORSEMID" --wpm 20 Sub/P 2>"$WORK/err"; status=$?
 [ "$status" = 255 ] || fail "Sub/P gave $status"
-[ "$(cat "$WORK/err")" = "morsemid: Path not found while creating Sub/P.MID" ] || fail "Sub/P: $(cat "$WORK/err")"
+# The text is named, not the output in its missing folder.
+[ "$(cat "$WORK/err")" = "morsemid: Path not found while reading Sub/P.TXT" ] || fail "Sub/P: $(cat "$WORK/err")"
 [ "$(listing .)" = "$before_all" ] || fail "Sub/P changed a file"
 # A missing file in a folder spelt in lower case: the folder as typed.
 "$MORSEMID" --wpm 20 "$DIR/sub/nope" 2>"$WORK/err"; status=$?

@@ -135,4 +135,17 @@ wait_for "PARIS.TXT" || true
 send Escape
 expect_exit 0
 
+# The notice says how to leave, and each of its ways leaves from there: Esc
+# and q with 0, Ctrl+C with 130, the terminal restored and nothing left.
+for way in Escape q C-c; do
+  new_dir
+  cp "$SAMPLES/PARIS.TXT" "$DIR/"
+  start_program --size 60x20
+  wait_for "press Esc, q or Ctrl+C to" || true
+  send "$way"
+  expect_exit "$([ "$way" = C-c ] && echo 130 || echo 0)" 5
+  expect_screen_restored
+  [ "$(ls -A "$DIR")" = "PARIS.TXT" ] || fail "$way on a small terminal left files: $(ls -A "$DIR")"
+done
+
 finish

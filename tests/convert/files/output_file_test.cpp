@@ -447,5 +447,25 @@ TEST_F(OutputFileSetTest, AFileThatFailsLeavesEveryFileAsItWas) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"out.key.txt", "out.mid"}));
 }
 
+// A character device is written straight, with no temporary file beside
+// it, and is still there afterwards; so with the other files of a run.
+TEST_F(OutputFileSetTest, ADeviceIsWrittenStraight) {
+  WriteFile("out.key.txt", "old key");
+  OutputFile device("/dev/null", "/dev/null");
+  OutputFile key("out.key.txt", "out.key.txt");
+  device.Append(std::string(200 * 1024, 'x'));
+  EXPECT_EQ(device.Length(), 200u * 1024u);
+  device.WriteAt(0, "RIFF");
+  key.Append("new key");
+  OutputFile* const set[] = {&device, &key};
+  CommitTogether(set);
+  EXPECT_TRUE(device.committed());
+  EXPECT_EQ(ReadFile("out.key.txt"), "new key");
+  struct stat info {};
+  ASSERT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"out.key.txt"}));
+}
+
 }  // namespace
 }  // namespace morsemid
