@@ -40,7 +40,6 @@ std::string Signed(double value) {
 BandChain::BandChain(const BandConditions& conditions, double tone_hz, int sample_rate,
                      double tone_amplitude)
     : conditions_(conditions),
-      sample_rate_(sample_rate),
       filter_(tone_hz, conditions.bandwidth_hz.value_or(*BandConditionNamed("--bandwidth")->fallback),
               sample_rate) {
   const BandContext context{conditions.seed, tone_hz, sample_rate, tone_amplitude, &filter_};

@@ -40,7 +40,6 @@ class BandChain : public SampleStage {
 
  private:
   BandConditions conditions_;
-  double sample_rate_;
   ReceiverFilter filter_;
   std::vector<std::unique_ptr<SampleStage>> stages_;
   std::vector<StationPlan> heard_;
