@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/batch.h"
-#include "app/catalogue_directory.h"
-#include "app/command_line.h"
+#include "app/batch/batch.h"
+#include "app/screens/catalogue_directory.h"
+#include "app/options/command_line.h"
 #include "app/decode/decode_run.h"
-#include "app/descriptor_buffer.h"
-#include "app/program_driver.h"
-#include "app/standard_streams.h"
+#include "app/batch/descriptor_buffer.h"
+#include "app/screens/program_driver.h"
+#include "app/batch/standard_streams.h"
 #include "console/console.h"
 #include "console/curses_terminal.h"
 #include "core/interrupt.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/command_line.h"
+#include "app/options/command_line.h"
 #include "convert/outputs/output_settings.h"
 #include "core/message_text.h"
 

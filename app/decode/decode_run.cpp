@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "app/command_line.h"
+#include "app/options/command_line.h"
 #include "app/decode/report_json.h"
 #include "convert/decode/decode_sound.h"
 #include "convert/decode/elements/received_text.h"

@@ -1,6 +1,6 @@
 #include "app/sources/lesson_source.h"
 
-#include "app/command_line.h"
+#include "app/options/command_line.h"
 
 namespace morsemid {
 

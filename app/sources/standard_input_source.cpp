@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "app/command_line.h"
+#include "app/options/command_line.h"
 #include "convert/text/standard_input_text.h"
 
 namespace morsemid {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/output_options.h"
+#include "app/options/command_line.h"
+#include "app/options/output_options.h"
 #include "app/sources/file_source.h"
 #include "app/sources/lesson_source.h"
 #include "app/sources/standard_input_source.h"

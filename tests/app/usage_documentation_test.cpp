@@ -11,10 +11,10 @@
 #include <set>
 #include <sstream>
 
-#include "app/command_line.h"
+#include "app/options/command_line.h"
 #include "app/copy/copy_check.h"
 #include "app/copy/copy_history.h"
-#include "app/option_help.h"
+#include "app/options/option_help.h"
 #include "convert/lessons/koch_order.h"
 #include "convert/morse/extended_signs.h"
 #include "convert/timing/extra_word_space.h"

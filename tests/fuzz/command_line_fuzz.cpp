@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/output_options.h"
+#include "app/options/command_line.h"
+#include "app/options/output_options.h"
 #include "convert/outputs/output_table.h"
 #include "convert/timing/speed_table.h"
 #include "tests/fuzz/fuzz_check.h"

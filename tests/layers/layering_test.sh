@@ -30,7 +30,7 @@ mkdir -p "$fixture/outputs"
 cat >"$fixture/bad.cpp" <<'CPP'
 #include "console/screen.h"
 #include "ui/notices.h"
-  #  include "app/batch.h"
+  #  include "app/batch/batch.h"
 #include <curses.h>
 #include <ncursesw/curses.h>
 #include <term.h>

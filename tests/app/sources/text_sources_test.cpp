@@ -5,9 +5,9 @@
 #include <regex>
 #include <sstream>
 
-#include "app/batch.h"
-#include "app/command_line.h"
-#include "app/request_check.h"
+#include "app/batch/batch.h"
+#include "app/options/command_line.h"
+#include "app/options/request_check.h"
 #include "digit_lessons.h"
 #include "pangram_source.h"
 #include "support/temp_dir.h"
