@@ -22,7 +22,7 @@ sleep 1
 # The text shows while the program still listens: within a few seconds of
 # the last sign, before any key.
 wait_for "$text" 10
-[ "$(wait_exit 0.1)" = "still running" ] || fail "--listen ended by itself"
+[ "$(wait_exit 1)" = "still running" ] || fail "--listen ended by itself"
 send Escape
 expect_exit 0 5
 [ "$(screen_text | sed -n 1p)" = "$text" ] || fail "the screen: $(screen_text | sed -n 1,3p)"
@@ -52,7 +52,7 @@ listen_to() {
   sleep 1
   "$MORSEMID" --play --wpm 20 --text "MORSE CODE" || fail "--play ended with $?"
   sleep 3
-  kill -TERM "$listener"
+  kill -TERM "$listener" 2>/dev/null || true
   local status=0
   wait "$listener" || status=$?
   [ "$status" = 143 ] || fail "--listen $* ended with $status on SIGTERM, not 143: $(cat listen.err)"
@@ -78,7 +78,7 @@ PULSE_SERVER=unix:$WORK/no-server "$MORSEMID" --listen </dev/null >/dev/null 2>n
 grep -q "^morsemid: No sound server while connecting to the sound server" noserver.err \
   || fail "no server: $(cat noserver.err)"
 
-echo "== a server that stops answering: 255 within three seconds; SIGTERM and SIGINT end it at once"
+echo "== a server that stops answering: 255 within six seconds; SIGTERM and SIGINT end it at once"
 sound_dir=$MORSEMID_SOUND_DIR
 export MORSEMID_SOUND_DIR="$WORK/frozen-server"
 "$HERE/sound_server.sh" start
@@ -101,7 +101,7 @@ os.execv(sys.argv[1], sys.argv[1:])' "$MORSEMID" --listen --source morsemid_test
     kill -s "$ending" "$listener"
   fi
   status=0
-  ( sleep 5; kill -KILL "$listener" 2>/dev/null ) &
+  ( sleep 8; kill -KILL "$listener" 2>/dev/null ) &
   watchdog=$!
   wait "$listener" || status=$?
   ended_at=$(date +%s.%N)
@@ -112,7 +112,7 @@ os.execv(sys.argv[1], sys.argv[1:])' "$MORSEMID" --listen --source morsemid_test
     silence)
       [ "$status" = 255 ] || fail "a frozen server: --listen ended with $status, not 255: $(cat frozen.err)"
       [ "$(cat frozen.err)" = "morsemid: Sound server not responding" ] || fail "a frozen server: $(cat frozen.err)"
-      python3 -c "import sys; sys.exit(0 if $took < 3 else 1)" || fail "a frozen server was told after $took s"
+      python3 -c "import sys; sys.exit(0 if $took < 6 else 1)" || fail "a frozen server was told after $took s"
       ;;
     SIGTERM | SIGINT)
       expected=$([ "$ending" = SIGTERM ] && echo 143 || echo 130)

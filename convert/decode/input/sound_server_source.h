@@ -21,13 +21,17 @@ struct PulseLibrary;
 /// fragment. Every failure is an ErrorStop: the library missing or no
 /// server to reach ("No sound server"), a source the server does not have
 /// ("No such sound source"), the server gone ("Sound server lost"), a
-/// server that gives nothing for ServerCalls::kSilentServerSeconds
-/// ("Sound server not responding"); a signal that asks the program to end
-/// ends it whatever the server does.
+/// server that gives nothing for kSilentSeconds ("Sound server not
+/// responding"); a signal that asks the program to end ends it whatever
+/// the server does.
 class SoundServerSource : public SampleSource {
  public:
   static constexpr int kRate = 16000;
   static constexpr int kFragmentMilliseconds = 10;
+  /// Longer than a player's wait: the monitor of an idle virtual sink (a
+  /// null sink a receiver plays into, between its overs) hands its silence
+  /// over in blocks of up to two seconds.
+  static constexpr int kSilentSeconds = 5;
 
   /// Connects to the server; `title` names the stream in its mixer.
   SoundServerSource(const std::optional<std::string>& source, const std::string& title);
@@ -41,7 +45,7 @@ class SoundServerSource : public SampleSource {
 
  private:
   const PulseLibrary& pulse_;
-  ServerCalls calls_;
+  ServerCalls calls_{kSilentSeconds};
   pa_simple* stream_ = nullptr;
 };
 

@@ -62,7 +62,7 @@ struct ServerCalls::Shared {
   }
 };
 
-ServerCalls::ServerCalls() : shared_(std::make_shared<Shared>()) {
+ServerCalls::ServerCalls(int silent_seconds) : shared_(std::make_shared<Shared>()), silent_seconds_(silent_seconds) {
   shared_->thread = std::thread([shared = shared_] { shared->Serve(); });
 }
 
@@ -86,7 +86,7 @@ std::int64_t ServerCalls::Call(const std::function<std::int64_t(int& error)>& ca
   // The server takes and gives the sound as it plays and records it: a
   // call that waits longer than the silence allowed is one the server does
   // not answer.
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(kSilentServerSeconds);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(silent_seconds_);
   while (!shared.answered) {
     shared.changed.wait_for(lock, std::chrono::milliseconds(kSignalLookMilliseconds));
     if (shared.answered) break;

@@ -9,15 +9,15 @@ namespace morsemid {
 /// The sound server's calls, made one at a time on a thread of their own.
 /// libpulse's simple API blocks for as long as the server makes it wait;
 /// the caller waits for each call only as long as the server answers
-/// (kSilentServerSeconds) and no signal asks the program to end (looked
-/// for every kSignalLookMilliseconds). A call left waiting is abandoned
+/// (`silent_seconds`) and no signal asks the program to end (looked for
+/// every kSignalLookMilliseconds). A call left waiting is abandoned
 /// with the thread and what it uses, which the program's end then closes.
 class ServerCalls {
  public:
   static constexpr int kSilentServerSeconds = 2;
   static constexpr int kSignalLookMilliseconds = 20;
 
-  ServerCalls();
+  explicit ServerCalls(int silent_seconds = kSilentServerSeconds);
   /// Ends the thread, unless it was abandoned.
   ~ServerCalls();
   ServerCalls(const ServerCalls&) = delete;
@@ -38,6 +38,7 @@ class ServerCalls {
  private:
   struct Shared;
   std::shared_ptr<Shared> shared_;
+  int silent_seconds_;
   bool abandoned_ = false;
 };
 
