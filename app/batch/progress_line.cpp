@@ -83,8 +83,14 @@ std::string ProgressLine::Line(double elapsed) const {
   } else {
     std::snprintf(text, sizeof text, "%4d%%   %.1f s", percent, elapsed);
   }
-  if (chapters_ > 0) return "chapter " + std::to_string(chapter_) + " of " + std::to_string(chapters_) + text;
-  return text;
+  if (chapters_ == 0) return text;
+  std::string line = "chapter ";
+  line += std::to_string(chapter_);
+  line += " of ";
+  line += std::to_string(chapters_);
+  line += ' ';
+  line += text;
+  return line;
 }
 
 std::string PlayingTime(double seconds, bool milliseconds) {

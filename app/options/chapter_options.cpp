@@ -134,7 +134,7 @@ std::string SplitWordsHelp() {
 }
 
 std::string AlbumHelp() {
-  return std::string("the album tag of an audio file (default: a chapter's is the text's title)");
+  return std::string("the album tag of an audio file (default: none; a book's chapters take the text's title)");
 }
 
 std::string AuthorHelp() { return std::string("the artist tag of an audio file (default: none)"); }

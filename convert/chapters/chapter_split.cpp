@@ -46,7 +46,7 @@ class ChapterSplitter::Part {
   // A chapter that starts at a heading is titled by the heading's words
   // alone, when it has any.
   void LineEnded() {
-    if (headed_ && !first_.empty()) opening_closed_ = true;
+    if (headed_ && first_.find_first_not_of(' ') != std::string::npos) opening_closed_ = true;
   }
 
   void Take(std::string_view bytes) {
