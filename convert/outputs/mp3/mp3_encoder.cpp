@@ -120,7 +120,10 @@ void SetMp3Tags(const LameLibrary& lame, lame_t encoder, const std::string& titl
   if (!set_tags.artist.empty()) lame.tag_set_artist(encoder, set_tags.artist.c_str());
   if (set_tags.track > 0) {
     std::string track = std::to_string(set_tags.track);
-    if (set_tags.tracks > 0) track += "/" + std::to_string(set_tags.tracks);
+    if (set_tags.tracks > 0) {
+      track += '/';
+      track += std::to_string(set_tags.tracks);
+    }
     lame.tag_set_track(encoder, track.c_str());
   }
 }

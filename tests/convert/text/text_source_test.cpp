@@ -96,7 +96,11 @@ TEST_F(TextSourceTest, ALongPipedTextComesInPieces) {
 // text, and again; the bytes themselves read back unprepared.
 TEST_F(TextSourceTest, AWindowReadsItsBytesAlone) {
   std::string bytes;
-  for (int i = 0; bytes.size() < 3 * TextStream::kPieceBytes; ++i) bytes += "w" + std::to_string(i) + " ";
+  for (int i = 0; bytes.size() < 3 * TextStream::kPieceBytes; ++i) {
+    bytes += 'w';
+    bytes += std::to_string(i);
+    bytes += ' ';
+  }
   WriteFile("T.TXT", bytes);
   const std::uint64_t begin = TextStream::kPieceBytes - 10;
   const std::uint64_t end = 2 * TextStream::kPieceBytes + 20;
