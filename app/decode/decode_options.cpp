@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/options/command_line.h"
+#include "convert/decode/keying/key_input.h"
 #include "convert/outputs/output_settings.h"
 #include "core/message_text.h"
 
@@ -17,8 +18,8 @@ OptionProblem Problem(std::string option, std::string message) {
 }
 
 // The options with a value that go with --decode.
-constexpr std::array<std::string_view, 5> kWithDecode = {"--decode", "--tone", "--expect", "--expect-file",
-                                                         "--source"};
+constexpr std::array<std::string_view, 8> kWithDecode = {"--decode", "--tone", "--expect", "--expect-file",
+                                                         "--source", "--input-device", "--key-code", "--wpm"};
 
 bool GoesWithDecode(std::string_view option) {
   for (const std::string_view allowed : kWithDecode) {
@@ -44,16 +45,54 @@ std::optional<OptionProblem> ReportProblem(const DecodeOptions& options, const C
   return std::nullopt;
 }
 
+// The options of live keying, and the keyer's speed.
+std::optional<OptionProblem> KeyingProblem(const CommandLine& line) {
+  const DecodeOptions& options = line.decoding;
+  if (!options.input_device) {
+    if (options.key_code) return Problem("--key-code", "--key-code goes with --input-device");
+    if (options.paddle) return Problem("--paddle", "--paddle goes with --input-device");
+    if (line.wpm && options.asked()) return Problem(options.asking(), std::string(options.asking()) +
+                                                                 " reads a recording back and writes none: it does not take --wpm");
+    return std::nullopt;
+  }
+  if (options.input_device->empty()) return Problem("--input-device", "--input-device needs the name of a device");
+  if (options.decode || options.listen) {
+    return Problem("--input-device", std::string("--input-device reads a key live: it does not take ") +
+                                         (options.decode ? "--decode" : "--listen"));
+  }
+  if (options.key_code && options.paddle) {
+    return Problem("--key-code", "--key-code names a straight key's code: a paddle's are Left Ctrl and Right Ctrl");
+  }
+  if (options.keys_on_terminal() && (options.key_code || options.paddle)) {
+    return Problem(options.key_code ? "--key-code" : "--paddle",
+                   "--input-device terminal keys with the Space bar alone, as a straight key");
+  }
+  if (options.key_code && !(*options.key_code >= 1 && *options.key_code <= kLargestKeyCode)) {
+    return Problem("--key-code", "--key-code " + line.Typed("--key-code") + ": a key's code must be from " +
+                                     RangeText("1", std::to_string(kLargestKeyCode)));
+  }
+  if (line.wpm && !options.paddle) {
+    return Problem("--wpm", "--wpm is the keyer's speed: it goes with --paddle");
+  }
+  if (line.wpm && !(*line.wpm >= kMinKeyerWpm && *line.wpm <= kMaxKeyerWpm)) {
+    return Problem("--wpm", "--wpm " + line.Typed("--wpm") + ": the keyer's speed must be from " +
+                                RangeText(std::to_string(kMinKeyerWpm), std::to_string(kMaxKeyerWpm)) + " WPM");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<OptionProblem> DecodeOptionsProblem(const CommandLine& line) {
   const DecodeOptions& options = line.decoding;
   if (!options.asked()) {
+    if (auto problem = KeyingProblem(line)) return problem;
     if (options.score) return Problem("--score", "--score goes with --decode FILE or --listen");
     if (options.source) return Problem("--source", "--source names where --listen listens");
     return ReportProblem(options, line);
   }
   const std::string asking = options.asking();
+  if (auto problem = KeyingProblem(line)) return problem;
   if (options.decode && options.listen) {
     return Problem("--listen", "--listen reads the sound server's recording: it does not take --decode");
   }

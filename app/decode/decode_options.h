@@ -18,14 +18,26 @@ struct DecodeOptions {
   std::optional<std::string> decode;
   bool listen = false;
   std::optional<std::string> source;
+  /// Live keying: --input-device PATH (or "terminal"), --key-code N,
+  /// --paddle.
+  std::optional<std::string> input_device;
+  std::optional<int> key_code;
+  bool paddle = false;
   bool score = false;
   std::optional<std::string> expect;
   std::optional<std::string> expect_file;
   bool json = false;
 
-  bool asked() const { return decode.has_value() || listen; }
+  bool asked() const { return decode.has_value() || listen || input_device.has_value(); }
   /// The option that asks for the reading back, for the messages.
-  const char* asking() const { return listen ? "--listen" : "--decode"; }
+  const char* asking() const {
+    return input_device ? "--input-device" : listen ? "--listen" : "--decode";
+  }
+  /// Whether the terminal itself is the key.
+  bool keys_on_terminal() const { return input_device == kTerminalDevice; }
+
+  /// --input-device's name for the terminal's own Space bar.
+  static constexpr const char* kTerminalDevice = "terminal";
 };
 
 /// What is wrong with the decoding options of `line`, or nothing: one of
@@ -35,8 +47,17 @@ struct DecodeOptions {
 /// --print (the dots and dashes instead of the text), the report's and
 /// (with --listen) --source, a name of the server's; --expect,
 /// --expect-file (not both) and --json go with --score, and --score not
-/// with --print; `-` not from a terminal. Part of CheckCommandLine.
+/// with --print; `-` not from a terminal. Live keying (--input-device)
+/// goes with none of --decode and --listen; --key-code (a key code of the
+/// kernel's, 1 to kLargestKeyCode) and --paddle only with it, not both,
+/// and not for the terminal; --wpm (the keyer's speed) only with --paddle.
+/// Part of CheckCommandLine.
 std::optional<OptionProblem> DecodeOptionsProblem(const CommandLine& line);
+
+/// The keyer's speed (--wpm with --paddle): its range and its default.
+inline constexpr int kMinKeyerWpm = 5;
+inline constexpr int kMaxKeyerWpm = 60;
+inline constexpr int kDefaultKeyerWpm = 20;
 
 /// The longest --expect-file read, in bytes.
 inline constexpr std::size_t kLongestExpectedText = 1 << 20;

@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 
 #include "app/decode/report_json.h"
+#include "app/decode/live_keying.h"
+#include "app/decode/terminal_keying.h"
 #include "app/decode/terminal_keys.h"
+#include "convert/decode/keying/key_input.h"
 #include "app/options/command_line.h"
 #include "convert/decode/decode_sound.h"
 #include "convert/decode/elements/received_text.h"
@@ -82,6 +86,24 @@ HeardMorse Listen(const CommandLine& line, const std::function<void(std::string_
   return {received.text(), received.elements(), sound.pitch(), elements.judged(), received.signs()};
 }
 
+// Live keying from --input-device: a device, a pipe, or the terminal.
+HeardMorse KeyFromDevice(const CommandLine& line, const std::function<void(std::string_view)>& shown,
+                         std::ostream& err) {
+  const DecodeOptions& options = line.decoding;
+  TerminalKeys keys;
+  std::unique_ptr<KeyInput> input;
+  if (options.keys_on_terminal()) {
+    input = std::make_unique<TerminalKeying>(keys);
+  } else {
+    KeyWiring wiring;
+    wiring.paddle = options.paddle;
+    if (options.key_code) wiring.key_code = *options.key_code;
+    input = OpenKeyInput(*options.input_device, wiring);
+  }
+  if (keys.reading() && isatty(STDERR_FILENO)) WriteLine(err, "morsemid: keying; Esc ends");
+  return KeyLive(line, *input, keys, shown, err);
+}
+
 }  // namespace
 
 int RunDecode(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -99,9 +121,9 @@ int RunDecode(const CommandLine& line, std::ostream& out, std::ostream& err) {
       out << Printable(piece) << std::flush;
     };
     HeardMorse heard;
-    if (options.listen) {
+    if (options.listen || options.input_device) {
       try {
-        heard = Listen(line, shown, err);
+        heard = options.listen ? Listen(line, shown, err) : KeyFromDevice(line, shown, err);
       } catch (const ProgramEnd&) {
         out << "\n" << std::flush;  // the text so far ends its line
         throw;
@@ -131,6 +153,9 @@ int RunDecode(const CommandLine& line, std::ostream& out, std::ostream& err) {
     out << std::flush;
     WriteLine(err, std::string("morsemid: ") + stop.what());
     return kExitErrorStop;
+  } catch (const TerminalCannotKey& refusal) {
+    WriteLine(err, std::string("morsemid: ") + refusal.why);
+    return kExitUsage;
   }
   if (!out) return kExitWriteFailed;
   return kExitNormal;

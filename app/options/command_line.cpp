@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/options/band_options.h"
+#include "convert/decode/keying/key_input.h"
 #include "convert/lessons/seeded_random.h"
 #include "app/copy/copy_history.h"
 #include "app/options/option_help.h"
@@ -374,11 +375,39 @@ constexpr std::array kOptions = {
                 return std::string("with --listen: the sound server's source NAME, a microphone or a "
                                    "sink's monitor (default: PULSE_SOURCE's, else the server's)");
               }},
+    OptionRow{"--input-device", "", "PATH",
+              [](CommandLine& line, const std::string& value) { line.decoding.input_device = value; },
+              [] {
+                return std::string(
+                    "read a key live and print its text as it comes, until Esc or Ctrl+C, with a "
+                    "sidetone through the sound server: a USB key or paddle interface "
+                    "(/dev/input/eventN), a serial port's CTS and DSR lines (/dev/ttyUSB0), a pipe of "
+                    "input event records, or 'terminal' for the Space bar where the terminal reports "
+                    "key releases");
+              }},
+    OptionRow{"--key-code", "", "N",
+              [](CommandLine& line, const std::string& value) {
+                int code = 0;
+                if (!ParseWholeNumber(value, code)) return Refuse(line, "--key-code needs a whole number, not '" + value + "'");
+                line.decoding.key_code = code;
+              },
+              [] {
+                return "with --input-device: the straight key's code, 1 to " + std::to_string(kLargestKeyCode) +
+                       " (default " + std::to_string(KeyWiring{}.key_code) + ", Left Ctrl)";
+              }},
+    OptionRow{"--paddle", "", "",
+              [](CommandLine& line, const std::string&) { line.decoding.paddle = true; },
+              [] {
+                return "with --input-device: a paddle, Left Ctrl (CTS) the dit and Right Ctrl (DSR) the "
+                       "dah, through an iambic keyer (mode B) at --wpm (" +
+                       RangeText(std::to_string(kMinKeyerWpm), std::to_string(kMaxKeyerWpm)) + "; default " +
+                       std::to_string(kDefaultKeyerWpm) + ")";
+              }},
     OptionRow{"--score", "", "",
               [](CommandLine& line, const std::string&) { line.decoding.score = true; },
               [] {
                 return std::string(
-                    "with --decode or --listen: after the text, how the keying measures against the ideal "
+                    "with --decode, --listen or --input-device: after the text, how the keying measures against the ideal "
                     "(speed, dash:dot ratio, weight, gaps, their spread, drift) and its faults");
               }},
     OptionRow{"--expect", "", "TEXT",
@@ -617,7 +646,8 @@ std::string UsageText() {
       "                ((--wpm N | --cpm N) -o PATH | --print)\n"
       "       morsemid --copy [--wpm N | --cpm N] [OPTION]... (NAME | --text WORDS |\n"
       "                " + LessonKindUsage() + ")\n"
-      "       morsemid (--decode FILE | --listen [--source NAME]) [--tone HZ]\n"
+      "       morsemid (--decode FILE | --listen [--source NAME] |\n"
+      "                --input-device PATH [--key-code N | --paddle [--wpm N]]) [--tone HZ]\n"
       "                [--print | --score [--json] [--expect TEXT | --expect-file FILE]]\n"
       "\n" +
       Introduction() +
