@@ -128,6 +128,23 @@ expect_exit 2 5
 grep -q "^morsemid: this terminal does not report key releases (the kitty keyboard protocol)" "$WORK/stderr" \
   || fail "the terminal's refusal: $(cat "$WORK/stderr")"
 
+echo "== a terminal without modem lines is no serial port: 255, said"
+start_program --input-device /dev/tty
+expect_exit 255 5
+grep -qF "morsemid: Not a key's device while opening /dev/tty (a terminal without CTS and DSR lines)" "$WORK/stderr" \
+  || fail "--input-device /dev/tty: $(cat "$WORK/stderr")"
+
+echo "== without a sound server the keying goes on, silent, with a warning"
+rm -f keys.fifo
+mkfifo keys.fifo
+PULSE_SERVER=unix:$WORK/no-server "$MORSEMID" --input-device keys.fifo </dev/null >silent.out 2>silent.err &
+keyer=$!
+sleep 0.5
+key_events keys.fifo none "29:60:$paris"
+wait "$keyer" || fail "without a server the keying ended with $?: $(cat silent.err)"
+[ "$(cat silent.out)" = PARIS ] || fail "without a server the key read '$(cat silent.out)'"
+grep -q "^morsemid: warning: no sidetone: No sound server" silent.err || fail "no warning: $(cat silent.err)"
+
 echo "== what is not a key's device: 255, said"
 echo "0.1 down" >keys.events
 for device in no-such-device keys.events /dev/null; do

@@ -115,6 +115,8 @@ class EvdevKeys : public KeyInput {
 // (TIOCMIWAIT) and hands each change on through a pipe.
 class SerialLines : public KeyInput {
  public:
+  static constexpr char kLost = 2;  // what the thread hands on when the port fails
+
   SerialLines(int fd, KeyWiring wiring) : wiring_(wiring) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -129,9 +131,13 @@ class SerialLines : public KeyInput {
     // pipe's end it writes to are its own.
     std::thread([fd, write_end = ends[1], lines]() mutable {
       for (;;) {
-        if (ioctl(fd, TIOCMIWAIT, TIOCM_CTS | TIOCM_DSR) != 0 && errno != EINTR) break;
         int now = 0;
-        if (ioctl(fd, TIOCMGET, &now) != 0) break;
+        if ((ioctl(fd, TIOCMIWAIT, TIOCM_CTS | TIOCM_DSR) != 0 && errno != EINTR) || ioctl(fd, TIOCMGET, &now) != 0) {
+          // The port is gone (unplugged), or cannot wait for its lines.
+          const char lost[2] = {kLost, kLost};
+          if (write(write_end, lost, sizeof lost) < 0) break;
+          break;
+        }
         const int changed = (now ^ lines) & (TIOCM_CTS | TIOCM_DSR);
         lines = now;
         if (changed == 0) continue;
@@ -147,6 +153,7 @@ class SerialLines : public KeyInput {
   void Take(std::vector<LeverMove>& moves) override {
     char state[2];
     while (read(read_end_, state, sizeof state) == static_cast<ssize_t>(sizeof state)) {
+      if (state[0] == kLost) throw ErrorStop("The key's device is gone", "while keying");
       const bool cts = state[0] != 0;
       const bool dsr = state[1] != 0;
       if (!wiring_.paddle) {
@@ -181,7 +188,14 @@ std::unique_ptr<KeyInput> OpenKeyInput(const std::string& path, const KeyWiring&
     throw ErrorStop("Not a key's device", where + " (a key-event file is read with --decode)");
   }
   termios serial{};
-  if (tcgetattr(fd, &serial) == 0) return std::make_unique<SerialLines>(fd, wiring);
+  if (tcgetattr(fd, &serial) == 0) {
+    int lines = 0;
+    if (ioctl(fd, TIOCMGET, &lines) != 0) {
+      close(fd);
+      throw ErrorStop("Not a key's device", where + " (a terminal without CTS and DSR lines)");
+    }
+    return std::make_unique<SerialLines>(fd, wiring);
+  }
   std::string why;
   const EvdevLibrary* evdev = Evdev(&why);
   if (evdev == nullptr) {
