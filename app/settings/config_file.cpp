@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -94,15 +95,22 @@ ConfigReading ParseConfig(std::string_view text, const std::string& path,
                       std::string(error.description());
     return reading;
   }
+  // The table keeps its keys in order of their names: the settings and
+  // the first problem go by the lines of the file.
+  std::vector<std::pair<int, std::pair<std::string, const toml::node*>>> keys_in_order;
   for (auto&& [key, node] : table) {
-    const int line = static_cast<int>(key.source().begin.line);
-    const std::string name(key.str());
+    keys_in_order.push_back({static_cast<int>(key.source().begin.line), {std::string(key.str()), &node}});
+  }
+  std::sort(keys_in_order.begin(), keys_in_order.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [line, key] : keys_in_order) {
+    const auto& [name, node] = key;
     const std::optional<ConfigValue> kind = keys(name);
     if (!kind) {
       reading.problem = At(path, line) + "unknown key '" + name + "'";
       break;
     }
-    std::optional<std::string> value = AsTyped(node, *kind);
+    std::optional<std::string> value = AsTyped(*node, *kind);
     if (!value) {
       reading.problem = At(path, line) + "key '" + name + "': the value must be " + KindText(*kind);
       break;
