@@ -89,19 +89,23 @@ std::optional<CopyRecord> ParseHistoryLine(std::string_view line);
 /// Returns nothing, or why it could not be written, for a warning.
 std::optional<std::string> AppendToHistory(const std::string& path, const CopyRecord& record);
 
+/// Reads the history at `path` from its end (no further back than its last
+/// few MiB), the newest record first: `take` is handed each record and
+/// says whether to read on. A named pipe, a device or a folder is refused
+/// without waiting. Returns why some or all of it could not be read, for a
+/// warning, or "" (no history yet is none): not a regular file, not
+/// readable, or lines among those read that are not records, which are
+/// passed over, named by their numbers ("PATH: line 7 is not a record of
+/// the history: it was passed over").
+std::string ReadBack(const std::string& path, const std::function<bool(CopyRecord&& record)>& take);
+
 /// The last `count` records of the history, the oldest first (fewer when it
-/// holds fewer), and why some or all of it could not be read.
+/// holds fewer), and why some or all of it could not be read (ReadBack's
+/// problem, "" when none).
 struct HistoryReading {
   std::vector<CopyRecord> records;
-  /// Empty when every line read was the history's (or there is no history
-  /// yet); else for a warning: not a regular file, not readable, or lines
-  /// that are not records.
   std::string problem;
 };
-
-/// The last `count` records of the history at `path`, read from its end
-/// (no further than its last few MiB); a named pipe, a device or a folder
-/// is refused without waiting.
 HistoryReading LastRecords(const std::string& path, int count);
 
 /// What --weak weights: each sign missed or confused in `records`, with

@@ -139,7 +139,7 @@ TEST_F(CopyHistoryFileTest, WeakSignsOfTheLastChecks) {
   WriteFile("history.tsv", ReadFile("history.tsv") + "a line of another program\n");
   const HistoryReading reading = LastRecords(path, kWeakChecks);
   EXPECT_EQ(WeakSigns(reading.records), (std::map<std::string, int>{{"B", 10}, {"Q", 5}}));
-  EXPECT_NE(reading.problem.find("not a history's"), std::string::npos) << reading.problem;
+  EXPECT_EQ(reading.problem, path + ": line 14 is not a record of the history: it was passed over");
 }
 
 // The newest checks are read from the end, across the pieces the file is
@@ -199,7 +199,65 @@ TEST_F(CopyHistoryFileTest, NoHistoryButARegularFile) {
   WriteFile("binary.tsv", std::string("\x7f" "ELF\0\0\x01\x02\n\xff\xfe\0\n", 13));
   const HistoryReading reading = LastRecords((dir() / "binary.tsv").string(), kWeakChecks);
   EXPECT_TRUE(reading.records.empty());
-  EXPECT_NE(reading.problem.find("not a history's"), std::string::npos) << reading.problem;
+  EXPECT_EQ(reading.problem, (dir() / "binary.tsv").string() +
+                                 ": lines 1 and 2 are not records of the history: they were passed over");
+}
+
+// A line that is not a record is passed over with one warning that names
+// it by its number, counted from the file's start however far back the
+// reading began, and the records around it still count; lines of the
+// first five columns, a second header and blank lines are the history's.
+TEST_F(CopyHistoryFileTest, UnreadableLinesNamedByTheirNumbers) {
+  const CopyRecord record{"2026-12-25T01:30:00Z", "A.TXT", "20 WPM", 80, {{"Q", 1}}, kCopyKind, 3, 25, {{"Q", 2, 1}}};
+  const std::string good = HistoryLine(record);
+  const std::string five = "2026-12-24T01:30:00Z\tB.TXT\t20 WPM\t70\tQ:2\n";
+  std::string long_start = std::string(kHistoryHeader) + "\n";
+  for (int i = 0; i < 4000; ++i) long_start += good;  // past the first piece read
+  const struct {
+    const char* what;
+    std::string text;
+    int count;
+    std::size_t records;
+    std::string problem;  // after the path
+  } cases[] = {
+      {"one bad line among records", std::string(kHistoryHeader) + "\n" + good + "garbage\n" + five + good, 10, 3,
+       ": line 3 is not a record of the history: it was passed over"},
+      {"blank lines and a second header", std::string(kHistoryHeader) + "\n\n" + good + kFiveColumnHeader + "\n" + five, 10, 2,
+       ""},
+      {"a last line cut short", std::string(kHistoryHeader) + "\n" + good + good.substr(0, 30), 10, 1,
+       ": line 3 is not a record of the history: it was passed over"},
+      {"many bad lines", std::string(kHistoryHeader) + "\nx\n" + good + "y\nz\n\tcopy\n" + good + "w\n", 10, 2,
+       ": lines 2, 4, 5 and 2 more are not records of the history: they were passed over"},
+      {"counted from the start", long_start + "bad\tline\n" + good, 10, 10,
+       ": line 4002 is not a record of the history: it was passed over"},
+      // Only what is read is looked at: a bad line before the last records
+      // wanted is no problem of this reading.
+      {"before the records wanted", std::string(kHistoryHeader) + "\nbad\n" + good + good, 2, 2, ""},
+  };
+  const std::string path = (dir() / "history.tsv").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("history.tsv", c.text);
+    const HistoryReading reading = LastRecords(path, c.count);
+    EXPECT_EQ(reading.records.size(), c.records);
+    EXPECT_EQ(reading.problem, c.problem.empty() ? "" : path + c.problem);
+  }
+}
+
+// ReadBack hands the newest record first and stops when told.
+TEST_F(CopyHistoryFileTest, ReadBackNewestFirstUntilEnough) {
+  std::string text = std::string(kHistoryHeader) + "\n";
+  for (int i = 1; i <= 5; ++i) {
+    text += HistoryLine({"2026-12-25T01:30:00Z", "T.TXT", "20 WPM", i * 10, {}, kCopyKind, i, 25, {}});
+  }
+  WriteFile("history.tsv", text);
+  std::vector<int> lessons;
+  const std::string problem = ReadBack((dir() / "history.tsv").string(), [&lessons](CopyRecord&& record) {
+    lessons.push_back(record.koch_lesson);
+    return record.koch_lesson > 3;
+  });
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(lessons, (std::vector<int>{5, 4, 3}));
 }
 
 }  // namespace
