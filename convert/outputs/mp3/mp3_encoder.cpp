@@ -74,9 +74,11 @@ Mp3Plan PlanMp3(const LameLibrary& lame, int rate, int kbps, std::int64_t leadin
   // The tag in a frame of its own, before the file's: a larger one.
   for (const int higher : kBitrates) {
     if (higher <= plan.bitrate_kbps || ActualBitrate(lame, rate, higher) != higher) continue;
-    if (TagFits(lame, rate, higher)) {
+    std::vector<unsigned char> frame = Mp3TagFrame(lame, rate, higher);
+    if (!frame.empty()) {
       plan.tagged = true;
       plan.tag_kbps = higher;
+      plan.tag_frame = std::move(frame);
       return plan;
     }
   }
@@ -146,8 +148,7 @@ Mp3Encoder::Mp3Encoder(const LameLibrary& lame, int rate, const Mp3Plan& plan,
     }
     if (plan.tag_kbps > 0) {
       // Room for the tag's frame, written over at the end.
-      tag_ = Mp3TagFrame(lame, rate, plan.tag_kbps);
-      if (tag_.empty()) throw ErrorStop("Device I/O error", where_ + " (libmp3lame: gapless tag)");
+      tag_ = plan.tag_frame;
       sink_.Append(std::vector<unsigned char>(tag_.size(), 0));
     }
   } catch (...) {

@@ -28,6 +28,8 @@ struct Mp3Plan {
   /// bitrate has no room for it: the lowest whose frame has; 0 where the
   /// file's own first frame holds it.
   int tag_kbps = 0;
+  /// That frame as libmp3lame makes it, to be completed for the file.
+  std::vector<unsigned char> tag_frame;
   /// Leading samples left out instead, where the tag cannot be written at
   /// all: the encoder's delay and the decoder's, taken from the opening
   /// silence.

@@ -91,8 +91,7 @@ Mp3PieceEncoder::Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Pla
     }
     if (plan.tag_kbps > 0) {
       // Room for the tag's own frame, written over at the end.
-      tag_ = Mp3TagFrame(lame, rate, plan.tag_kbps);
-      if (tag_.empty()) throw ErrorStop("Device I/O error", where_ + " (libmp3lame: gapless tag)");
+      tag_ = plan.tag_frame;
       sink_.Append(std::vector<unsigned char>(tag_.size(), 0));
       stream_bytes_ = static_cast<std::int64_t>(tag_.size());
     }
