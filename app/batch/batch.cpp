@@ -12,6 +12,7 @@
 #include "app/options/output_options.h"
 #include "app/screens/played_echo.h"
 #include "app/batch/progress_line.h"
+#include "app/batch/unseen_keys.h"
 #include "app/sources/text_sources.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
@@ -112,6 +113,7 @@ int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, bo
     // The echo follows the sound, a text's on the terminal only; a
     // progress line beside it would only garble it. A lesson's groups are
     // its output: each is shown once heard, then the key.
+    const UnseenKeys unseen_keys;
     PlayedEcho echo(out, lesson == nullptr && isatty(STDOUT_FILENO) != 0);
     LessonEcho lesson_echo(out, hide);
     ConversionListener& heard = lesson != nullptr ? static_cast<ConversionListener&>(lesson_echo) : echo;

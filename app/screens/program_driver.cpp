@@ -49,7 +49,10 @@ int WpmOf(const SpeedChoice& choice) {
 // terminal is restored, as it is when --wpm gives the speed.
 void ChooseSpeed(Console& console, const CommandLine& command_line, ConversionRequest& request,
                  RunOutcome& outcome) {
-  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
+  // The speed box names the format the file is saved in, or says it is
+  // only played (--play, --copy).
+  const std::string saved_as = request.format->writes_file() ? request.format->ShownAs() : "";
+  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), saved_as));
   if (const auto problem = FarnsworthProblem(command_line, request.wpm)) {
     console.screen().Clear();
     outcome.message = problem->message;
