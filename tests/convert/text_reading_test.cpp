@@ -76,7 +76,8 @@ TEST_F(TextReadingTest, WithoutExtendedTheFileIsAsBeforeAndTheReportSaysWhatWasL
   const std::string standard = Convert("Ça va? 50% <AR> #1\r\n", TextReading{});
   EXPECT_EQ(left_out_.Message(true),
             "5 characters have no Morse code and were left out: \"Ç\" ×1, \"%\" ×1, \"<\" ×1, "
-            "\">\" ×1, \"#\" ×1; --extended would key 1 of them");
+            "\">\" ×1, \"#\" ×1");
+  EXPECT_EQ(left_out_.ExtendedHint(), "--extended would key 1 of them");
   EXPECT_EQ(Convert("a va? 50 AR 1 ", TextReading{}), standard);
   EXPECT_TRUE(left_out_.empty());
 }
