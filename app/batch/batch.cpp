@@ -91,10 +91,7 @@ void WriteLessonLine(const LessonRun* lesson, std::ostream& err) {
 int PrintRequest(const ConversionRequest& request, const LessonRun* lesson, std::ostream& out,
                  std::ostream& err) {
   KeyFile key(lesson);
-  // The key file may not be what the lesson was made from.
-  std::vector<RunFile> files = request.files_read;
-  for (const FileBeside& other : key.Beside()) files.push_back({other.label, other.file->path(), true});
-  CheckNoClash(files);
+  key.CheckAgainst(request.files_read);
   StartKey(request, lesson, err);
   ConversionListener nobody_watches;
   const int status = Print(request, out, err, nobody_watches);
@@ -107,6 +104,7 @@ int PrintRequest(const ConversionRequest& request, const LessonRun* lesson, std:
 int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, bool hide,
                    std::ostream& out, std::ostream& err, bool err_is_terminal) {
   KeyFile key(lesson);
+  if (!request.format->writes_file()) key.CheckAgainst(request.files_read);
   StartKey(request, lesson, err);
   ConversionResult result;
   if (request.play) {

@@ -102,6 +102,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   std::optional<LessonRun> lesson;
   if (chosen != nullptr) lesson = MakeLessonRun(command_line, *chosen, request);
   KeyFile key(lesson ? &*lesson : nullptr);
+  if (!request.format->writes_file()) key.CheckAgainst(request.files_read);
   ScreenEcho echo(screen, [&console] { console.Show(); });
   // Ctrl+C and Esc stop the conversion at once: the temporary file is
   // removed and an earlier output stays as it was. Other keys wait for the
