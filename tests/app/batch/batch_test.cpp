@@ -169,8 +169,8 @@ TEST_F(BatchTest, SaysWhichCharactersWereLeftOut) {
   EXPECT_EQ(Run({"--wpm", "12", "A"}), 0);
   EXPECT_NE(out_.str().find("A.MID"), std::string::npos) << out_.str();
   EXPECT_EQ(err_.str(),
-            "morsemid: 4 characters have no Morse code and were left out: \"%\" x1, \"#\" x1, "
-            "\"<\" x1, \">\" x1\n");
+            "morsemid: 4 characters have no Morse code and were left out: \"%\" x1, \"#\" x1,\n"
+            "  \"<\" x1, \">\" x1\n");
   EXPECT_EQ(Run({"--wpm", "12", "--extended", "A"}), 0);
   EXPECT_EQ(err_.str(),
             "morsemid: 2 characters have no Morse code and were left out: \"%\" x1, \"#\" x1\n");
