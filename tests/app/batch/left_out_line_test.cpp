@@ -90,9 +90,12 @@ TEST_F(LeftOutLineTest, NoLinePassesEightyColumns) {
       if (i == 0 || i + 1 == lines.size()) continue;
       ASSERT_EQ(lines[i].substr(0, 3).find_first_not_of(' '), 2u) << lines[i];
       EXPECT_TRUE(lines[i][2] == '"' || lines[i].substr(2, 4) == "and ") << lines[i];
-      joined += " " + lines[i].substr(2);
+      joined += ' ';
+      joined += lines[i].substr(2);
     }
-    EXPECT_EQ(joined, "morsemid: " + report.Message(utf8));
+    std::string whole = "morsemid: ";
+    whole += report.Message(utf8);
+    EXPECT_EQ(joined, whole);
   }
 }
 
