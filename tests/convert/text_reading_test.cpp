@@ -21,6 +21,7 @@
 #include "convert/morse/morse_keying.h"
 #include "convert/morse/morse_table.h"
 #include "convert/outputs/output_table.h"
+#include "support/midi_events.h"
 #include "support/stop_from.h"
 #include "support/temp_dir.h"
 
@@ -254,7 +255,7 @@ TEST_F(TextReadingTest, NoTextByteGivesMoreThanTheMeasuredBound) {
     std::string text;
     for (int i = 0; i < 100; ++i) text += sign;
     MemorySink sink;
-    MidiWriter writer(sink, StandardTiming(2), HeaderForSpeed(2));
+    MidiWriter writer(sink, StandardTiming(2), testing::StandardHeader(2));
     ConversionListener nobody;
     KeyText(text, writer, nobody, Alphabet::kExtended);
     const std::uint32_t length = writer.Finish();

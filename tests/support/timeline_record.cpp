@@ -5,6 +5,7 @@
 
 #include "convert/midi/midi_file.h"
 #include "convert/morse/morse_table.h"
+#include "support/midi_events.h"
 
 namespace morsemid::testing {
 
@@ -19,7 +20,7 @@ std::string MidiTemplate() {
 }
 
 std::array<std::uint8_t, 3> TempoBytesFor(int wpm) {
-  const std::string header = HeaderForSpeed(wpm);
+  const std::string header = StandardHeader(wpm);
   return {static_cast<std::uint8_t>(header[kTempoOffset]), static_cast<std::uint8_t>(header[kTempoOffset + 1]),
           static_cast<std::uint8_t>(header[kTempoOffset + 2])};
 }

@@ -447,8 +447,9 @@ TEST_F(NoTerminalTest, CopyCheckOptions) {
       {{"--copy", "-o", "x.mid", "NOTES"}, "--copy plays the text and writes no file"},
       {{"--copy", "--print", "NOTES"}, "--copy plays the text and writes no file"},
       {{"--copy", "--format", "wav", "NOTES"}, "--copy plays the text and writes no file"},
-      {{"--copy", "--wpm", "20", "-"}, "- (the standard input): the copy check takes the keyboard"},
-      {{"--copy", "--wpm", "20"}, "--copy with --wpm or --cpm needs the name of a text file"},
+      {{"--copy", "--wpm", "20", "-"},
+       "- (the standard input): the copy check takes the keyboard; give a generated lesson, --text WORDS or NAME"},
+      {{"--copy", "--wpm", "20"}, "--copy with --wpm or --cpm needs a generated lesson, --text WORDS or NAME"},
       {{"--copy", "--text", "SOS", "NOTES"}, "--text keys the words given: it takes no NAME"},
       // Otherwise right, but the copy is typed on a terminal.
       {{"--copy", "NOTES"}, "--copy needs a terminal"},

@@ -66,6 +66,9 @@ TEST_F(NewRowsTest, TheOneCheckHoldsTheirRules) {
       {{"--pangram", "--wpm", "20"}, "--pangram",
        "--pangram has no name to write to: give -o PATH (-o - for the standard output), or --play"},
       {{"--pangram", "--long", "--print"}, "--pangram", "--pangram is one line: it takes no --long"},
+      // The copy check names every source it takes, the new one too.
+      {{"--copy", "--wpm", "20"}, "--copy",
+       "--copy with --wpm or --cpm needs a generated lesson, --text WORDS, --pangram or NAME"},
       {{"--koch", "3", "--pangram", "--print"}, "--pangram",
        "a generated lesson is keyed instead of a text: give neither --text nor - nor --pangram"},
       {{"--digits", "5", "--print"}, "", ""},
