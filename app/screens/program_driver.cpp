@@ -50,12 +50,15 @@ int WpmOf(const SpeedChoice& choice) {
 void ChooseSpeed(Console& console, const CommandLine& command_line, ConversionRequest& request,
                  RunOutcome& outcome) {
   // The speed box names the format the file is saved in, or says it is
-  // only played (--play, --copy).
+  // only played (--play, --copy); the configuration's speed is offered
+  // first, where the box takes it.
   const std::string saved_as = request.format->writes_file() ? request.format->ShownAs() : "";
-  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), saved_as));
+  std::optional<int> preset = command_line.preset_wpm;
+  if (preset && !kScreenWpmRange.Contains(*preset)) preset.reset();
+  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), saved_as, preset));
   if (const auto problem = FarnsworthProblem(command_line, request.wpm)) {
     console.screen().Clear();
-    outcome.message = problem->message;
+    outcome.message = command_line.Located(problem->option, problem->message);
     throw ProgramEnd{kExitUsage};
   }
   ApplySpacingOptions(command_line, request);
