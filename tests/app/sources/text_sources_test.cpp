@@ -10,6 +10,7 @@
 #include "app/options/request_check.h"
 #include "digit_lessons.h"
 #include "pangram_source.h"
+#include "app/batch_run.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
@@ -17,19 +18,10 @@ namespace {
 
 // A source and a kind of lesson of the tests' own, each one file pair and
 // one row: --help, the usage, the check and the runs find them.
-class NewRowsTest : public testing::TempDirTest {
+class NewRowsTest : public testing::BatchRunTest {
  protected:
-  int Run(const std::vector<std::string>& arguments) {
-    out_.str("");
-    err_.str("");
-    const CommandLine line = ParseCommandLine(arguments);
-    return RunBatch(line, out_, err_);
-  }
-
   const TextSourceRegistration source_{PangramSource()};
   const LessonKindRegistration kind_{DigitLessons()};
-  std::ostringstream out_;
-  std::ostringstream err_;
 };
 
 TEST_F(NewRowsTest, HelpListsThemWhereTheirTablesStand) {
