@@ -438,6 +438,8 @@ struct Option {
   std::function<std::string()> usage;
   NumberValue::Kind number = NumberValue::Kind::kNone;
   std::function<std::string()> range;
+  /// A word the option takes in place of a number ("auto"), or none.
+  std::string_view number_word = {};
 };
 
 // A flag given twice is one flag: the row is kept once.
@@ -507,12 +509,13 @@ std::optional<Option> FindOption(std::string_view name) {
   return std::nullopt;
 }
 
-// Whether `value` reads as the number an option of `kind` takes (any
-// value when it takes none).
-bool IsNumber(NumberValue::Kind kind, const std::string& value) {
+// Whether `value` reads as the number `row` takes, or is the word it takes
+// in place of one (any value when it takes no number).
+bool IsNumber(const Option& row, const std::string& value) {
   int whole = 0;
   double decimal = 0;
-  switch (kind) {
+  if (!row.number_word.empty() && value == row.number_word) return true;
+  switch (row.number) {
     case NumberValue::Kind::kNone:
       return true;
     case NumberValue::Kind::kWhole:
@@ -527,7 +530,9 @@ bool IsNumber(NumberValue::Kind kind, const std::string& value) {
 // when its value is missing or no number.
 std::string NumberNeeded(const Option& row, const std::string& name) {
   const bool whole = row.number == NumberValue::Kind::kWhole;
-  return name + " needs " + (whole ? "a whole number" : "a number") + " from " + row.range();
+  std::string needs = name + " needs " + (whole ? "a whole number" : "a number") + " from " + row.range();
+  if (!row.number_word.empty()) needs += " or " + std::string(row.number_word);
+  return needs;
 }
 
 // Applies an option's value, once: a second value for the same option is
@@ -541,7 +546,7 @@ void TakeValue(CommandLine& line, const Option& row, const std::string& name,
     }
   }
   line.typed.emplace_back(std::string(row.name), value);
-  if (!IsNumber(row.number, value)) return Refuse(line, NumberNeeded(row, name) + ", not '" + value + "'");
+  if (!IsNumber(row, value)) return Refuse(line, NumberNeeded(row, name) + ", not '" + value + "'");
   row.apply(line, value);
 }
 
