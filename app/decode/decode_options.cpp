@@ -69,7 +69,7 @@ std::optional<OptionProblem> KeyingProblem(const CommandLine& line) {
   }
   if (options.key_code && !(*options.key_code >= 1 && *options.key_code <= kLargestKeyCode)) {
     return Problem("--key-code", "--key-code " + line.Typed("--key-code") + ": a key's code must be from " +
-                                     RangeText("1", std::to_string(kLargestKeyCode)));
+                                     RangeText(1, kLargestKeyCode));
   }
   if (line.wpm && !options.paddle) {
     return Problem("--wpm", "--wpm is the keyer's speed: it goes with --paddle");

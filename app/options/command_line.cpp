@@ -109,6 +109,9 @@ void TakeDecimal(CommandLine& line, std::string_view option, const std::string& 
   line.*field = number;
 }
 
+// The range of --key-code: the kernel's key codes.
+std::string KeyCodeRangeText() { return RangeText(1, kLargestKeyCode); }
+
 void TakeOutput(CommandLine& line, const std::string& value) {
   if (value.empty()) return Refuse(line, "-o needs the name of the file to write");
   line.output = value;
@@ -413,18 +416,19 @@ constexpr std::array kOptions = {
                     "sidetone through the sound server: a USB key or paddle interface "
                     "(/dev/input/eventN), a serial port's CTS and DSR lines (/dev/ttyUSB0), a pipe of "
                     "input event records, or 'terminal' for the Space bar where the terminal reports "
-                    "key releases");
+                    "key releases (default: none)");
               }},
     OptionRow{"--key-code", "", "N",
               [](CommandLine& line, const std::string& value) {
                 int code = 0;
-                if (!ParseWholeNumber(value, code)) return Refuse(line, "--key-code needs a whole number, not '" + value + "'");
+                ParseWholeNumber(value, code);  // whole: the row says so
                 line.decoding.key_code = code;
               },
               [] {
-                return "with --input-device: the straight key's code, 1 to " + std::to_string(kLargestKeyCode) +
-                       " (default " + std::to_string(KeyWiring{}.key_code) + ", Left Ctrl)";
-              }},
+                return "with --input-device: the straight key's code, " + KeyCodeRangeText() + " (default " +
+                       std::to_string(KeyWiring{}.key_code) + ", Left Ctrl)";
+              },
+              Whole(KeyCodeRangeText)},
     OptionRow{"--paddle", "", "",
               [](CommandLine& line, const std::string&) { line.decoding.paddle = true; },
               [] {

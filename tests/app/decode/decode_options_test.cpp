@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeLine{{"--input-device", "keys", "--decode", "K.events"}, "it does not take --decode"},
                       DecodeLine{{"--input-device", "keys", "--key-code", "0"}, "--key-code 0: a key's code must be from 1 to 767"},
                       DecodeLine{{"--input-device", "keys", "--key-code", "768"}, "--key-code 768: a key's code must be from 1 to 767"},
-                      DecodeLine{{"--input-device", "keys", "--key-code", "ctrl"}, "--key-code needs a whole number, not 'ctrl'"},
+                      DecodeLine{{"--input-device", "keys", "--key-code", "ctrl"}, "--key-code needs a whole number from 1 to 767, not 'ctrl'"},
                       DecodeLine{{"--input-device", "keys", "--key-code", "57", "--paddle"}, "a paddle's are Left Ctrl and Right Ctrl"},
                       DecodeLine{{"--input-device", "terminal", "--paddle"}, "keys with the Space bar alone"},
                       DecodeLine{{"--input-device", "terminal", "--key-code", "29"}, "keys with the Space bar alone"},
