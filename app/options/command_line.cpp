@@ -674,6 +674,7 @@ std::string UsageText() {
       "                " + LessonKindUsage() + ")\n"
       "       morsemid --decode FILE [--tone HZ] [--print | --score [--json]\n"
       "                [--expect TEXT | --expect-file FILE]]\n"
+      "       morsemid --stats [--svg FILE]\n"
       "\n" +
       Introduction() +
       "\n"
