@@ -604,6 +604,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
       Refuse(line, reading.problem);
       return line;
     }
+    line.config_read = reading.path;
     if (auto problem = ApplyConfiguration(reading, line)) {
       Refuse(line, *problem);
       return line;

@@ -100,6 +100,8 @@ struct CommandLine {
   /// The speed the configuration's `wpm` puts into the speed box first; it
   /// never makes a run one without a screen.
   std::optional<int> preset_wpm;
+  /// The configuration file read, "" when none was.
+  std::string config_read;
   /// Each option the configuration gave (not typed on the command line),
   /// by its long name, and where it stands: "FILE:LINE: key 'tone'".
   std::vector<std::pair<std::string, std::string>> configured;

@@ -3,6 +3,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/copy/copy_history.h"
 #include "app/stats/history_stats.h"
@@ -18,11 +19,13 @@ namespace morsemid {
 namespace {
 
 // The chart into its file, put in place once complete; not onto the
-// history it is made from.
-int WriteChart(const std::string& path, const std::string& history, const std::string& svg,
+// history it is made from, nor the configuration read.
+int WriteChart(const CommandLine& line, const std::string& history, const std::string& svg,
                const HistoryStats& stats, std::ostream& out, std::ostream& err) {
+  const std::string& path = *line.statistics.svg;
   try {
-    const RunFile files[] = {{"the history " + history, history, false}, {"--svg " + path, path, true}};
+    std::vector<RunFile> files = {{"the history " + history, history, false}, {"--svg " + path, path, true}};
+    if (!line.config_read.empty()) files.push_back({"the configuration " + line.config_read, line.config_read, false});
     CheckNoClash(files);
     OutputFile file(path, path);
     file.Append(svg);
@@ -65,7 +68,7 @@ int RunStats(const CommandLine& line, const std::function<const char*(const char
     out << StatsSvg(stats) << std::flush;
     return kExitNormal;
   }
-  return WriteChart(*svg, *history, StatsSvg(stats), stats, out, err);
+  return WriteChart(line, *history, StatsSvg(stats), stats, out, err);
 }
 
 }  // namespace morsemid

@@ -92,6 +92,12 @@ TEST_F(StatsRunTest, AChartThatCannotBeWrittenLeavesNothing) {
   EXPECT_EQ(Run({"--svg", "data/morsemid/history.tsv"}), 2);
   EXPECT_NE(err_.str().find("are the same file"), std::string::npos) << err_.str();
   EXPECT_EQ(ReadFile("data/morsemid/history.tsv"), before);
+  // Onto the configuration read.
+  WriteFile("mine.toml", "wpm = 20\n");
+  EXPECT_EQ(Run({"--config", "mine.toml", "--svg", "./mine.toml"}), 2);
+  EXPECT_NE(err_.str().find("--svg ./mine.toml and the configuration mine.toml are the same file"),
+            std::string::npos) << err_.str();
+  EXPECT_EQ(ReadFile("mine.toml"), "wpm = 20\n");
   // Into a folder that is not there.
   EXPECT_EQ(Run({"--svg", "no/s.svg"}), 255);
   EXPECT_NE(err_.str().find("Path not found"), std::string::npos) << err_.str();
