@@ -17,9 +17,11 @@ OptionProblem Problem(std::string option, std::string message) {
   return {std::move(option), std::move(message)};
 }
 
-// The options with a value that go with --decode.
-constexpr std::array<std::string_view, 8> kWithDecode = {"--decode", "--tone", "--expect", "--expect-file",
-                                                         "--source", "--input-device", "--key-code", "--wpm"};
+// The options with a value that go with --decode (--config names the
+// configuration, which every run may).
+constexpr std::array<std::string_view, 9> kWithDecode = {"--decode", "--tone", "--expect", "--expect-file",
+                                                         "--source", "--config", "--input-device", "--key-code",
+                                                         "--wpm"};
 
 bool GoesWithDecode(std::string_view option) {
   for (const std::string_view allowed : kWithDecode) {
