@@ -107,7 +107,7 @@ std::int64_t SoundStream::Call(const std::function<std::int64_t(int& error)>& ca
   return calls.result;
 }
 
-SoundStream::SoundStream(int sample_rate, const std::string& title)
+SoundStream::SoundStream(int sample_rate, const std::string& title, int prebuffer_milliseconds)
     : pulse_(LoadedPulse()), sample_rate_(sample_rate), calls_(std::make_shared<Calls>()) {
   calls_->thread = std::thread([calls = calls_] { calls->Serve(); });
   pa_sample_spec samples{};
@@ -120,7 +120,9 @@ SoundStream::SoundStream(int sample_rate, const std::string& title)
   pa_buffer_attr buffer{};
   buffer.maxlength = static_cast<std::uint32_t>(-1);
   buffer.tlength = static_cast<std::uint32_t>(sample_rate * kTargetMilliseconds / 1000 * 2);
-  buffer.prebuf = static_cast<std::uint32_t>(-1);
+  buffer.prebuf = prebuffer_milliseconds < 0
+                      ? static_cast<std::uint32_t>(-1)
+                      : static_cast<std::uint32_t>(sample_rate * prebuffer_milliseconds / 1000 * 2);
   buffer.minreq = static_cast<std::uint32_t>(-1);
   buffer.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;

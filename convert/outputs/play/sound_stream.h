@@ -48,8 +48,11 @@ class SoundStream : public SoundSink {
   static constexpr int kSilentServerSeconds = 2;
   static constexpr int kSignalLookMilliseconds = 20;
 
-  /// Connects to the server; `title` names the stream in its mixer.
-  SoundStream(int sample_rate, const std::string& title);
+  /// Connects to the server; `title` names the stream in its mixer. The
+  /// server starts playing once `prebuffer_milliseconds` are queued (and
+  /// again after a flush or running dry); -1 leaves that to the server (as
+  /// much as the target length).
+  SoundStream(int sample_rate, const std::string& title, int prebuffer_milliseconds = -1);
   ~SoundStream() override;
   SoundStream(const SoundStream&) = delete;
   SoundStream& operator=(const SoundStream&) = delete;
