@@ -31,8 +31,7 @@ struct Answer {
 // Keeps the sound going and waits for a key between two feeds of it.
 Answer Await(Console& console, SignPlayer& player, const DrillSetup& setup) {
   while (true) {
-    const auto wait = std::max(player.Feed(), std::chrono::milliseconds(1));
-    const auto key = console.WaitKey(wait);
+    const auto key = console.WaitKey(player.Feed());
     if (!key) continue;
     const Clock::time_point at = setup.now();
     int milliseconds = 0;

@@ -32,7 +32,10 @@ class EndNoting : public TimelineWriter {
 
 SignPlayer::SignPlayer(const AudioSettings& settings, SoundSink& sink,
                        std::function<Clock::time_point()> now)
-    : settings_(settings), sink_(sink), now_(std::move(now)) {}
+    : settings_(settings),
+      sink_(sink),
+      now_(std::move(now)),
+      silence_(static_cast<std::size_t>(settings.sample_rate * kPieceMilliseconds / 1000), 0) {}
 
 SignPlayer::Rendered SignPlayer::Render(const AudioSettings& settings, std::string_view sign,
                                         int wpm, Alphabet alphabet) {
@@ -82,25 +85,24 @@ void SignPlayer::Estimate(std::int64_t latency) {
 std::chrono::milliseconds SignPlayer::Feed() {
   const std::size_t piece = static_cast<std::size_t>(settings_.sample_rate * kPieceMilliseconds / 1000);
   const std::int64_t ahead = settings_.sample_rate * kAheadMilliseconds / 1000;
-  const std::vector<std::int16_t> silence(piece, 0);
-  while (true) {
-    const std::int64_t latency = sink_.LatencySamples();
-    Estimate(latency);
-    if (latency >= ahead) {
-      // Wait until it is down to a piece less than the mark.
-      const std::int64_t spare = latency - ahead + static_cast<std::int64_t>(piece);
-      return std::chrono::milliseconds(spare * 1000 / settings_.sample_rate);
-    }
-    std::span<const std::int16_t> out(silence);
-    if (next_ < queued_.size()) {
-      const std::size_t count = std::min(piece, queued_.size() - next_);
-      out = std::span<const std::int16_t>(queued_).subspan(next_, count);
-      next_ += count;
-    }
-    sink_.Write(out);
-    written_ += static_cast<std::int64_t>(out.size());
-    end_written_ = end_written_ || written_ >= end_;
+  const std::int64_t latency = sink_.LatencySamples();
+  Estimate(latency);
+  if (latency >= ahead) {
+    // Far enough ahead: nothing is due until it is down to the mark.
+    return std::chrono::milliseconds((latency - ahead) * 1000 / settings_.sample_rate + 1);
   }
+  // One piece at a time: a write the server makes wait holds the caller
+  // for a piece at most.
+  std::span<const std::int16_t> out(silence_);
+  if (next_ < queued_.size()) {
+    const std::size_t count = std::min(piece, queued_.size() - next_);
+    out = std::span<const std::int16_t>(queued_).subspan(next_, count);
+    next_ += count;
+  }
+  sink_.Write(out);
+  written_ += static_cast<std::int64_t>(out.size());
+  end_written_ = end_written_ || written_ >= end_;
+  return std::chrono::milliseconds(0);
 }
 
 }  // namespace morsemid

@@ -18,10 +18,12 @@ namespace morsemid {
 /// from sign to sign, silence written behind it so that the stream never
 /// runs dry and its clock never stops. The samples are the ToneRenderer's
 /// (the band's stages too), the sign keyed alone with the letter gap before
-/// and after it. The stream is kept a little ahead (kAheadMilliseconds),
-/// so that the caller spends its time waiting for keys, not in a write:
-/// its stream must start playing with less than that queued
-/// (kPrebufferMilliseconds).
+/// and after it. They go out in short pieces, one a call, so that the
+/// caller looks for keys between any two: the stream should start playing
+/// and ask for more a piece at a time (kPrebufferMilliseconds,
+/// kRequestMilliseconds), and a write it makes wait holds the caller for a
+/// piece at most. Once the stream is kAheadMilliseconds ahead, nothing is
+/// written until it is down to that again.
 ///
 /// When the sign's end is heard is told by the clock: the samples written
 /// less those the stream holds (its latency, the sound server's own
@@ -30,9 +32,10 @@ namespace morsemid {
 class SignPlayer {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr int kPieceMilliseconds = 10;
+  static constexpr int kPieceMilliseconds = 4;
   static constexpr int kAheadMilliseconds = 40;
   static constexpr int kPrebufferMilliseconds = kPieceMilliseconds;
+  static constexpr int kRequestMilliseconds = kPieceMilliseconds;
 
   /// `settings` must have passed the output's check.
   SignPlayer(const AudioSettings& settings, SoundSink& sink,
@@ -43,8 +46,9 @@ class SignPlayer {
   /// `alphabet`, as the text preparation writes it) at `wpm`.
   void Play(std::string_view sign, int wpm, Alphabet alphabet,
             std::span<const std::int16_t> before = {});
-  /// Writes what is due until the stream is kAheadMilliseconds ahead;
-  /// returns how long the caller may wait before it must feed it again.
+  /// Writes the next piece unless the stream is kAheadMilliseconds ahead;
+  /// returns how long the caller may wait before it feeds it again (0:
+  /// at once).
   std::chrono::milliseconds Feed();
   /// When the end of the sign played last is heard (or will be), by the
   /// clock; nothing until its last tone has been written.
@@ -69,6 +73,7 @@ class SignPlayer {
   AudioSettings settings_;
   SoundSink& sink_;
   std::function<Clock::time_point()> now_;
+  std::vector<std::int16_t> silence_;  // a piece of it
   std::vector<std::int16_t> queued_;  // what is still to be written
   std::size_t next_ = 0;              // the next of queued_ to write
   std::int64_t written_ = 0;          // samples written since the start

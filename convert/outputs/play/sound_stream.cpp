@@ -107,7 +107,8 @@ std::int64_t SoundStream::Call(const std::function<std::int64_t(int& error)>& ca
   return calls.result;
 }
 
-SoundStream::SoundStream(int sample_rate, const std::string& title, int prebuffer_milliseconds)
+SoundStream::SoundStream(int sample_rate, const std::string& title, int prebuffer_milliseconds,
+                         int request_milliseconds)
     : pulse_(LoadedPulse()), sample_rate_(sample_rate), calls_(std::make_shared<Calls>()) {
   calls_->thread = std::thread([calls = calls_] { calls->Serve(); });
   pa_sample_spec samples{};
@@ -123,7 +124,9 @@ SoundStream::SoundStream(int sample_rate, const std::string& title, int prebuffe
   buffer.prebuf = prebuffer_milliseconds < 0
                       ? static_cast<std::uint32_t>(-1)
                       : static_cast<std::uint32_t>(sample_rate * prebuffer_milliseconds / 1000 * 2);
-  buffer.minreq = static_cast<std::uint32_t>(-1);
+  buffer.minreq = request_milliseconds < 0
+                      ? static_cast<std::uint32_t>(-1)
+                      : static_cast<std::uint32_t>(sample_rate * request_milliseconds / 1000 * 2);
   buffer.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
   std::int64_t made = 0;

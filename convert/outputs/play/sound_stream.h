@@ -50,9 +50,11 @@ class SoundStream : public SoundSink {
 
   /// Connects to the server; `title` names the stream in its mixer. The
   /// server starts playing once `prebuffer_milliseconds` are queued (and
-  /// again after a flush or running dry); -1 leaves that to the server (as
-  /// much as the target length).
-  SoundStream(int sample_rate, const std::string& title, int prebuffer_milliseconds = -1);
+  /// again after a flush or running dry), and asks for more once
+  /// `request_milliseconds` have room; -1 leaves either to the server (as
+  /// much as the target length; a quarter of it).
+  SoundStream(int sample_rate, const std::string& title, int prebuffer_milliseconds = -1,
+              int request_milliseconds = -1);
   ~SoundStream() override;
   SoundStream(const SoundStream&) = delete;
   SoundStream& operator=(const SoundStream&) = delete;
