@@ -63,6 +63,8 @@ void SignPlayer::Play(std::string_view sign, int wpm, Alphabet alphabet,
   end_ = written_ + static_cast<std::int64_t>(queued_.size()) + rendered.end;
   queued_.insert(queued_.end(), rendered.samples.begin(), rendered.samples.end());
   next_ = 0;
+  pace_start_.reset();
+  pace_written_ = 0;
   end_written_ = false;
   end_passed_ = false;
   end_heard_.reset();
@@ -72,6 +74,8 @@ void SignPlayer::Stop() {
   sink_.Flush();
   queued_.clear();
   next_ = 0;
+  pace_start_.reset();
+  pace_written_ = 0;
 }
 
 void SignPlayer::Estimate(std::int64_t latency) {
@@ -83,16 +87,16 @@ void SignPlayer::Estimate(std::int64_t latency) {
 }
 
 std::chrono::milliseconds SignPlayer::Feed() {
-  const std::size_t piece = static_cast<std::size_t>(settings_.sample_rate * kPieceMilliseconds / 1000);
-  const std::int64_t ahead = settings_.sample_rate * kAheadMilliseconds / 1000;
-  const std::int64_t latency = sink_.LatencySamples();
-  Estimate(latency);
-  if (latency >= ahead) {
-    // Far enough ahead: nothing is due until it is down to the mark.
-    return std::chrono::milliseconds((latency - ahead) * 1000 / settings_.sample_rate + 1);
+  const int rate = settings_.sample_rate;
+  const std::size_t piece = silence_.size();
+  Estimate(sink_.LatencySamples());
+  const Clock::time_point now = now_();
+  if (!pace_start_) pace_start_ = now;
+  const auto since = std::chrono::duration<double>(now - *pace_start_).count();
+  const std::int64_t due = static_cast<std::int64_t>(since * rate) + rate * kCushionMilliseconds / 1000 - pace_written_;
+  if (due < static_cast<std::int64_t>(piece)) {
+    return std::chrono::milliseconds((static_cast<std::int64_t>(piece) - due) * 1000 / rate + 1);
   }
-  // One piece at a time: a write the server makes wait holds the caller
-  // for a piece at most.
   std::span<const std::int16_t> out(silence_);
   if (next_ < queued_.size()) {
     const std::size_t count = std::min(piece, queued_.size() - next_);
@@ -101,7 +105,16 @@ std::chrono::milliseconds SignPlayer::Feed() {
   }
   sink_.Write(out);
   written_ += static_cast<std::int64_t>(out.size());
+  pace_written_ += static_cast<std::int64_t>(out.size());
   end_written_ = end_written_ || written_ >= end_;
+  // A write the server made wait: the pace was ahead of its own, and now
+  // starts where the server stands.
+  const Clock::time_point after = now_();
+  if (after - now > std::chrono::milliseconds(kPieceMilliseconds)) {
+    const auto ahead = std::chrono::duration<double>(
+        static_cast<double>(pace_written_ - rate * kCushionMilliseconds / 1000) / rate);
+    pace_start_ = after - std::chrono::duration_cast<Clock::duration>(ahead);
+  }
   return std::chrono::milliseconds(0);
 }
 

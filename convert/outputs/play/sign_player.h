@@ -18,12 +18,16 @@ namespace morsemid {
 /// from sign to sign, silence written behind it so that the stream never
 /// runs dry and its clock never stops. The samples are the ToneRenderer's
 /// (the band's stages too), the sign keyed alone with the letter gap before
-/// and after it. They go out in short pieces, one a call, so that the
-/// caller looks for keys between any two: the stream should start playing
-/// and ask for more a piece at a time (kPrebufferMilliseconds,
-/// kRequestMilliseconds), and a write it makes wait holds the caller for a
-/// piece at most. Once the stream is kAheadMilliseconds ahead, nothing is
-/// written until it is down to that again.
+/// and after it. They go out in short pieces, paced by the clock so that
+/// the stream holds about kCushionMilliseconds (however much more the
+/// server's device holds) and a write hardly ever waits: the caller looks
+/// for keys between any two, never held in a write for long. A write that
+/// waited all the same shows the pace was ahead of the server's, and it
+/// is taken back. Each sign flushes the stream, and its pace starts afresh:
+/// the clocks of the machine and of the sound card have no time to drift
+/// apart. The stream should start playing with a piece queued
+/// (kPrebufferMilliseconds) and ask for more a piece at a time
+/// (kRequestMilliseconds).
 ///
 /// When the sign's end is heard is told by the clock: the samples written
 /// less those the stream holds (its latency, the sound server's own
@@ -33,7 +37,7 @@ class SignPlayer {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr int kPieceMilliseconds = 4;
-  static constexpr int kAheadMilliseconds = 40;
+  static constexpr int kCushionMilliseconds = 30;
   static constexpr int kPrebufferMilliseconds = kPieceMilliseconds;
   static constexpr int kRequestMilliseconds = kPieceMilliseconds;
 
@@ -46,7 +50,7 @@ class SignPlayer {
   /// `alphabet`, as the text preparation writes it) at `wpm`.
   void Play(std::string_view sign, int wpm, Alphabet alphabet,
             std::span<const std::int16_t> before = {});
-  /// Writes the next piece unless the stream is kAheadMilliseconds ahead;
+  /// Writes the next piece when it is due;
   /// returns how long the caller may wait before it feeds it again (0:
   /// at once).
   std::chrono::milliseconds Feed();
@@ -81,6 +85,9 @@ class SignPlayer {
   bool end_written_ = false;
   bool end_passed_ = false;
   std::optional<Clock::time_point> end_heard_;
+  // The pace: samples written since it started.
+  std::optional<Clock::time_point> pace_start_;
+  std::int64_t pace_written_ = 0;
 };
 
 }  // namespace morsemid
