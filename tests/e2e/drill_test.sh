@@ -12,14 +12,41 @@ source "$HERE/sound_lib.sh"
 new_dir
 cd "$DIR"
 
+# wait_tones FILE CHANNELS N: waits (5 s at most) until the recording FILE
+# (CHANNELS 1 or 2, the program's sound on the first) holds N tones: a
+# key sent before its sign has sounded would answer a sign not yet heard.
+wait_tones() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    python3 - "$@" <<'PY' && return 0
+import array, sys
+path, channels, wanted = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+data = open(path, "rb").read()
+samples = array.array("h")
+samples.frombytes(data[: len(data) // (2 * channels) * (2 * channels)])
+tones, quiet, loud = 0, 0, False
+for sample in samples[0::channels]:
+    if abs(sample) > 3000:
+        tones += not loud
+        loud, quiet = True, 0
+    else:
+        quiet += 1
+        loud = loud and quiet < 110  # 5 ms at 22 050 Hz
+sys.exit(0 if tones >= wanted else 1)
+PY
+    sleep 0.05
+  done
+  fail "the recording never held $3 tones"
+}
+
 echo "== ten right answers: faster at the end, each timed as heard"
-# The waits after each sign shows on the screen, in seconds: the sign (a
-# letter gap and a dot at 20 WPM, 240 ms) has sounded well before the key.
-waits=(0.45 0.62 0.5 0.8 0.55 0.7 0.48 0.9 0.58 0.66)
+# The waits after each sign has sounded, in seconds.
+waits=(0.2 0.35 0.25 0.5 0.3 0.45 0.22 0.6 0.33 0.4)
 record_marked drill.raw
 start_program --env XDG_DATA_HOME="$DIR/data" --drill --chars E --wpm 20 --count 10
 for i in $(seq 1 10); do
   wait_for "Segno $i di 10" 10 || break
+  wait_tones drill.raw 2 "$i"
   sleep "${waits[$((i - 1))]}"
   mark
   send e
@@ -61,10 +88,10 @@ echo "== a wrong answer shows the right sign and plays it again"
 record wrong.raw
 start_program --env XDG_DATA_HOME="$DIR/data" --drill --chars E --wpm 20 --count 1
 wait_for "Segno 1 di 1" 10 || true
-sleep 0.5
+wait_tones wrong.raw 1 1
 send t
 wait_for "Sbagliato: era E, non T. Riascoltalo e scrivilo." 5 || true
-sleep 0.6
+wait_tones wrong.raw 1 2
 send e
 wait_for "Precisione: 0 % (0 segni giusti su 1)" 5 || true
 shown=$(screen_text)
