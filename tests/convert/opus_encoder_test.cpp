@@ -200,6 +200,16 @@ TEST(OggOpusHeaderTest, TheHeadersDeclareThePreSkipTheRateAndTheTitle) {
     EXPECT_NE(text.find(opus->version_string()), std::string::npos);
     EXPECT_NE(text.find("TITLE=A.TXT at 20 WPM"), std::string::npos);
   }
+  // A book's chapter: its tags among the comments, counted.
+  const OggOpusHeader header =
+      OpusHeaderFor(*opus, PlanOpus(*opus, 16000, 32), "CHAPTER ONE", "", SetTags{"BOOK", "ME", 1, 12});
+  const std::vector<unsigned char> tags = OpusTagsPacket(header);
+  const std::string text(tags.begin(), tags.end());
+  const std::size_t count_at = 8 + 4 + std::string(opus->version_string()).size();
+  EXPECT_EQ(tags[count_at] | tags[count_at + 1] << 8, 6);
+  for (const char* comment : {"TITLE=CHAPTER ONE", "ALBUM=BOOK", "ARTIST=ME", "TRACKNUMBER=1", "TRACKTOTAL=12"}) {
+    EXPECT_NE(text.find(comment), std::string::npos) << comment;
+  }
 }
 
 // Four minutes: a first piece of a minute, then pieces of 16 s.
