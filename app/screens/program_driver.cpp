@@ -260,8 +260,8 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   setup.audio.stages = request.settings.stages;
   const int rate = setup.audio.sample_rate;
   setup.open_sink = [rate] { 
-    return std::make_unique<SoundStream>(rate, "morsemid drill", SignPlayer::kPrebufferMilliseconds,
-                                         SignPlayer::kRequestMilliseconds);
+    return std::make_unique<SoundStream>(rate, "morsemid drill", SoundStream::kTargetMilliseconds,
+                                         SignPlayer::kPrebufferMilliseconds, SignPlayer::kRequestMilliseconds);
   };
   if (request.speech) {
     const SpeechRequest speech = *request.speech;
