@@ -12,6 +12,9 @@ namespace {
 // from around them), and the marks kept behind for it.
 constexpr std::size_t kLookahead = 10;
 constexpr std::size_t kBehind = 24;
+// The gaps between signs kept behind, for where the words part: enough to
+// reach back past a long word to the word gap before it.
+constexpr std::size_t kSignGapsBehind = 32;
 // A pause this many units long is past any word gap: what was keyed
 // before it is decided without the marks after it. Without a unit, one at
 // about 5 words per minute.
@@ -74,6 +77,11 @@ void ElementDecoder::Decide(bool everything) {
     unit_ = EstimateUnit(marks, gaps, unit_);
     const double unit = unit_.value_or(1);
     const double gap_unit = GapUnit(marks, gaps, unit);
+    std::vector<double> sign_gaps(past_sign_gaps_.begin(), past_sign_gaps_.end());
+    for (const Raw& raw : pending_) {
+      if (!raw.tone) sign_gaps.push_back(raw.seconds);
+    }
+    const double word_gap = WordGapAt(sign_gaps, gap_unit);
     const double fragment = unit / 3;
 
     Raw front = pending_.front();
@@ -114,7 +122,7 @@ void ElementDecoder::Decide(bool everything) {
     // The gap after the last mark is no gap: the keying has ended.
     if (pending_.empty() && everything) break;
     JudgedStretch::Kind kind = JudgedStretch::Kind::kElementGap;
-    if (front.seconds >= 5 * gap_unit) {
+    if (front.seconds >= word_gap) {
       kind = JudgedStretch::Kind::kWordGap;
     } else if (front.seconds >= 2 * gap_unit) {
       kind = JudgedStretch::Kind::kLetterGap;
@@ -122,6 +130,10 @@ void ElementDecoder::Decide(bool everything) {
     judged_.push_back({kind, front.start, front.seconds, unit});
     past_gaps_.push_back(front.seconds);
     if (past_gaps_.size() > kBehind) past_gaps_.pop_front();
+    if (kind != JudgedStretch::Kind::kElementGap) {
+      past_sign_gaps_.push_back(front.seconds);
+      if (past_sign_gaps_.size() > kSignGapsBehind) past_sign_gaps_.pop_front();
+    }
     if (kind != JudgedStretch::Kind::kElementGap) EndSign();
     if (kind == JudgedStretch::Kind::kWordGap) {
       word_start_ = true;
