@@ -25,6 +25,8 @@ std::string SendingReportJson(const SendingReport& report, std::string_view text
   json["element_gap_units"] = Figure(report.element_gap_units);
   json["character_gap_units"] = Figure(report.character_gap_units);
   json["word_gap_units"] = Figure(report.word_gap_units);
+  json["character_gap_target_units"] = Figure(report.character_gap_target_units);
+  json["word_gap_target_units"] = Figure(report.word_gap_target_units);
   json["dot_spread_percent"] = Figure(report.dot_spread_percent);
   json["dash_spread_percent"] = Figure(report.dash_spread_percent);
   json["element_gap_spread_percent"] = Figure(report.element_gap_spread_percent);

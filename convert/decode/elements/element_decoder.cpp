@@ -11,6 +11,12 @@ namespace {
 // Marks decided only once this many more have come (the unit is judged
 // from around them), and the marks kept behind for it.
 constexpr std::size_t kLookahead = 10;
+// Until this many gaps between signs have been judged, more marks are
+// waited for: the first gaps alone cannot tell long gaps between letters
+// (Farnsworth spacing) from words of one letter each, the ones after them
+// can.
+constexpr std::size_t kFirstSignGaps = 8;
+constexpr std::size_t kFirstLookahead = 30;
 constexpr std::size_t kBehind = 24;
 // The gaps between signs kept behind, for where the words part: enough to
 // reach back past a long word to the word gap before it.
@@ -36,7 +42,11 @@ void ElementDecoder::Key(const KeyEvent& event) {
   }
   down_ = event.down;
   since_ = event.seconds;
-  if (pending_marks_ > kLookahead) Decide(false);
+  if (pending_marks_ > Lookahead()) Decide(false);
+}
+
+std::size_t ElementDecoder::Lookahead() const {
+  return past_sign_gaps_.size() < kFirstSignGaps ? kFirstLookahead : kLookahead;
 }
 
 void ElementDecoder::Finish() {
@@ -70,7 +80,7 @@ void ElementDecoder::EndSign() {
 }
 
 void ElementDecoder::Decide(bool everything) {
-  while (!pending_.empty() && (everything || pending_marks_ > kLookahead)) {
+  while (!pending_.empty() && (everything || pending_marks_ > Lookahead())) {
     std::vector<double> marks(past_marks_.begin(), past_marks_.end());
     std::vector<double> gaps(past_gaps_.begin(), past_gaps_.end());
     for (const Raw& raw : pending_) (raw.tone ? marks : gaps).push_back(raw.seconds);

@@ -68,6 +68,8 @@ class ElementDecoder : public KeyEventSink {
     double seconds = 0;
   };
   void Decide(bool everything);
+  /// The marks waited for before the oldest pending stretch is decided.
+  std::size_t Lookahead() const;
   void EndSign();
 
   Listener listener_;
