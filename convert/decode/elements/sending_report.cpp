@@ -166,6 +166,8 @@ SendingReport ReportSending(const std::vector<JudgedStretch>& judged, const std:
     if (seconds > 0) report.effective_wpm = 1.2 * ideal / seconds;
     // Farnsworth spacing at the overall speed, the characters at the speed
     // keyed.
+    report.character_gap_target_units = 3;
+    report.word_gap_target_units = 7;
     if (overall_wpm && *overall_wpm < *report.character_wpm) {
       const FarnsworthGaps gaps = FarnsworthGapUnits(*overall_wpm, unit);
       report.character_gap_target_units = gaps.letter_units;

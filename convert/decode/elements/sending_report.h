@@ -36,8 +36,8 @@ struct SendingReport {
   /// What the gaps between characters and words are measured against: 3
   /// and 7 units, or with an overall speed below the characters' the
   /// Farnsworth spacing's longer gaps at that speed.
-  double character_gap_target_units = 3;
-  double word_gap_target_units = 7;
+  std::optional<double> character_gap_target_units;
+  std::optional<double> word_gap_target_units;
   std::optional<int> overall_wpm;  // the overall speed the targets are for
   // The spread of each (the coefficient of variation), in per cent.
   std::optional<double> dot_spread_percent;

@@ -122,10 +122,10 @@ TEST(SendingReportTest, FarnsworthSpacingHasItsOwnTargets) {
   EXPECT_EQ(received.text(), kGroups);
   const SendingReport report = ReportSending(decoder.judged(), received.signs(), std::nullopt, 10);
   ASSERT_TRUE(report.character_gap_units && report.word_gap_units);
-  EXPECT_NEAR(report.character_gap_target_units, 10.89, 0.05);
-  EXPECT_NEAR(report.word_gap_target_units, 25.42, 0.1);
-  EXPECT_NEAR(*report.character_gap_units, report.character_gap_target_units, 0.1);
-  EXPECT_NEAR(*report.word_gap_units, report.word_gap_target_units, 0.2);
+  EXPECT_NEAR(report.character_gap_target_units.value_or(0), 10.89, 0.05);
+  EXPECT_NEAR(report.word_gap_target_units.value_or(0), 25.42, 0.1);
+  EXPECT_NEAR(*report.character_gap_units, report.character_gap_target_units.value_or(0), 0.1);
+  EXPECT_NEAR(*report.word_gap_units, report.word_gap_target_units.value_or(0), 0.2);
   const std::string text = SendingReportText(report);
   EXPECT_NE(text.find("character 10.89 (target 10.9), word 25.42 (target 25.4, Farnsworth 10 WPM)"),
             std::string::npos) << text;
@@ -204,6 +204,7 @@ TEST(SendingReportFaultsTest, NothingToMeasureIsNoFigure) {
   const SendingReport report = ReportSending({}, {}, std::nullopt);
   EXPECT_FALSE(report.character_wpm.has_value());
   EXPECT_FALSE(report.dash_dot_ratio.has_value());
+  EXPECT_FALSE(report.character_gap_target_units.has_value());
   EXPECT_FALSE(report.drift_percent_per_minute.has_value());
   EXPECT_TRUE(report.faults.empty());
   EXPECT_NE(SendingReportText(report).find("Character speed - WPM"), std::string::npos);
