@@ -18,9 +18,11 @@ OptionProblem Problem(std::string option, std::string message) {
   return {std::move(option), std::move(message)};
 }
 
-// The options with a value that go with --decode.
-constexpr std::array<std::string_view, 6> kWithDecode = {"--decode", "--tone", "--expect", "--expect-file",
-                                                         "--source", "--farnsworth"};
+// The options with a value that go with --decode (--config names the
+// configuration, which every run may; --farnsworth the overall speed the
+// report's gaps are measured for).
+constexpr std::array<std::string_view, 7> kWithDecode = {"--decode", "--tone",   "--expect",    "--expect-file",
+                                                         "--source", "--config", "--farnsworth"};
 
 bool GoesWithDecode(std::string_view option) {
   for (const std::string_view allowed : kWithDecode) {
