@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "app/options/command_line.h"
+#include "app/options/option_help.h"
 #include "convert/decode/keying/key_input.h"
 #include "convert/outputs/output_settings.h"
+#include "convert/timing/speed_table.h"
 #include "core/message_text.h"
 
 namespace morsemid {
@@ -18,10 +20,11 @@ OptionProblem Problem(std::string option, std::string message) {
 }
 
 // The options with a value that go with --decode (--config names the
-// configuration, which every run may).
-constexpr std::array<std::string_view, 9> kWithDecode = {"--decode", "--tone", "--expect", "--expect-file",
-                                                         "--source", "--config", "--input-device", "--key-code",
-                                                         "--wpm"};
+// configuration, which every run may; --farnsworth the overall speed the
+// report's gaps are measured for; --wpm the speed of a paddle's keyer).
+constexpr std::array<std::string_view, 10> kWithDecode = {
+    "--decode", "--tone",         "--expect",   "--expect-file", "--source",
+    "--config", "--farnsworth",   "--input-device", "--key-code", "--wpm"};
 
 bool GoesWithDecode(std::string_view option) {
   for (const std::string_view allowed : kWithDecode) {
@@ -31,7 +34,12 @@ bool GoesWithDecode(std::string_view option) {
 }
 
 std::optional<OptionProblem> ReportProblem(const DecodeOptions& options, const CommandLine& line) {
+  const bool farnsworth = !line.Typed("--farnsworth").empty();
   if (!options.score) {
+    if (farnsworth && options.asked()) {
+      return Problem("--farnsworth", "--farnsworth with " + std::string(options.asking()) +
+                                         " sets the targets of the gaps: it goes with --score");
+    }
     if (options.expect) return Problem("--expect", "--expect goes with --score");
     if (options.expect_file) return Problem("--expect-file", "--expect-file goes with --score");
     if (options.json) return Problem("--json", "--json goes with --score");
@@ -43,6 +51,10 @@ std::optional<OptionProblem> ReportProblem(const DecodeOptions& options, const C
   }
   if (options.expect_file && options.expect_file->empty()) {
     return Problem("--expect-file", "--expect-file needs the name of a file");
+  }
+  if (farnsworth && line.farnsworth && !kCommandLineWpmRange.Contains(*line.farnsworth)) {
+    return Problem("--farnsworth", "--farnsworth " + line.Typed("--farnsworth") + ": the overall speed must be from " +
+                                       SpeedRangeText(kCommandLineWpmRange) + " words per minute");
   }
   return std::nullopt;
 }
