@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/decode/decode_options.h"
+#include "app/stats/stats_options.h"
 #include "app/options/option_help.h"
 #include "app/options/output_options.h"
 #include "app/sources/text_sources.h"
@@ -101,13 +102,12 @@ std::optional<OptionProblem> CopyProblem(const CommandLine& line) {
     return Problem("--copy", "--copy plays the text and writes no file: it takes neither -o, "
                              "--format nor --print");
   }
-  if (line.reads_standard_input()) {
-    return Problem("-", "- (the standard input): the copy check takes the keyboard; give NAME or "
-                        "--text WORDS");
+  if (const TextSourceRow& source = SourceOf(line); source.takes_the_keyboard) {
+    return Problem(std::string(source.shown_option),
+                   std::string(source.name) + ": the copy check takes the keyboard; give " + CopySourcesText());
   }
   if (line.batch() && SourceOf(line).origin().names_a_file && line.names.empty()) {
-    return Problem("--copy", "--copy with --wpm or --cpm needs the name of a text file, "
-                             "--text WORDS or a generated lesson");
+    return Problem("--copy", "--copy with --wpm or --cpm needs " + CopySourcesText());
   }
   return std::nullopt;
 }
@@ -257,7 +257,10 @@ std::optional<OptionProblem> FarnsworthProblem(const CommandLine& line, int wpm)
 }
 
 std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
-  // Reading back writes nothing: the checks of an output do not apply.
+  // Showing the history or reading back converts nothing: the checks of
+  // an output do not apply.
+  if (auto problem = StatsOptionsProblem(line)) return problem;
+  if (line.statistics.asked()) return std::nullopt;
   if (auto problem = DecodeOptionsProblem(line)) return problem;
   if (line.decoding.asked()) return std::nullopt;
   if (auto problem = SpeedProblem(line)) return problem;
