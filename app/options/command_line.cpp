@@ -11,6 +11,7 @@
 #include "app/options/band_options.h"
 #include "convert/lessons/seeded_random.h"
 #include "app/copy/copy_history.h"
+#include "app/copy/koch_progress.h"
 #include "app/options/option_help.h"
 #include "convert/lessons/code_groups.h"
 #include "convert/morse/extended_signs.h"
@@ -235,6 +236,16 @@ constexpr std::array kOptions = {
               [] {
                 return "weight generated groups to the signs missed in the last " +
                        std::to_string(kWeakChecks) + " copy checks (only with generated groups)";
+              }},
+    OptionRow{"--pass", "", "PERCENT",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--pass", value, &CommandLine::pass);
+              },
+              [] {
+                return "the accuracy that passes a Koch lesson's copy of at least " +
+                       std::to_string(kPassGroups) + " groups: --koch auto moves on after it (" +
+                       RangeText(kFewestPassPercent, kMostPassPercent) + " per cent; default " +
+                       std::to_string(kDefaultPassPercent) + ")";
               }},
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },
@@ -503,6 +514,8 @@ std::string CommandLine::Typed(std::string_view option) const {
   }
   return "";
 }
+
+int CommandLine::PassPercent() const { return pass.value_or(kDefaultPassPercent); }
 
 std::uint64_t CommandLine::Seed() const {
   if (lesson.seed) {

@@ -40,6 +40,10 @@ struct LessonKind {
   /// Its lessons are steps of a course, `koch_lesson` their number: a
   /// copy check that passes suggests the next.
   bool course = false;
+  /// For a course: the value that asks for the step the learner has
+  /// reached ("auto"), which the history tells; its number is then handed
+  /// to `take` in its place. Empty: none.
+  std::string_view reached_value;
   /// What is wrong with the option's value, or nothing (null: any value).
   std::optional<OptionProblem> (*check)(const std::string& value) = nullptr;
   /// Puts the checked value into the request (null: nothing to put).

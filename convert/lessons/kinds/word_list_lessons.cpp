@@ -15,6 +15,7 @@ const LessonKind& WordListLessons() {
       .draws = LessonDraws::kWholeGroups,
       .whole_words = true,
       .course = false,
+      .reached_value = "",
       .check = nullptr,
       .take = nullptr,
       // The list is read once the whole line has passed its check.
