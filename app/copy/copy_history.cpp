@@ -111,6 +111,49 @@ std::optional<std::vector<CopyRecord::SignCounts>> ParseSigns(std::string_view f
   return signs;
 }
 
+std::string TimesField(const std::vector<CopyRecord::SignTimes>& times) {
+  std::string field;
+  for (const CopyRecord::SignTimes& sign : times) {
+    if (!field.empty()) field += ' ';
+    field += sign.sign + ":";
+    for (std::size_t i = 0; i < sign.milliseconds.size(); ++i) {
+      if (i > 0) field += ',';
+      field += std::to_string(sign.milliseconds[i]);
+    }
+  }
+  return field;
+}
+
+// "E:230,250 T:410": a sign never holds a blank, and its times follow its
+// last colon (the comma is a sign too, but no time holds a colon).
+std::optional<std::vector<CopyRecord::SignTimes>> ParseTimes(std::string_view field) {
+  std::vector<CopyRecord::SignTimes> times;
+  std::size_t at = 0;
+  while (at < field.size()) {
+    const std::size_t end = std::min(field.find(' ', at), field.size());
+    const std::string_view item = field.substr(at, end - at);
+    const std::size_t colon = item.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == item.size()) return std::nullopt;
+    CopyRecord::SignTimes& sign = times.emplace_back();
+    sign.sign = std::string(item.substr(0, colon));
+    std::string_view list = item.substr(colon + 1);
+    while (true) {
+      const std::size_t comma = std::min(list.find(','), list.size());
+      const auto milliseconds = WholeNumber(list.substr(0, comma));
+      if (!milliseconds) return std::nullopt;
+      sign.milliseconds.push_back(*milliseconds);
+      if (comma == list.size()) break;
+      list = list.substr(comma + 1);
+    }
+    at = end + 1;
+  }
+  return times;
+}
+
+bool IsHeader(std::string_view line) {
+  return line == kHistoryHeader || line == kNineColumnHeader || line == kFiveColumnHeader;
+}
+
 // Creates each missing folder of `folder` with mode 0700; one that exists
 // is left as it is.
 std::optional<std::string> MakeFolders(const std::string& folder) {
@@ -234,12 +277,13 @@ std::string HistoryLine(const CopyRecord& record) {
          EscapedField(record.speed) + '\t' + std::to_string(record.percent) + '\t' +
          EscapedField(ErrorsField(record.errors)) + '\t' + EscapedField(record.kind) + '\t' +
          std::to_string(record.koch_lesson) + '\t' + std::to_string(record.groups) + '\t' +
-         EscapedField(SignsField(record.signs)) + '\n';
+         EscapedField(SignsField(record.signs)) +
+         (record.kind == kDrillKind ? '\t' + EscapedField(TimesField(record.times)) : "") + '\n';
 }
 
 std::optional<CopyRecord> ParseHistoryLine(std::string_view line) {
   const std::vector<std::string_view> fields = Fields(line);
-  if (fields.size() != 5 && fields.size() != 9) return std::nullopt;
+  if (fields.size() != 5 && fields.size() != 9 && fields.size() != 10) return std::nullopt;
   const auto percent = WholeNumber(fields[3]);
   auto errors = ParseErrors(UnescapedField(fields[4]));
   if (!percent || *percent > 100 || !errors) return std::nullopt;  // the header among them
@@ -258,6 +302,13 @@ std::optional<CopyRecord> ParseHistoryLine(std::string_view line) {
   record.koch_lesson = *lesson;
   record.groups = *groups;
   record.signs = std::move(*signs);
+  // Only a drill's line holds answer times, and it always has the column.
+  if ((fields.size() == 10) != (record.kind == kDrillKind)) return std::nullopt;
+  if (fields.size() == 10) {
+    auto times = ParseTimes(UnescapedField(fields[9]));
+    if (!times) return std::nullopt;
+    record.times = std::move(*times);
+  }
   return record;
 }
 
@@ -324,7 +375,7 @@ std::string ReadBack(const std::string& path, const std::function<bool(CopyRecor
       const std::string_view line(tail.data() + start, end - start);
       if (auto record = ParseHistoryLine(line)) {
         more = take(std::move(*record));
-      } else if (!line.empty() && line != kHistoryHeader && line != kFiveColumnHeader) {
+      } else if (!line.empty() && !IsHeader(line)) {
         unreadable.push_back(at + static_cast<off_t>(start));
       }
       end = line_end == std::string::npos ? 0 : line_end;
@@ -351,6 +402,25 @@ HistoryReading LastRecords(const std::string& path, int count) {
   });
   reading.records.assign(last.begin(), last.end());
   return reading;
+}
+
+std::map<std::string, std::vector<int>> AnswerTimes(const std::vector<CopyRecord>& records) {
+  std::map<std::string, std::vector<int>> times;
+  for (const CopyRecord& record : records) {
+    if (record.kind != kDrillKind) continue;
+    for (const CopyRecord::SignTimes& sign : record.times) {
+      auto& all = times[sign.sign];
+      all.insert(all.end(), sign.milliseconds.begin(), sign.milliseconds.end());
+    }
+  }
+  return times;
+}
+
+int MedianOf(std::vector<int> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
 }
 
 std::map<std::string, int> WeakSigns(const std::vector<CopyRecord>& records) {
