@@ -27,11 +27,11 @@ TEST(KochProgressTest, TheLessonAfterACopy) {
 
 CopyRecord Copy(int lesson, int percent, int groups, std::vector<std::pair<std::string, int>> errors = {}) {
   return {"2026-12-25T01:30:00Z", "KOCH " + std::to_string(lesson), "20 WPM", percent, std::move(errors),
-          kCopyKind, lesson, groups, {}};
+          kCopyKind, lesson, groups, {}, {}};
 }
 
 CopyRecord OtherSession(const char* kind, int lesson = 0) {
-  return {"2026-12-25T01:30:00Z", "--text", "20 WPM", 50, {{"X", 1}}, kind, lesson, 25, {}};
+  return {"2026-12-25T01:30:00Z", "--text", "20 WPM", 50, {{"X", 1}}, kind, lesson, 25, {}, {}};
 }
 
 using KochProgressFileTest = testing::TempDirTest;

@@ -165,7 +165,7 @@ TEST_F(WeakSignsTest, TheSummarySaysWhatWasWeighted) {
             ", not weighted: the last 10 sessions missed none of its characters");
   const std::string path = (dir() / "morsemid" / kHistoryFileName).string();
   ASSERT_FALSE(AppendToHistory(path, {"2026-12-24T10:00:00Z", "KOCH 5", "20 WPM", 80,
-                                      {{"S", 1}, {"Q", 4}, {"M", 3}}, kCopyKind, 5, 2, {}}));
+                                      {{"S", 1}, {"Q", 4}, {"M", 3}}, kCopyKind, 5, 2, {}, {}}));
   EXPECT_EQ(LessonFrom(ParseCommandLine(koch)).chosen_as, ", weighted to M S, missed most in the last 10 sessions");
   EXPECT_EQ(LessonFrom(ParseCommandLine({"--koch", "5", "--print"})).chosen_as, "");
 }
@@ -192,8 +192,8 @@ TEST_F(WeakSignsTest, TheKochLessonReached) {
             std::string::npos);
 
   const std::string path = (dir() / "morsemid" / kHistoryFileName).string();
-  ASSERT_FALSE(AppendToHistory(path, {"2026-12-24T10:00:00Z", "KOCH 1", "20 WPM", 100, {}, kCopyKind, 1, 25, {}}));
-  ASSERT_FALSE(AppendToHistory(path, {"2026-12-24T11:00:00Z", "X.TXT", "20 WPM", 70, {{"U", 2}, {"Q", 1}}, kCopyKind, 0, 3, {}}));
+  ASSERT_FALSE(AppendToHistory(path, {"2026-12-24T10:00:00Z", "KOCH 1", "20 WPM", 100, {}, kCopyKind, 1, 25, {}, {}}));
+  ASSERT_FALSE(AppendToHistory(path, {"2026-12-24T11:00:00Z", "X.TXT", "20 WPM", 70, {{"U", 2}, {"Q", 1}}, kCopyKind, 0, 3, {}, {}}));
   choice = chosen(auto_lesson);
   ASSERT_TRUE(choice.request.has_value());
   EXPECT_EQ(choice.request->koch_lesson, 2);
@@ -206,7 +206,7 @@ TEST_F(WeakSignsTest, TheKochLessonReached) {
   EXPECT_EQ(chosen(weak).request->weighted, (std::vector<std::string>{"U", "U"}));
 
   // Under the pass mark the lesson stays.
-  ASSERT_FALSE(AppendToHistory(path, {"2026-12-25T10:00:00Z", "KOCH 2", "20 WPM", 89, {}, kCopyKind, 2, 25, {}}));
+  ASSERT_FALSE(AppendToHistory(path, {"2026-12-25T10:00:00Z", "KOCH 2", "20 WPM", 89, {}, kCopyKind, 2, 25, {}, {}}));
   EXPECT_EQ(chosen(auto_lesson).request->koch_lesson, 2);
   std::vector<std::string> lower = auto_lesson;
   lower.insert(lower.end(), {"--pass", "85"});
