@@ -118,7 +118,9 @@ void PlayWriter::Reset(std::int64_t skip_until) {
   word_begins_ = true;
   position_ = 0;
   heard_ = 0;
-  skip_until_ = skip_until;
+  // The silence a file opens with is passed over: played live, the first
+  // sign sounds as soon as the stream starts. The first rise is kept whole.
+  skip_until_ = std::max(skip_until, renderer_->LeadingSilence(timing_));
 }
 
 void PlayWriter::Finish() {

@@ -22,7 +22,9 @@ namespace morsemid {
 /// pieces (kPieceMilliseconds); a write blocks while the stream is full,
 /// so the keying is paced by the sound. Each sign is told to the listener
 /// when its first tone is heard (the samples written less the stream's
-/// latency), never before: the echo follows the sound.
+/// latency), never before: the echo follows the sound. The silence that
+/// opens the timeline is not played: the first sign starts the sound (its
+/// time still counts in the played time, as in a file).
 ///
 /// After each piece the listener hears how far the sound has come
 /// (Playing): it may pause there, stop the playing by throwing, or ask for
