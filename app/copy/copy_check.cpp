@@ -235,7 +235,10 @@ CopyCheckEnd RunCopyCheck(Console& console, const ConversionRequest& request,
   DrawCopyReport(screen, report);
   console.ReadKey();
   screen.Clear();
-  return {warning, report.coming ? ComingText(*report.coming) : ""};
+  std::string coming = report.coming ? ComingText(*report.coming) : "";
+  // Unwritten, the copy moves nobody on: the next --koch auto is the same.
+  if (!coming.empty() && warning) coming += " (not kept: the history was not written)";
+  return {warning, coming};
 }
 
 }  // namespace morsemid

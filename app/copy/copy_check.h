@@ -74,7 +74,8 @@ struct CopyCheckEnd {
   /// The warning to give once the terminal is restored when the history
   /// could not be written, or nothing.
   std::optional<std::string> warning;
-  /// For a Koch lesson at the step reached, the lesson coming (ComingText);
+  /// For a Koch lesson at the step reached, the lesson coming (ComingText,
+  /// with a word that it was not kept when the history was not written);
   /// else empty.
   std::string coming;
 };

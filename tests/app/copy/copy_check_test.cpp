@@ -247,6 +247,15 @@ TEST_F(CopyCheckTest, TheLessonReachedAndTheOneComing) {
     EXPECT_EQ(Trimmed(terminal_.shown().front().RowUtf8(2)),
               " Lezione 7 di Koch, scelta dallo storico: nuovo segno A");
   }
+  // Unwritten, the copy moves nobody on, and the summary says so.
+  CopyCheckSetup unwritten = Setup(text);
+  unwritten.lesson_reached = true;
+  unwritten.history_path = (dir() / "file/history.tsv").string();
+  WriteFile("file", "a file where the folder should be");
+  terminal_.Type(text + "\r ");
+  const CopyCheckEnd lost = RunCopyCheck(console_, request_, unwritten);
+  EXPECT_TRUE(lost.warning.has_value());
+  EXPECT_EQ(lost.coming, "lesson 8 next: adds P (not kept: the history was not written)");
   // The same lesson given by its number: the suggestion at the pass mark,
   // and no name on the screens.
   CopyCheckSetup setup = Setup(text);
