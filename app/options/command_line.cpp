@@ -271,7 +271,8 @@ constexpr std::array kOptions = {
                        std::to_string(kPassGroups) + " groups: --koch auto moves on after it (" +
                        RangeText(kFewestPassPercent, kMostPassPercent) + " per cent; default " +
                        std::to_string(kDefaultPassPercent) + ")";
-              }},
+              },
+              Whole([] { return RangeText(kFewestPassPercent, kMostPassPercent); })},
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },
               [] {

@@ -50,7 +50,7 @@ TEST(LessonOptionsTest, BadLessonsAreUsageErrors) {
       {{"--koch", "2", "--weight", "Q", "--print"}, "--weight Q: Q is not among the lesson's characters"},
       {{"--koch", "auto", "--pass", "49", "--print"}, "--pass 49: the pass mark must be from 50 to 100 per cent"},
       {{"--koch", "auto", "--pass", "101", "--print"}, "--pass 101: the pass mark must be from 50 to 100"},
-      {{"--koch", "auto", "--pass", "9x", "--print"}, "--pass needs a whole number, not '9x'"},
+      {{"--koch", "auto", "--pass", "9x", "--print"}, "--pass needs a whole number from 50 to 100, not '9x'"},
       {{"--koch", "3", "--pass", "80", "--print"}, "--pass is the mark a copy of a Koch lesson passes at: give --koch auto, or a lesson with --copy"},
       {{"--groups", "--pass", "80", "--print"}, "--pass is the mark"},
       {{"--pass", "80", "--wpm", "20", "A"}, "--pass is the mark"},
