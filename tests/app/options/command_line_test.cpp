@@ -536,7 +536,8 @@ TEST(CommandLineTest, EveryNumberOptionSaysTheSameOfAValueThatIsNoNumber) {
       {"--jobs", true},    {"--captions-delay", false}, {"--repeat", true}, {"--snr", false},
       {"--bandwidth", false}, {"--qsb", false},   {"--flutter", false},   {"--qrm", true},
       {"--qrn", false},    {"--chirp", false},    {"--koch", true},       {"--count", true},
-      {"--minutes", false}, {"--seed", true},   {"--split-minutes", false}, {"--split-words", true}, {"--key-code", true},
+      {"--minutes", false}, {"--seed", true},   {"--split-minutes", false}, {"--split-words", true},
+      {"--pass", true},     {"--key-code", true},
   };
   std::set<std::string> found;
   for (const auto& [option, value_name] : OptionsWithValues()) {
