@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/midi/midi_header.h"
+#include "convert/timing/keying_speed.h"
+#include "convert/timing/speed_table.h"
+
 namespace morsemid::testing {
 namespace {
 
@@ -73,6 +77,12 @@ std::vector<NoteEventRead> NoteEventsOf(std::string_view file) {
     ADD_FAILURE() << "malformed MIDI file: " << error.what();
   }
   return events;
+}
+
+std::string StandardHeader(int wpm) {
+  KeyingSpeed speed;
+  speed.wpm = wpm;
+  return MidiHeader(MicrosecondsPerUnit(wpm), SpeedLabel(speed));
 }
 
 }  // namespace morsemid::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,5 +20,10 @@ struct NoteEventRead {
 /// would (variable-length deltas, meta events of any length, no running
 /// status); a malformed file is a test failure and ends the list.
 std::vector<NoteEventRead> NoteEventsOf(std::string_view file);
+
+/// The header the MIDI output writes for a text keyed at `wpm` words per
+/// minute with the standard spacing: MidiHeader with the speed table's
+/// unit and the speed's label.
+std::string StandardHeader(int wpm);
 
 }  // namespace morsemid::testing

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/batch/batch.h"
+#include "app/batch_run.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
@@ -12,16 +13,7 @@ namespace {
 
 // What the conversion no longer checks itself the one check refuses, as a
 // usage error said once, before anything is created.
-class RequestCheckTest : public testing::TempDirTest {
- protected:
-  int Run(const std::vector<std::string>& arguments) {
-    out_.str("");
-    err_.str("");
-    return RunBatch(ParseCommandLine(arguments), out_, err_);
-  }
-  std::ostringstream out_;
-  std::ostringstream err_;
-};
+class RequestCheckTest : public testing::BatchRunTest {};
 
 struct RefusedCase {
   std::vector<std::string> arguments;
