@@ -16,6 +16,7 @@
 #include "app/screens/catalogue_directory.h"
 #include "app/options/command_line.h"
 #include "app/decode/decode_run.h"
+#include "app/stats/stats_run.h"
 #include "app/batch/descriptor_buffer.h"
 #include "app/screens/program_driver.h"
 #include "app/batch/standard_streams.h"
@@ -63,9 +64,10 @@ int RunOnTerminal(const CommandLine& command_line) {
 }
 
 int Run(int argc, char** argv) {
-  // The configuration file is found from the environment.
-  const CommandLine command_line = morsemid::ParseCommandLine(
-      std::vector<std::string>(argv + 1, argv + argc), [](const char* name) { return std::getenv(name); });
+  // The configuration file and the history are found from the environment.
+  const auto environment = [](const char* name) -> const char* { return std::getenv(name); };
+  const CommandLine command_line =
+      morsemid::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment);
   switch (command_line.action) {
     case CommandLine::Action::kHelp:
       std::cout << morsemid::UsageText();
@@ -79,6 +81,9 @@ int Run(int argc, char** argv) {
       return morsemid::kExitUsage;
     case CommandLine::Action::kRun:
       break;
+  }
+  if (command_line.statistics.asked()) {
+    return morsemid::RunStats(command_line, environment, std::cout, std::cerr);
   }
   if (command_line.decoding.asked()) return morsemid::RunDecode(command_line, std::cout, std::cerr);
   // The copy check is typed on the screen, with a speed given or not.

@@ -420,6 +420,17 @@ constexpr std::array kOptions = {
     OptionRow{"--json", "", "",
               [](CommandLine& line, const std::string&) { line.decoding.json = true; },
               [] { return std::string("with --score: the text and the report as one JSON object"); }},
+    OptionRow{"--stats", "", "",
+              [](CommandLine& line, const std::string&) { line.statistics.stats = true; },
+              [] {
+                return std::string(
+                    "show the history: the sessions by date, each sign's accuracy over the last "
+                    "sessions and its answer time in the drills, the Koch lesson over time, with "
+                    "charts");
+              }},
+    OptionRow{"--svg", "", "FILE",
+              [](CommandLine& line, const std::string& value) { line.statistics.svg = value; },
+              [] { return std::string("with --stats: the charts as an SVG image in FILE (- for the standard output)"); }},
     OptionRow{"--config", "", "FILE",
               [](CommandLine& line, const std::string& value) {
                 if (value.empty()) return Refuse(line, "--config needs the name of a file");
@@ -571,6 +582,7 @@ void TakeOption(const std::vector<std::string>& arguments, std::size_t& i, Comma
   const std::string name = argument.substr(0, equals);
   const std::optional<Option> row = FindOption(name);
   if (!row) return Refuse(line, "unknown option '" + argument + "'");
+  line.options_given.emplace_back(row->name);
   if (row->value_name.empty()) {
     if (equals != std::string::npos) return Refuse(line, name + " takes no value");
     return row->apply(line, "");
@@ -671,6 +683,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
       Refuse(line, reading.problem);
       return line;
     }
+    line.config_read = reading.path;
     if (auto problem = ApplyConfiguration(reading, line)) {
       Refuse(line, *problem);
       return line;
@@ -741,6 +754,7 @@ std::string UsageText() {
       "                " + LessonKindUsage() + ")\n"
       "       morsemid (--decode FILE | --listen [--source NAME]) [--tone HZ]\n"
       "                [--print | --score [--json] [--expect TEXT | --expect-file FILE]]\n"
+      "       morsemid --stats [--svg FILE]\n"
       "\n" +
       Introduction() +
       "\n"

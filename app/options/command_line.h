@@ -11,6 +11,7 @@
 #include "app/options/caption_options.h"
 #include "app/options/chapter_options.h"
 #include "app/decode/decode_options.h"
+#include "app/stats/stats_options.h"
 #include "app/options/lesson_options.h"
 #include "app/sources/text_sources.h"
 #include "convert/band/band_conditions.h"
@@ -78,6 +79,8 @@ struct CommandLine {
   std::optional<std::string> voice;
   /// Reading Morse back: --decode FILE.
   DecodeOptions decoding;
+  /// The history shown: --stats, --svg FILE.
+  StatsOptions statistics;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.
@@ -86,6 +89,9 @@ struct CommandLine {
   /// typed: an option that takes one value is given once, and a message
   /// shows the value as it was typed.
   std::vector<std::pair<std::string, std::string>> typed;
+  /// Each option typed on the command line, with a value or not, by its
+  /// long name, in order.
+  std::vector<std::string> options_given;
   mutable std::optional<std::uint64_t> drawn_seed;
   /// The configuration file: `--config FILE` names one, `--no-config`
   /// reads none.
@@ -94,6 +100,8 @@ struct CommandLine {
   /// The speed the configuration's `wpm` puts into the speed box first; it
   /// never makes a run one without a screen.
   std::optional<int> preset_wpm;
+  /// The configuration file read, "" when none was.
+  std::string config_read;
   /// Each option the configuration gave (not typed on the command line),
   /// by its long name, and where it stands: "FILE:LINE: key 'tone'".
   std::vector<std::pair<std::string, std::string>> configured;

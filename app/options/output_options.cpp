@@ -90,6 +90,10 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
     request.speech = speech;
   }
   request.repeat = command_line.repeat.value_or(kFewestRepeats);
+  // The configuration read is no file to write over.
+  if (!command_line.config_read.empty()) {
+    request.files_read.push_back({"the configuration " + command_line.config_read, command_line.config_read, false});
+  }
   return request;
 }
 
