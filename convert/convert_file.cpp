@@ -231,16 +231,10 @@ void TakeFigures(const OutputFigures& figures, ConversionResult& result) {
 // where it needs them).
 ConversionResult ConvertToStandardOutput(const ConversionRequest& request,
                                          ConversionListener& listener) {
-  const OutputHandler& handler = *request.format;
   const std::string shown_name = std::string("the ") + kStandardOutputName;
   StreamSink sink(STDOUT_FILENO, shown_name, true);
-  const std::string input_path = InputPath(request);
-  ConversionResult result;
-  const OutputTarget target{&sink, STDOUT_FILENO, nullptr, shown_name, true};
-  TakeFigures(WriteOutput(request, handler, input_path, target, listener, result.left_out),
-              result);
+  ConversionResult result = ConvertText(request, sink, listener, {STDOUT_FILENO, shown_name, true});
   sink.Flush();
-  result.input_path = input_path;
   result.output_path = kStandardOutputName;
   return result;
 }
@@ -432,14 +426,15 @@ LeftOutReport PlayText(const ConversionRequest& request, ConversionListener& lis
   return left_out;
 }
 
-std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,
-                          ConversionListener& listener, LeftOutReport* left_out) {
-  LeftOutReport not_asked_for;
-  const OutputTarget target{&sink, -1, nullptr, request.output_name};
-  const OutputFigures figures =
-      WriteOutput(request, *request.format, InputPath(request), target, listener,
-                  left_out != nullptr ? *left_out : not_asked_for);
-  return static_cast<std::uint32_t>(figures.bytes);
+ConversionResult ConvertText(const ConversionRequest& request, ByteSink& sink,
+                             ConversionListener& listener, const SinkPlace& place) {
+  const std::string input_path = InputPath(request);
+  const OutputTarget target{&sink, place.fd, nullptr,
+                            place.shown_name.empty() ? request.output_name : place.shown_name, place.in_order};
+  ConversionResult result;
+  TakeFigures(WriteOutput(request, *request.format, input_path, target, listener, result.left_out), result);
+  result.input_path = input_path;
+  return result;
 }
 
 }  // namespace morsemid

@@ -181,9 +181,19 @@ bool WritesStandardOutput(const ConversionRequest& request);
 /// The name the summary and the messages give the standard output.
 inline constexpr const char* kStandardOutputName = "standard output";
 
-/// The request's output onto any sink, with no file of its own (an output
-/// that writes into a sink: the MIDI file). Returns the length.
-std::uint32_t ConvertText(const ConversionRequest& request, ByteSink& sink,
-                          ConversionListener& listener, LeftOutReport* left_out = nullptr);
+/// Where ConvertText writes besides its sink: the sink's descriptor, for an
+/// encoder that writes through one (-1: none); its name in messages
+/// (empty: the request's output name); whether it is written in order and
+/// never sought back over (a pipe: every length is counted first).
+struct SinkPlace {
+  int fd = -1;
+  std::string shown_name = {};
+  bool in_order = false;
+};
+
+/// The request's output onto a sink with no file of its own: the standard
+/// output (`-o -`), or memory. The result names no paths but the text's.
+ConversionResult ConvertText(const ConversionRequest& request, ByteSink& sink,
+                             ConversionListener& listener, const SinkPlace& place = {});
 
 }  // namespace morsemid

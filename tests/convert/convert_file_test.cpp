@@ -376,7 +376,7 @@ TEST_F(ConvertFileTest, FailingWriterStopsTheConversion) {
 TEST_F(ConvertFileTest, ConvertTextWritesTheSameBytesAsTheFile) {
   WriteFile("NOTES.TXT", "Hello world\n");
   MemorySink sink;
-  const std::uint32_t length = ConvertText(Request("NOTES.TXT", "", 15), sink, listener_);
+  const std::uint32_t length = ConvertText(Request("NOTES.TXT", "", 15), sink, listener_).length;
   ConvertFile(Request("NOTES.TXT", "NOTES.MID", 15), listener_);
   EXPECT_EQ(sink.bytes(), ReadFile("NOTES.MID"));
   EXPECT_EQ(length, sink.Length());

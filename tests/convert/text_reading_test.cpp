@@ -167,7 +167,7 @@ TEST_F(TextReadingTest, ALongTextIsReadAndKeyedPieceByPiece) {
   request.reading = TextReading{Alphabet::kStandard, std::nullopt, true};
   CountingSink sink;
   ProgressRecord progress(sink);
-  const std::uint32_t length = ConvertText(request, sink, progress);
+  const std::uint32_t length = ConvertText(request, sink, progress).length;
   // The header, the opening gap, a dot and a word gap for every "E ", the
   // end of track.
   EXPECT_EQ(length, kHeaderSize + 5 + 10 * (text.size() / 2) + 4);
