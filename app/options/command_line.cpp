@@ -430,7 +430,11 @@ constexpr std::array kOptions = {
               }},
     OptionRow{"--svg", "", "FILE",
               [](CommandLine& line, const std::string& value) { line.statistics.svg = value; },
-              [] { return std::string("with --stats: the charts as an SVG image in FILE (- for the standard output)"); }},
+              [] {
+                return std::string(
+                    "with --stats: the charts as an SVG image in FILE (- for the standard output; "
+                    "default: printed as text)");
+              }},
     OptionRow{"--config", "", "FILE",
               [](CommandLine& line, const std::string& value) {
                 if (value.empty()) return Refuse(line, "--config needs the name of a file");
@@ -438,8 +442,8 @@ constexpr std::array kOptions = {
               },
               [] {
                 return std::string(
-                    "read the defaults of the options kept from FILE instead of "
-                    "~/.config/morsemid/config.toml");
+                    "read the defaults of the options kept from FILE (default "
+                    "~/.config/morsemid/config.toml)");
               }},
     OptionRow{"--no-config", "", "",
               [](CommandLine& line, const std::string&) { line.no_config = true; },
