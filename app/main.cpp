@@ -86,8 +86,9 @@ int Run(int argc, char** argv) {
     return morsemid::RunStats(command_line, environment, std::cout, std::cerr);
   }
   if (command_line.decoding.asked()) return morsemid::RunDecode(command_line, std::cout, std::cerr);
-  // The copy check is typed on the screen, with a speed given or not.
-  if (command_line.batch() && !command_line.copy) {
+  // The copy check and the drill are typed on the screen, with a speed
+  // given or not.
+  if (command_line.batch() && !command_line.copy && !command_line.drill()) {
     return morsemid::RunBatch(command_line, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
   }
   return RunOnTerminal(command_line);

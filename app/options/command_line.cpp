@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/options/band_options.h"
+#include "app/drill/drill_tally.h"
 #include "app/settings/config_file.h"
 #include "app/settings/configured_options.h"
 #include "convert/lessons/seeded_random.h"
@@ -366,6 +367,18 @@ constexpr std::array kOptions = {
               [](CommandLine& line, const std::string& value) { line.lesson.weight = value; },
               [] { return std::string("these characters twice as often (default: none)"); }},
     OptionRow{"", "", "", nullptr, nullptr, {}, Splice::kLessonsOfWholeGroups},
+    OptionRow{"--max-wpm", "", "N",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--max-wpm", value, &CommandLine::max_wpm);
+              },
+              [] {
+                return "with --drill: the fastest the drill goes (" + SpeedRangeText(kDrillWpmRange) +
+                       ", not below --wpm; default " + std::to_string(kDrillSpeedRoom) +
+                       " above --wpm, at most " + std::to_string(kDrillWpmRange.highest) +
+                       "); --wpm N (" + SpeedRangeText(kDrillWpmRange) +
+                       ") is where it starts and the slowest it goes";
+              },
+              Whole([] { return SpeedRangeText(kDrillWpmRange); })},
     OptionRow{"--count", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.count = value; },
               [] { return std::string("a lesson of N groups (default: as many as --minutes fill)"); },
@@ -605,7 +618,7 @@ bool Ends(const CommandLine& line) { return line.action != Action::kRun; }
 std::string LessonKindUsage() {
   std::string usage;
   for (const LessonKind* kind : LessonKinds()) {
-    if (!kind->counted_with.empty()) continue;
+    if (!kind->counted_with.empty() || kind->drill) continue;
     if (!usage.empty()) usage += " | ";
     usage += kind->Usage();
   }
@@ -756,6 +769,7 @@ std::string UsageText() {
       "                ((--wpm N | --cpm N) -o PATH | --print)\n"
       "       morsemid --copy [--wpm N | --cpm N] [OPTION]... (NAME | --text WORDS |\n"
       "                " + LessonKindUsage() + ")\n"
+      "       morsemid --drill [--wpm N [--max-wpm N]] [--koch N | --chars SET] [OPTION]...\n"
       "       morsemid (--decode FILE | --listen [--source NAME]) [--tone HZ]\n"
       "                [--print | --score [--json] [--expect TEXT | --expect-file FILE]]\n"
       "       morsemid --stats [--svg FILE]\n"

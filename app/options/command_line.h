@@ -62,6 +62,8 @@ struct CommandLine {
   /// groups only at the end, with its key.
   bool hide = false;
   bool weak = false;
+  /// `--max-wpm N`: the fastest a drill's speed goes (--drill).
+  std::optional<int> max_wpm;
   /// A generated lesson instead of a text file: the options of the lesson
   /// table's kinds (--koch, --groups, --calls, --words, --word-list) and
   /// what shapes them.
@@ -128,6 +130,8 @@ struct CommandLine {
   bool reads_standard_input() const { return names.size() == 1 && names[0] == "-"; }
   /// A lesson is generated instead of a text file read.
   bool generated() const { return lesson.asked(); }
+  /// A drill of single signs on the screens (--drill).
+  bool drill() const { return lesson.drill(); }
 };
 
 /// Reads the arguments (without the program's name). Options may stand

@@ -117,6 +117,9 @@ std::optional<OptionProblem> CopyTerminalProblem(const CommandLine& line) {
   if (line.copy && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
     return Problem("--copy", "--copy needs a terminal: the copy is typed on its screen");
   }
+  if (line.drill() && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
+    return Problem("--drill", "--drill needs a terminal: each sign is typed on its screen");
+  }
   return std::nullopt;
 }
 
