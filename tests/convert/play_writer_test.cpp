@@ -146,9 +146,16 @@ TEST(PlayWriterTest, EachSignIsToldAsItsFirstToneSounds) {
   }
 }
 
+std::size_t FirstSound(const std::vector<std::int16_t>& samples) {
+  return static_cast<std::size_t>(
+      std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; }) - samples.begin());
+}
+
 // What is played is what the WAV file of the same timeline holds, sample
-// for sample (then only silence, while the last signs sound), and all of
-// it is heard before the player is done.
+// for sample (then only silence, while the last signs sound), but for the
+// silence it opens with, of which only the stream's priming is played: the
+// first tone sounds that soon. All of it is heard before the player is
+// done.
 TEST(PlayWriterTest, PlaysTheSamplesOfTheWavFileAndDrainsThem) {
   const std::string text = "CQ DE IW0ABC";
   const Played played = Play(text, 800, 25);
@@ -162,12 +169,19 @@ TEST(PlayWriterTest, PlaysTheSamplesOfTheWavFileAndDrainsThem) {
   wav.Finish();
 
   const auto samples = static_cast<std::size_t>(counter.samples());
-  ASSERT_GE(played.samples.size(), samples);
   std::vector<std::int16_t> in_file(samples);
   ASSERT_GE(file.bytes().size(), 44 + 2 * samples);
   std::memcpy(in_file.data(), file.bytes().data() + 44, 2 * samples);  // little-endian here
-  EXPECT_TRUE(std::equal(in_file.begin(), in_file.end(), played.samples.begin()));
-  EXPECT_TRUE(std::all_of(played.samples.begin() + static_cast<std::ptrdiff_t>(samples),
+  // The first tone's rise right after the priming.
+  const std::size_t priming = kRate * PlayWriter::kPrimeMilliseconds / 1000;
+  ASSERT_EQ(FirstSound(played.samples), priming);
+  ASSERT_GT(FirstSound(in_file), priming);  // 144 ms of letter gap at 25 WPM
+  const std::size_t passed_over = FirstSound(in_file) - FirstSound(played.samples);
+  const std::size_t heard = samples - passed_over;
+  ASSERT_GE(played.samples.size(), heard);
+  EXPECT_TRUE(std::equal(in_file.begin() + static_cast<std::ptrdiff_t>(passed_over), in_file.end(),
+                         played.samples.begin()));
+  EXPECT_TRUE(std::all_of(played.samples.begin() + static_cast<std::ptrdiff_t>(heard),
                           played.samples.end(), [](std::int16_t s) { return s == 0; }));
   EXPECT_EQ(played.drained, static_cast<std::int64_t>(played.samples.size()));
   EXPECT_EQ(played.flushes, 0);
