@@ -498,8 +498,8 @@ constexpr std::array kOptions = {
               },
               [] {
                 return std::string(
-                    "read the defaults of the options kept from FILE instead of "
-                    "~/.config/morsemid/config.toml");
+                    "read the defaults of the options kept from FILE (default "
+                    "~/.config/morsemid/config.toml)");
               }},
     OptionRow{"--no-config", "", "",
               [](CommandLine& line, const std::string&) { line.no_config = true; },

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/drill/drill_tally.h"
 #include "app/options/option_help.h"
 #include "app/options/output_options.h"
 #include "convert/outputs/output_settings.h"
@@ -54,6 +55,9 @@ std::optional<std::string> ValueProblem(std::string_view option, const std::stri
   if (option == "--wpm" && !kCommandLineWpmRange.Contains(*probe.wpm)) {
     return "the speed must be from " + SpeedRangeText(kCommandLineWpmRange) + " words per minute";
   }
+  if (option == "--max-wpm" && !kDrillWpmRange.Contains(*probe.max_wpm)) {
+    return "the fastest speed of a drill must be from " + SpeedRangeText(kDrillWpmRange) + " words per minute";
+  }
   if (option == "--format" && HandlerNamed(value) == nullptr) {
     return "the format must be one of " + FormatNames();
   }
@@ -83,6 +87,7 @@ constexpr std::array kKeptOptions = {
     KeptOption{"--rate", ConfigValue::kWhole, OutputTakes<Setting::kRate>},
     KeptOption{"--bitrate", ConfigValue::kWhole, OutputTakes<Setting::kBitrate>},
     KeptOption{"--jobs", ConfigValue::kWhole, Always},
+    KeptOption{"--max-wpm", ConfigValue::kWhole, [](const CommandLine& line) { return line.lesson.drill(); }},
 };
 
 std::string_view KeyOf(const KeptOption& kept) { return kept.option.substr(2); }

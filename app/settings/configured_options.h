@@ -12,7 +12,7 @@ namespace morsemid {
 /// The kind of value a key of the configuration takes, or nothing for a
 /// key it does not keep. The keys are the long options a learner keeps,
 /// without their dashes: wpm, farnsworth, word-space, format, tone, rise,
-/// rate, bitrate, jobs.
+/// rate, bitrate, jobs, max-wpm.
 std::optional<ConfigValue> ConfigKeyValue(std::string_view key);
 
 /// Carries the configuration's settings into `line` (read from the
@@ -20,7 +20,8 @@ std::optional<ConfigValue> ConfigKeyValue(std::string_view key);
 /// keeps its value, and is not given twice. `wpm` only puts its speed into
 /// the speed box (CommandLine::preset_wpm); `format` yields to -o's
 /// extension and stays out of a run that writes no file; a tone, rate,
-/// rise or bitrate stays out of an output that does not take it; reading
+/// rise or bitrate stays out of an output that does not take it, the
+/// fastest speed out of a run that is no drill; reading
 /// Morse back takes none of them. A value no output or speed could take is
 /// the problem returned, naming the file, the line and the key; one given
 /// is checked with the rest of the line, its message naming them too.

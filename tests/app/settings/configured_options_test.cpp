@@ -102,6 +102,22 @@ TEST_F(ConfiguredOptionsTest, SettingsStayOutOfAnOutputThatDoesNotTakeThem) {
   EXPECT_FALSE(named.tone_hz);
 }
 
+TEST_F(ConfiguredOptionsTest, TheFastestSpeedIsADrills) {
+  // A drill needs a terminal the tests do not have: that is the error
+  // left once the rest of the line, the file's values in it, is right.
+  const CommandLine drill = Parse({"--drill", "--chars", "E", "--wpm", "20"}, "max-wpm = 30\n");
+  EXPECT_EQ(drill.max_wpm, 30);
+  EXPECT_TRUE(drill.error.starts_with("--drill needs a terminal")) << drill.error;
+  const CommandLine slower = Parse({"--drill", "--chars", "E", "--wpm", "40"}, "max-wpm = 30\n");
+  EXPECT_TRUE(slower.error.starts_with(ConfigFile() + ":1: key 'max-wpm': --max-wpm 30: ")) << slower.error;
+  // Not a drill: not taken, and no "goes with --drill".
+  const CommandLine other = Parse({"--wpm", "20", "notes"}, "max-wpm = 30\n");
+  ASSERT_EQ(other.action, CommandLine::Action::kRun) << other.error;
+  EXPECT_FALSE(other.max_wpm);
+  EXPECT_TRUE(Parse({"--wpm", "20", "notes"}, "max-wpm = 61\n")
+                  .error.starts_with(ConfigFile() + ":1: key 'max-wpm': the fastest speed of a drill must be from 5 to 60"));
+}
+
 TEST_F(ConfiguredOptionsTest, ABadValueNamesTheFileTheLineAndTheKey) {
   const struct {
     std::vector<std::string> arguments;
@@ -167,7 +183,8 @@ TEST(ConfigKeysTest, TheKeysAreTheLongOptionsKept) {
       {"word-space", ConfigValue::kWhole}, {"format", ConfigValue::kName},
       {"tone", ConfigValue::kNumber},     {"rise", ConfigValue::kNumber},
       {"rate", ConfigValue::kWhole},      {"bitrate", ConfigValue::kWhole},
-      {"jobs", ConfigValue::kWhole},      {"--wpm", std::nullopt},
+      {"jobs", ConfigValue::kWhole},      {"max-wpm", ConfigValue::kWhole},
+      {"--wpm", std::nullopt},
       {"output", std::nullopt},           {"cpm", std::nullopt},
       {"text", std::nullopt},
   };
