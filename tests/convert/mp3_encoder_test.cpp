@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <array>
 #include <unistd.h>
 
 #include <cmath>
@@ -219,13 +221,17 @@ ReadTag ReadGaplessTag(const std::string& bytes) {
                        big_endian(lame + 34, 2);
   // The tag's frame's own size, from its header: the music's first frame
   // follows it.
-  static constexpr int kMpeg1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
-  static constexpr int kMpeg2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
-  static constexpr int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000},
-                                       {11025, 12000, 8000}};
+  // Bit rate index 15 and sample rate index 3 are no frame's.
+  static constexpr std::array<int, 16> kMpeg1 = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+  static constexpr std::array<int, 16> kMpeg2 = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+  static constexpr std::array<std::array<int, 4>, 3> kRates = {
+      {{44100, 48000, 32000, 0}, {22050, 24000, 16000, 0}, {11025, 12000, 8000, 0}}};
   const int version = (byte(at + 1) >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
-  const int rate = kRates[version == 3 ? 0 : version == 2 ? 1 : 2][(byte(at + 2) >> 2) & 3];
-  const int kbps = (mpeg1 ? kMpeg1 : kMpeg2)[byte(at + 2) >> 4];
+  const std::array<int, 4>& rates = kRates[version == 3 ? 0 : version == 2 ? 1 : 2];
+  const int rate = rates[static_cast<std::size_t>((byte(at + 2) >> 2) & 3)];
+  const std::array<int, 16>& bitrates = mpeg1 ? kMpeg1 : kMpeg2;
+  const int kbps = bitrates[static_cast<std::size_t>(byte(at + 2) >> 4)];
+  if (rate == 0 || kbps == 0) return tag;
   const std::size_t size = static_cast<std::size_t>((mpeg1 ? 144000 : 72000) * kbps / rate) +
                            ((byte(at + 2) >> 1) & 1);
   tag.music_follows = byte(at + size) == 0xFF && (byte(at + size + 1) & 0xE0) == 0xE0;
