@@ -2,12 +2,15 @@
 
 #include <array>
 
+#include "app/copy/koch_progress.h"
 #include "app/drill/drill_tally.h"
 #include "app/options/option_help.h"
 #include "app/options/output_options.h"
 #include "convert/outputs/output_settings.h"
+#include "convert/lessons/kinds/lesson_kinds.h"
 #include "convert/outputs/output_table.h"
 #include "convert/timing/speed_table.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -27,6 +30,13 @@ bool Given(const CommandLine& line, std::string_view option) {
 bool FormatApplies(const CommandLine& line) {
   if (line.print || line.copy || (line.play && !line.output)) return false;
   return !line.output || HandlerForExtension(*line.output) == nullptr;
+}
+
+// The pass mark is a course's: a lesson reached from the history, or one
+// whose copy is checked.
+bool PassApplies(const CommandLine& line) {
+  const LessonKind* kind = line.lesson.kind();
+  return kind != nullptr && kind->course && (line.lesson.Reached() || line.copy);
 }
 
 template <Setting setting>
@@ -58,6 +68,9 @@ std::optional<std::string> ValueProblem(std::string_view option, const std::stri
   if (option == "--max-wpm" && !kDrillWpmRange.Contains(*probe.max_wpm)) {
     return "the fastest speed of a drill must be from " + SpeedRangeText(kDrillWpmRange) + " words per minute";
   }
+  if (option == "--pass" && (*probe.pass < kFewestPassPercent || *probe.pass > kMostPassPercent)) {
+    return "the pass mark must be from " + RangeText(kFewestPassPercent, kMostPassPercent) + " per cent";
+  }
   if (option == "--format" && HandlerNamed(value) == nullptr) {
     return "the format must be one of " + FormatNames();
   }
@@ -88,6 +101,7 @@ constexpr std::array kKeptOptions = {
     KeptOption{"--bitrate", ConfigValue::kWhole, OutputTakes<Setting::kBitrate>},
     KeptOption{"--jobs", ConfigValue::kWhole, Always},
     KeptOption{"--max-wpm", ConfigValue::kWhole, [](const CommandLine& line) { return line.lesson.drill(); }},
+    KeptOption{"--pass", ConfigValue::kWhole, PassApplies},
 };
 
 std::string_view KeyOf(const KeptOption& kept) { return kept.option.substr(2); }

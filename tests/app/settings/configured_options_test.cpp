@@ -118,6 +118,26 @@ TEST_F(ConfiguredOptionsTest, TheFastestSpeedIsADrills) {
                   .error.starts_with(ConfigFile() + ":1: key 'max-wpm': the fastest speed of a drill must be from 5 to 60"));
 }
 
+TEST_F(ConfiguredOptionsTest, ThePassMarkIsACoursesLesson) {
+  // A Koch lesson reached from the history, or one whose copy is checked,
+  // takes the file's pass mark; any other run leaves it, unrefused.
+  const CommandLine reached = Parse({"--koch", "auto", "--wpm", "20", "-o", "les.mid"}, "pass = 80\n");
+  ASSERT_EQ(reached.action, CommandLine::Action::kRun) << reached.error;
+  EXPECT_EQ(reached.pass, 80);
+  const CommandLine copied = Parse({"--koch", "5", "--copy", "--wpm", "20"}, "pass = 80\n");
+  EXPECT_EQ(copied.pass, 80);
+  const CommandLine other = Parse({"--wpm", "20", "notes"}, "pass = 80\n");
+  ASSERT_EQ(other.action, CommandLine::Action::kRun) << other.error;
+  EXPECT_FALSE(other.pass);
+  const CommandLine lesson = Parse({"--koch", "5", "--wpm", "20", "-o", "les.mid"}, "pass = 80\n");
+  ASSERT_EQ(lesson.action, CommandLine::Action::kRun) << lesson.error;
+  EXPECT_FALSE(lesson.pass);
+  EXPECT_TRUE(Parse({"--wpm", "20", "notes"}, "pass = 40\n")
+                  .error.starts_with(ConfigFile() + ":1: key 'pass': the pass mark must be from 50 to 100"));
+  // Typed, the command line's wins.
+  EXPECT_EQ(Parse({"--koch", "auto", "--pass", "95", "--wpm", "20", "-o", "les.mid"}, "pass = 80\n").pass, 95);
+}
+
 TEST_F(ConfiguredOptionsTest, ABadValueNamesTheFileTheLineAndTheKey) {
   const struct {
     std::vector<std::string> arguments;
@@ -184,6 +204,7 @@ TEST(ConfigKeysTest, TheKeysAreTheLongOptionsKept) {
       {"tone", ConfigValue::kNumber},     {"rise", ConfigValue::kNumber},
       {"rate", ConfigValue::kWhole},      {"bitrate", ConfigValue::kWhole},
       {"jobs", ConfigValue::kWhole},      {"max-wpm", ConfigValue::kWhole},
+      {"pass", ConfigValue::kWhole},
       {"--wpm", std::nullopt},
       {"output", std::nullopt},           {"cpm", std::nullopt},
       {"text", std::nullopt},
