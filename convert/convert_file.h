@@ -75,7 +75,11 @@ struct ConversionRequest {
   /// to kMostRepeats; with the speech, said after its first time.
   int repeat = kFewestRepeats;
 
-  KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units}; }
+  /// A speed that changes along the text (--ramp, --ramp-step), from
+  /// `wpm` on, or none.
+  std::optional<SpeedRamp> ramp;
+
+  KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units, ramp}; }
 };
 
 /// What a finished conversion produced.

@@ -19,7 +19,7 @@ constexpr std::size_t kShortestDelta = 2;
 }  // namespace
 
 std::string HeaderForSpeed(int wpm) {
-  return MidiHeader(MicrosecondsPerUnit(wpm), SpeedLabel(KeyingSpeed{wpm, {}, 0}));
+  return MidiHeader(MicrosecondsPerUnit(wpm), SpeedLabel(KeyingSpeed{wpm, {}, 0, {}}));
 }
 
 EncodedDelta EncodeDelta(std::int64_t ticks) {

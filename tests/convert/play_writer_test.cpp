@@ -109,7 +109,7 @@ struct Played {
 Played Play(const std::string& text, std::int64_t latency, int wpm = 20) {
   FakeSound sound(latency);
   HeardSigns heard(sound);
-  const Timing timing = TimingFor({wpm, std::nullopt, 0});
+  const Timing timing = TimingFor({wpm, std::nullopt, 0, {}});
   PlayWriter player(timing, Settings(), sound);
   player.Hear(heard);
   ToThePlayer to_player(player);
@@ -152,7 +152,7 @@ TEST(PlayWriterTest, EachSignIsToldAsItsFirstToneSounds) {
 TEST(PlayWriterTest, PlaysTheSamplesOfTheWavFileAndDrainsThem) {
   const std::string text = "CQ DE IW0ABC";
   const Played played = Play(text, 800, 25);
-  const Timing timing = TimingFor({25, std::nullopt, 0});
+  const Timing timing = TimingFor({25, std::nullopt, 0, {}});
   ConversionListener nobody;
   SampleCounter counter(timing, kRate);
   KeyText(text, counter, nobody);

@@ -66,7 +66,7 @@ TEST(LessonTest, WeightAddsToTheNewest) {
 
 // What LessonUnits counts is what the keyer lays down.
 TEST(LessonTest, LessonUnitsAreTheKeyedTimelinesUnits) {
-  const Timing timing = TimingFor(KeyingSpeed{25, 12, 3});
+  const Timing timing = TimingFor(KeyingSpeed{25, 12, 3, {}});
   LessonRequest request;
   request.kind = &CallLessons();
   request.count = 40;
@@ -93,10 +93,10 @@ struct MinutesCase {
 
 TEST(LessonTest, MinutesArePlayingTimeWithinOneGroup) {
   const MinutesCase cases[] = {
-      {&GroupLessons(), {20, std::nullopt, 0}, 2},
-      {&KochLessons(), {30, 10, 0}, 0.1},
-      {&WordLessons(), {12, std::nullopt, 5}, 3.5},
-      {&CallLessons(), {60, std::nullopt, 0}, 10},
+      {&GroupLessons(), {20, std::nullopt, 0, {}}, 2},
+      {&KochLessons(), {30, 10, 0, {}}, 0.1},
+      {&WordLessons(), {12, std::nullopt, 5, {}}, 3.5},
+      {&CallLessons(), {60, std::nullopt, 0, {}}, 10},
   };
   for (const MinutesCase& c : cases) {
     SCOPED_TRACE(c.minutes);

@@ -109,7 +109,7 @@ TEST(QsoTest, PotaQsosAreOneActivationInOnePark) {
 TEST(QsoTest, AQsosUnitsAreItsKeyedTimelinesUnits) {
   // Its words, the gaps between them and between its overs, its prosigns:
   // a lesson of minutes counts them as the keyer lays them down.
-  const Timing timing = TimingFor(KeyingSpeed{25, 15, 2});
+  const Timing timing = TimingFor(KeyingSpeed{25, 15, 2, {}});
   for (const QsoKind kind : {QsoKind::kRagchew, QsoKind::kContest, QsoKind::kPota}) {
     const Lesson lesson = MakeLesson(Qsos(kind, 3, 5), timing);
     testing::RecordingWriter writer;
