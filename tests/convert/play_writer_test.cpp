@@ -106,14 +106,15 @@ struct Played {
   std::int64_t drained = 0;
 };
 
-Played Play(const std::string& text, std::int64_t latency, int wpm = 20) {
+Played Play(const std::string& text, std::int64_t latency, int wpm = 20,
+            const SpeedCurve* curve = nullptr) {
   FakeSound sound(latency);
   HeardSigns heard(sound);
-  const Timing timing = TimingFor({wpm, std::nullopt, 0, {}});
+  const Timing timing = curve != nullptr ? curve->timing() : TimingFor({wpm, std::nullopt, 0, {}});
   PlayWriter player(timing, Settings(), sound);
   player.Hear(heard);
   ToThePlayer to_player(player);
-  Keyer keyer(player, to_player);
+  Keyer keyer(player, to_player, curve);
   KeySigns(text, Alphabet::kStandard, keyer);
   keyer.Finish();
   player.Finish();
@@ -123,11 +124,20 @@ Played Play(const std::string& text, std::int64_t latency, int wpm = 20) {
 // Each sign is told once its first tone is heard (never before), and
 // within one piece of it, whatever the stream's latency (none, a sample,
 // 50 and 100 ms, more than the gap after the last sign).
+// So along a speed ramp (from 20 to 40 WPM), each sign at its own speed.
 TEST(PlayWriterTest, EachSignIsToldAsItsFirstToneSounds) {
   const std::vector<int> elements{4, 2, 3, 2, 3, 0, 4, 2, 3, 2, 3};  // PARIS PARIS
-  for (const std::int64_t latency : {0L, 1L, 800L, 1600L, 5000L}) {
-    SCOPED_TRACE(latency);
-    const Played played = Play("PARIS PARIS", latency);
+  ConversionListener nobody;
+  const SpeedCurve ramp = SpeedCurve::Surveyed(
+      TimingFor({20, std::nullopt, 0, {}}), {40, 0, 0},
+      [&](TimelineWriter& into, const SpeedCurve* along) {
+        KeyText("PARIS PARIS", into, nobody, Alphabet::kStandard, along);
+      });
+  for (const auto& [latency, curve] :
+       {std::pair<std::int64_t, const SpeedCurve*>{0, nullptr}, {1, nullptr}, {800, nullptr},
+        {1600, nullptr}, {5000, nullptr}, {0, &ramp}, {800, &ramp}, {5000, &ramp}}) {
+    SCOPED_TRACE(std::to_string(latency) + (curve != nullptr ? ", ramped" : ""));
+    const Played played = Play("PARIS PARIS", latency, 20, curve);
     const std::vector<std::int64_t> onsets = Onsets(played.samples);
     ASSERT_EQ(onsets.size(), 28u);
     ASSERT_EQ(played.told.size(), elements.size());
@@ -148,29 +158,43 @@ TEST(PlayWriterTest, EachSignIsToldAsItsFirstToneSounds) {
 
 // What is played is what the WAV file of the same timeline holds, sample
 // for sample (then only silence, while the last signs sound), and all of
-// it is heard before the player is done.
+// it is heard before the player is done; along a speed ramp too.
 TEST(PlayWriterTest, PlaysTheSamplesOfTheWavFileAndDrainsThem) {
   const std::string text = "CQ DE IW0ABC";
-  const Played played = Play(text, 800, 25);
-  const Timing timing = TimingFor({25, std::nullopt, 0, {}});
   ConversionListener nobody;
-  SampleCounter counter(timing, kRate);
-  KeyText(text, counter, nobody);
-  MemorySink file;
-  WavWriter wav(file, timing, Settings(), counter.samples());
-  KeyText(text, wav, nobody);
-  wav.Finish();
+  const SpeedCurve to_fifteen = SpeedCurve::Surveyed(
+      TimingFor({25, std::nullopt, 0, {}}), {15, 0, 0},
+      [&](TimelineWriter& into, const SpeedCurve* along) {
+        KeyText(text, into, nobody, Alphabet::kStandard, along);
+      });
+  for (const SpeedCurve* curve : {static_cast<const SpeedCurve*>(nullptr), &to_fifteen}) {
+    SCOPED_TRACE(curve != nullptr ? "ramped" : "steady");
+    const Played played = Play(text, 800, 25, curve);
+    const Timing timing = curve != nullptr ? curve->timing() : TimingFor({25, std::nullopt, 0, {}});
+    SampleCounter counter(timing, kRate);
+    KeyText(text, counter, nobody, Alphabet::kStandard, curve);
+    MemorySink file;
+    WavWriter wav(file, timing, Settings(), counter.samples());
+    KeyText(text, wav, nobody, Alphabet::kStandard, curve);
+    wav.Finish();
 
-  const auto samples = static_cast<std::size_t>(counter.samples());
-  ASSERT_GE(played.samples.size(), samples);
-  std::vector<std::int16_t> in_file(samples);
-  ASSERT_GE(file.bytes().size(), 44 + 2 * samples);
-  std::memcpy(in_file.data(), file.bytes().data() + 44, 2 * samples);  // little-endian here
-  EXPECT_TRUE(std::equal(in_file.begin(), in_file.end(), played.samples.begin()));
-  EXPECT_TRUE(std::all_of(played.samples.begin() + static_cast<std::ptrdiff_t>(samples),
-                          played.samples.end(), [](std::int16_t s) { return s == 0; }));
-  EXPECT_EQ(played.drained, static_cast<std::int64_t>(played.samples.size()));
-  EXPECT_EQ(played.flushes, 0);
+    const auto samples = static_cast<std::size_t>(counter.samples());
+    ASSERT_GE(played.samples.size(), samples);
+    std::vector<std::int16_t> in_file(samples);
+    ASSERT_GE(file.bytes().size(), 44 + 2 * samples);
+    std::memcpy(in_file.data(), file.bytes().data() + 44, 2 * samples);  // little-endian here
+    EXPECT_TRUE(std::equal(in_file.begin(), in_file.end(), played.samples.begin()));
+    EXPECT_TRUE(std::all_of(played.samples.begin() + static_cast<std::ptrdiff_t>(samples),
+                            played.samples.end(), [](std::int16_t s) { return s == 0; }));
+    EXPECT_EQ(played.drained, static_cast<std::int64_t>(played.samples.size()));
+    EXPECT_EQ(played.flushes, 0);
+    if (curve != nullptr) {
+      // Slower along the ramp: longer than the steady speed's.
+      SampleCounter steady(TimingFor({25, std::nullopt, 0, {}}), kRate);
+      KeyText(text, steady, nobody);
+      EXPECT_GT(counter.samples(), steady.samples() * 5 / 4);
+    }
+  }
 }
 
 }  // namespace

@@ -53,6 +53,12 @@ void RecordingWriter::Write(std::span<const Stretch> stretches) {
   if (log != nullptr) *log += piece + "/";
 }
 
+void RecordingWriter::ChangeUnit(std::int64_t unit_microseconds) {
+  const std::string change = "@" + std::to_string(unit_microseconds) + " ";
+  symbols_ += change;
+  if (log != nullptr) *log += change + "/";
+}
+
 void RecordingListener::Keyed(std::string_view sign) {
   echo += sign;
   // Appended piece by piece: GCC 12 at -O2 takes `"[" + std::string(...)`

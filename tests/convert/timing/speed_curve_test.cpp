@@ -220,6 +220,28 @@ TEST_F(SpeedCurveTest, StepsEndFasterInTheSound) {
   EXPECT_NEAR(Milliseconds(marks.back()), 1200.0 / 28, 1000.0 / kRate);
 }
 
+// On every core a ramped file is the file one core encodes, in every
+// format that encodes in pieces: its pieces are cut in silences as short
+// as the fastest speed's.
+TEST_F(SpeedCurveTest, EveryCoreGivesTheSameFile) {
+  WriteFile("IN.TXT", Repeated("PARIS ", 60));
+  for (const char* format : {"wav", "mp3", "flac", "opus"}) {
+    SCOPED_TRACE(format);
+    ConversionRequest request = Request(format, {20, {}, {40, 0, 0}, 1});
+    request.settings.sample_rate = 16000;
+    ConversionListener nobody;
+    request.settings.jobs = 1;
+    request.output_name = std::string("ONE.") + format;
+    ConvertFile(request, nobody);
+    request.settings.jobs = 4;
+    request.output_name = std::string("FOUR.") + format;
+    ConvertFile(request, nobody);
+    const std::string one = ReadFile(std::string("ONE.") + format);
+    EXPECT_GT(one.size(), 10'000u);
+    EXPECT_TRUE(one == ReadFile(std::string("FOUR.") + format));
+  }
+}
+
 // Captions follow the marks along a ramp: each word's caption starts where
 // its first mark sounds and ends where its last one does.
 TEST_F(SpeedCurveTest, CaptionsStayOnTheirMarks) {
