@@ -111,6 +111,49 @@ std::optional<std::vector<CopyRecord::SignCounts>> ParseSigns(std::string_view f
   return signs;
 }
 
+std::string TimesField(const std::vector<CopyRecord::SignTimes>& times) {
+  std::string field;
+  for (const CopyRecord::SignTimes& sign : times) {
+    if (!field.empty()) field += ' ';
+    field += sign.sign + ":";
+    for (std::size_t i = 0; i < sign.milliseconds.size(); ++i) {
+      if (i > 0) field += ',';
+      field += std::to_string(sign.milliseconds[i]);
+    }
+  }
+  return field;
+}
+
+// "E:230,250 T:410": a sign never holds a blank, and its times follow its
+// last colon (the comma is a sign too, but no time holds a colon).
+std::optional<std::vector<CopyRecord::SignTimes>> ParseTimes(std::string_view field) {
+  std::vector<CopyRecord::SignTimes> times;
+  std::size_t at = 0;
+  while (at < field.size()) {
+    const std::size_t end = std::min(field.find(' ', at), field.size());
+    const std::string_view item = field.substr(at, end - at);
+    const std::size_t colon = item.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == item.size()) return std::nullopt;
+    CopyRecord::SignTimes& sign = times.emplace_back();
+    sign.sign = std::string(item.substr(0, colon));
+    std::string_view list = item.substr(colon + 1);
+    while (true) {
+      const std::size_t comma = std::min(list.find(','), list.size());
+      const auto milliseconds = WholeNumber(list.substr(0, comma));
+      if (!milliseconds) return std::nullopt;
+      sign.milliseconds.push_back(*milliseconds);
+      if (comma == list.size()) break;
+      list = list.substr(comma + 1);
+    }
+    at = end + 1;
+  }
+  return times;
+}
+
+bool IsHeader(std::string_view line) {
+  return line == kHistoryHeader || line == kNineColumnHeader || line == kFiveColumnHeader;
+}
+
 // Creates each missing folder of `folder` with mode 0700; one that exists
 // is left as it is.
 std::optional<std::string> MakeFolders(const std::string& folder) {
@@ -121,6 +164,44 @@ std::optional<std::string> MakeFolders(const std::string& folder) {
     }
     if (slash == std::string::npos) return std::nullopt;
   }
+}
+
+// The number of the line that starts at each of `starts` (counted from
+// 1), in the order of the file: the line ends before it are counted.
+std::optional<std::string> LineNumbers(int fd, std::vector<off_t> starts, std::vector<long long>& numbers) {
+  std::sort(starts.begin(), starts.end());
+  long long line_ends = 0;
+  off_t counted = 0;
+  std::string piece;
+  for (const off_t start : starts) {
+    while (counted < start) {
+      piece.resize(static_cast<std::size_t>(std::min<off_t>(start - counted, kReadBackPiece)));
+      if (auto problem = ReadAt(fd, piece.data(), piece.size(), counted)) return problem;
+      line_ends += std::count(piece.begin(), piece.end(), '\n');
+      counted += static_cast<off_t>(piece.size());
+    }
+    numbers.push_back(line_ends + 1);
+  }
+  return std::nullopt;
+}
+
+// How many unreadable lines a warning names by their numbers; of more, it
+// says how many more.
+constexpr std::size_t kLinesNamed = 3;
+
+std::string UnreadableLinesProblem(const std::string& path, const std::vector<long long>& numbers) {
+  std::vector<std::string> named;
+  for (std::size_t i = 0; i < std::min(numbers.size(), kLinesNamed); ++i) {
+    named.push_back(std::to_string(numbers[i]));
+  }
+  if (numbers.size() > kLinesNamed) named.push_back(std::to_string(numbers.size() - kLinesNamed) + " more");
+  std::string list;
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    if (i > 0) list += i + 1 == named.size() ? " and " : ", ";
+    list += named[i];
+  }
+  if (numbers.size() == 1) return path + ": line " + list + " is not a record of the history: it was passed over";
+  return path + ": lines " + list + " are not records of the history: they were passed over";
 }
 
 std::optional<std::string> WriteAll(int fd, const std::string& bytes) {
@@ -196,12 +277,13 @@ std::string HistoryLine(const CopyRecord& record) {
          EscapedField(record.speed) + '\t' + std::to_string(record.percent) + '\t' +
          EscapedField(ErrorsField(record.errors)) + '\t' + EscapedField(record.kind) + '\t' +
          std::to_string(record.koch_lesson) + '\t' + std::to_string(record.groups) + '\t' +
-         EscapedField(SignsField(record.signs)) + '\n';
+         EscapedField(SignsField(record.signs)) +
+         (record.kind == kDrillKind ? '\t' + EscapedField(TimesField(record.times)) : "") + '\n';
 }
 
 std::optional<CopyRecord> ParseHistoryLine(std::string_view line) {
   const std::vector<std::string_view> fields = Fields(line);
-  if (fields.size() != 5 && fields.size() != 9) return std::nullopt;
+  if (fields.size() != 5 && fields.size() != 9 && fields.size() != 10) return std::nullopt;
   const auto percent = WholeNumber(fields[3]);
   auto errors = ParseErrors(UnescapedField(fields[4]));
   if (!percent || *percent > 100 || !errors) return std::nullopt;  // the header among them
@@ -220,6 +302,13 @@ std::optional<CopyRecord> ParseHistoryLine(std::string_view line) {
   record.koch_lesson = *lesson;
   record.groups = *groups;
   record.signs = std::move(*signs);
+  // Only a drill's line holds answer times, and it always has the column.
+  if ((fields.size() == 10) != (record.kind == kDrillKind)) return std::nullopt;
+  if (fields.size() == 10) {
+    auto times = ParseTimes(UnescapedField(fields[9]));
+    if (!times) return std::nullopt;
+    record.times = std::move(*times);
+  }
   return record;
 }
 
@@ -253,65 +342,85 @@ std::optional<std::string> AppendToHistory(const std::string& path, const CopyRe
   return std::nullopt;
 }
 
-HistoryReading LastRecords(const std::string& path, int count) {
-  HistoryReading reading;
-  if (count <= 0) return reading;
+std::string ReadBack(const std::string& path, const std::function<bool(CopyRecord&& record)>& take) {
   RegularFileOpening opening = OpenRegularFile(path, O_RDONLY);
   if (!opening.file.valid()) {
     // No history yet is no fault.
-    if (opening.error != ENOENT) reading.problem = path + " " + opening.problem;
-    return reading;
+    return opening.error == ENOENT ? "" : path + " " + opening.problem;
   }
+  const int fd = opening.file.get();
   struct stat status {};
-  if (fstat(opening.file.get(), &status) != 0) {
-    reading.problem = "cannot read " + path + ": " + std::strerror(errno);
-    return reading;
-  }
-  // Read from the end a piece at a time, until the last `count` records
-  // are found or the start is reached: the newest checks are the ones
-  // wanted, however long the history has grown.
-  std::deque<CopyRecord> last;
+  if (fstat(fd, &status) != 0) return "cannot read " + path + ": " + std::strerror(errno);
+  // Read from the end a piece at a time, until `take` has had enough or the
+  // start is reached: the newest records are the ones wanted, however long
+  // the history has grown.
   std::string tail;  // the bytes from `at` to the first line end after it
   off_t at = status.st_size;
-  bool foreign = false;
+  std::vector<off_t> unreadable;  // where each line that is not a record starts
+  bool more = true;
   const off_t stop = status.st_size > kMostReadBack ? status.st_size - kMostReadBack : 0;
-  while (static_cast<int>(last.size()) < count && at > stop) {
+  while (more && at > stop) {
     const std::size_t size = static_cast<std::size_t>(std::min<off_t>(at - stop, kReadBackPiece));
     at -= static_cast<off_t>(size);
     std::string piece(size, '\0');
-    if (auto problem = ReadAt(opening.file.get(), piece.data(), size, at)) {
-      reading.problem = "cannot read " + path + ": " + *problem;
-      break;
-    }
+    if (auto problem = ReadAt(fd, piece.data(), size, at)) return "cannot read " + path + ": " + *problem;
     tail.insert(0, piece);
     // Every line whole in `tail` but its first (which may start before
     // `at`), newest first.
     std::size_t end = tail.size();
-    while (static_cast<int>(last.size()) < count) {
+    while (more) {
       const std::size_t line_end = end == 0 ? std::string::npos : tail.rfind('\n', end - 1);
-      const bool whole = line_end != std::string::npos || at == 0;
-      if (!whole) break;
+      if (line_end == std::string::npos && at != 0) break;
       const std::size_t start = line_end == std::string::npos ? 0 : line_end + 1;
       const std::string_view line(tail.data() + start, end - start);
       if (auto record = ParseHistoryLine(line)) {
-        last.push_front(std::move(*record));
-      } else if (!line.empty() && line != kHistoryHeader && line != kFiveColumnHeader) {
-        foreign = true;
+        more = take(std::move(*record));
+      } else if (!line.empty() && !IsHeader(line)) {
+        unreadable.push_back(at + static_cast<off_t>(start));
       }
-      if (line_end == std::string::npos) {
-        end = 0;
-        break;
-      }
-      end = line_end;
+      end = line_end == std::string::npos ? 0 : line_end;
+      if (line_end == std::string::npos) break;
     }
     tail.erase(end);
     if (at == 0) break;
   }
-  if (foreign && reading.problem.empty()) {
-    reading.problem = path + " holds lines that are not a history's: they were passed over";
+  if (unreadable.empty()) return "";
+  std::vector<long long> numbers;
+  if (auto problem = LineNumbers(fd, std::move(unreadable), numbers)) {
+    return "cannot read " + path + ": " + *problem;
   }
+  return UnreadableLinesProblem(path, numbers);
+}
+
+HistoryReading LastRecords(const std::string& path, int count) {
+  HistoryReading reading;
+  if (count <= 0) return reading;
+  std::deque<CopyRecord> last;
+  reading.problem = ReadBack(path, [&last, count](CopyRecord&& record) {
+    last.push_front(std::move(record));
+    return static_cast<int>(last.size()) < count;
+  });
   reading.records.assign(last.begin(), last.end());
   return reading;
+}
+
+std::map<std::string, std::vector<int>> AnswerTimes(const std::vector<CopyRecord>& records) {
+  std::map<std::string, std::vector<int>> times;
+  for (const CopyRecord& record : records) {
+    if (record.kind != kDrillKind) continue;
+    for (const CopyRecord::SignTimes& sign : record.times) {
+      auto& all = times[sign.sign];
+      all.insert(all.end(), sign.milliseconds.begin(), sign.milliseconds.end());
+    }
+  }
+  return times;
+}
+
+int MedianOf(std::vector<int> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
 }
 
 std::map<std::string, int> WeakSigns(const std::vector<CopyRecord>& records) {

@@ -97,7 +97,7 @@ send Space
 expect_exit 0
 expect_screen_restored
 history="$DIR/data/morsemid/history.tsv"
-[ "$(sed -n 1p "$history")" = $'date\tsource\tspeed\taccuracy\terrors\tkind\tlesson\tgroups\tsigns' ] || fail "history header: $(cat "$history")"
+[ "$(sed -n 1p "$history")" = $'date\tsource\tspeed\taccuracy\terrors\tkind\tlesson\tgroups\tsigns\ttimes' ] || fail "history header: $(cat "$history")"
 sed -n 2p "$history" | grep -qE $'^20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-9]{2}:[0-9]{2}:[0-9]{2}Z\t--text\t60 WPM\t75\tI:1 B:1 O:1 W:1\tcopy\t0\t4\tT:1/1 H:1/1 E:1/1 Q:1/1 U:1/1 I:1/0 C:1/1 K:1/1 B:1/0 R:1/1 O:2/1 W:1/0 N:1/1 F:1/1 X:1/1$' ||
   fail "history line: $(cat -A "$history")"
 [ "$(stat -c %a "$history") $(stat -c %a "$DIR/data/morsemid")" = "600 700" ] ||

@@ -224,7 +224,7 @@ TEST(CopyReportOfTest, RecordsTheSourceAndTheSpeed) {
   request.farnsworth_wpm = 15;
   const CopyRecord record = RecordOf(request, ScoreCopy("AB", "AC"), kWhen);
   EXPECT_EQ(record, (CopyRecord{"2026-12-25T01:30:00Z", "--text", "25 WPM, Farnsworth 15", 50,
-                                {{"B", 1}}, kCopyKind, 0, 1, {{"A", 1, 1}, {"B", 1, 0}}}));
+                                {{"B", 1}}, kCopyKind, 0, 1, {{"A", 1, 1}, {"B", 1, 0}}, {}}));
 }
 
 // The signs heard, each with how often it was sent and copied right, and

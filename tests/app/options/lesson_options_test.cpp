@@ -140,8 +140,8 @@ TEST_F(WeakSignsTest, MissedSignsWeighTheGroups) {
   EXPECT_TRUE(Weighted(koch).empty());  // no history yet
   const std::string path = (dir() / "morsemid" / kHistoryFileName).string();
   ASSERT_FALSE(AppendToHistory(path, {"2026-12-24T10:00:00Z", "KOCH 5", "20 WPM", 80,
-                                      {{"S", 2}, {"Q", 1}}, kCopyKind, 5, 2, {}}));
-  ASSERT_FALSE(AppendToHistory(path, {"2026-12-25T10:00:00Z", "KOCH 5", "20 WPM", 90, {{"M", 1}}, kCopyKind, 5, 2, {}}));
+                                      {{"S", 2}, {"Q", 1}}, kCopyKind, 5, 2, {}, {}}));
+  ASSERT_FALSE(AppendToHistory(path, {"2026-12-25T10:00:00Z", "KOCH 5", "20 WPM", 90, {{"M", 1}}, kCopyKind, 5, 2, {}, {}}));
   // K M U R E S: Q is not drawn.
   std::vector<std::string> weighted = Weighted(koch);
   std::sort(weighted.begin(), weighted.end());
