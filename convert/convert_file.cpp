@@ -169,19 +169,16 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
                      : nullptr;
   const int repeat = request.repeat;
   // A speed that changes along the text is laid over the whole timeline,
-  // counted first; every keying of it follows the same curve.
+  // counted first; every keying of it follows the same curve. It runs
+  // along the Morse as the keyer lays it, the spoken words left out.
   std::optional<SpeedCurve> curve;
   if (request.ramp) {
     curve.emplace(SpeedCurve::Surveyed(
         inputs.timing, *request.ramp,
-        [&text, &listener, &inputs, speaking, repeat](TimelineWriter& writer,
-                                                      const SpeedCurve* along) {
+        [&text, &listener, repeat](TimelineWriter& writer, const SpeedCurve* along) {
           StillCounting counting(listener);
           LeftOutReport not_reported;
-          Tracks tracks(writer, counting);
-          StartTracks({}, inputs.timing, nullptr, speaking, repeat, tracks);
-          KeyText(text, *tracks.into, *tracks.listener, not_reported, repeat, along,
-                  tracks.speech ? &*tracks.speech : nullptr);
+          KeyText(text, writer, counting, not_reported, repeat, along);
         }));
     inputs.timing = curve->timing();
     inputs.speed_changes = true;
