@@ -54,7 +54,8 @@ void RecordingWriter::Write(std::span<const Stretch> stretches) {
 }
 
 void RecordingWriter::ChangeUnit(std::int64_t unit_microseconds) {
-  const std::string change = "@" + std::to_string(unit_microseconds) + " ";
+  std::string change(1, '@');
+  change.append(std::to_string(unit_microseconds)).push_back(' ');
   symbols_ += change;
   if (log != nullptr) *log += change + "/";
 }
