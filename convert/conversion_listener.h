@@ -47,6 +47,12 @@ class ConversionListener {
   virtual void LaidDown(double seconds) { (void)seconds; }
   /// The whole text has been keyed.
   virtual void TextKeyed() {}
+  /// A book in chapters: chapter `number` (from 1) of `count` starts; what
+  /// follows, up to its TextKeyed, is of that chapter's text alone.
+  virtual void Chapter(int number, int count) {
+    (void)number;
+    (void)count;
+  }
   /// While an output plays (--play), after each short piece of sound: how
   /// much has been heard and how long the whole text lasts, in seconds.
   /// The listener may wait in it (a pause: nothing more is written, and

@@ -146,11 +146,6 @@ TextSource OpenText(const ConversionRequest& request, const std::string& input_p
   return request.origin->open(request.reading, input_path, request.input_name, request.words);
 }
 
-// A lesson's title is its name, "KOCH 5 [20 WPM]", as a file's is.
-std::string TitleOf(const ConversionRequest& request, const std::string& input_path) {
-  return request.origin->titled_by_words ? AudioTitleOfWords(request.words, request.speed())
-                                              : AudioTitle(input_path, request.speed());
-}
 
 // The output is created before the input is read, so a missing input is
 // reported after the output was created; the handler makes its writer
@@ -160,7 +155,9 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
                           const std::string& input_path, const OutputTarget& target,
                           ConversionListener& listener, LeftOutReport& left_out,
                           ByteSink* captions = nullptr) {
-  TextSource text = OpenText(request, input_path);
+  std::optional<TextSource> opened;
+  TextSource& text = request.open_text != nullptr ? *request.open_text
+                                                  : opened.emplace(OpenText(request, input_path));
   WriterInputs inputs;
   inputs.timing = TimingFor(request.speed());
   // Each word is synthesised once, for the counts beforehand and the output.
@@ -185,7 +182,7 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
   }
   const SpeedCurve* const along = curve ? &*curve : nullptr;
   inputs.settings = request.settings;
-  inputs.settings.title = TitleOf(request, input_path);
+  inputs.settings.title = request.title.empty() ? TitleOf(request, input_path) : request.title;
   inputs.settings.speed_label = SpeedLabel(request.speed());
   inputs.target = target;
   inputs.text_bytes = text.size();
@@ -226,10 +223,6 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-std::string InputPath(const ConversionRequest& request) {
-  if (!request.origin->names_a_file) return request.input_name;
-  return ResolveName(request.input_name, request.input_as_typed);
-}
 
 // The output's path and the text's, each as its folder spells it: one
 // listing serves both when they lie in the same folder.
@@ -333,20 +326,31 @@ ConversionResult PlayBeside(const ConversionRequest& request, ConversionListener
 
 }  // namespace
 
+// A lesson's title is its name, "KOCH 5 [20 WPM]", as a file's is.
+std::string TitleOf(const ConversionRequest& request, const std::string& input_path) {
+  return request.origin->titled_by_words ? AudioTitleOfWords(request.words, request.speed())
+                                              : AudioTitle(input_path, request.speed());
+}
+
+std::string InputPath(const ConversionRequest& request) {
+  if (!request.origin->names_a_file) return request.input_name;
+  return ResolveName(request.input_name, request.input_as_typed);
+}
+
 std::string AudioTitle(const std::string& input_path, const KeyingSpeed& speed) {
   // A player shows the tag as it stands: no control character of a file
   // name reaches it.
   return ControlsReplaced(BaseName(input_path)) + " [" + SpeedSummary(speed) + "]";
 }
 
-std::string AudioTitleOfWords(std::string_view words, const KeyingSpeed& speed) {
+std::string FirstWords(std::string_view words, std::size_t most) {
   // Characters are counted as UTF-8 code points: a byte that continues one
   // is not a character of its own.
   const auto starts_character = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
   const auto characters = [&](std::string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), starts_character));
   };
-  std::string title;
+  std::string first;
   std::size_t used = 0;
   std::size_t at = 0;
   while (at < words.size()) {
@@ -355,21 +359,24 @@ std::string AudioTitleOfWords(std::string_view words, const KeyingSpeed& speed) 
     const std::size_t end = std::min(words.find_first_of(" \t\r\n", start), words.size());
     const std::string_view word = words.substr(start, end - start);
     const std::size_t length = characters(word);
-    if (title.empty() && length > kTitleCharacters) {
+    if (first.empty() && length > most) {
       std::size_t cut = 0;
       for (std::size_t kept = 0; cut < word.size(); ++cut) {
-        if (starts_character(word[cut]) && kept++ == kTitleCharacters) break;
+        if (starts_character(word[cut]) && kept++ == most) break;
       }
-      title = word.substr(0, cut);
-      break;
+      return std::string(word.substr(0, cut));
     }
-    if (used + (title.empty() ? 0 : 1) + length > kTitleCharacters) break;
-    if (!title.empty()) title += ' ';
-    title += word;
+    if (used + (first.empty() ? 0 : 1) + length > most) break;
+    if (!first.empty()) first += ' ';
+    first += word;
     used += (used == 0 ? 0 : 1) + length;
     at = end;
   }
-  return ControlsReplaced(title) + " [" + SpeedSummary(speed) + "]";
+  return first;
+}
+
+std::string AudioTitleOfWords(std::string_view words, const KeyingSpeed& speed) {
+  return ControlsReplaced(FirstWords(words)) + " [" + SpeedSummary(speed) + "]";
 }
 
 bool WritesStandardOutput(const ConversionRequest& request) {

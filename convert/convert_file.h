@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "convert/chapters/chapter_split.h"
 #include "convert/files/byte_sink.h"
 #include "convert/files/file_clash.h"
 #include "convert/files/output_file.h"
@@ -78,6 +79,14 @@ struct ConversionRequest {
   /// A speed that changes along the text (--ramp, --ramp-step), from
   /// `wpm` on, or none.
   std::optional<SpeedRamp> ramp;
+  /// A book in chapters (--chapters, --split-words, --split-minutes):
+  /// where it is cut. Only ConvertBook converts one.
+  std::optional<ChapterRule> chapters;
+  /// The text already open, read instead of the one `origin` opens (a
+  /// chapter of a book, windowed on its bytes), and the title tag that
+  /// takes the place of the text's own; none and empty otherwise.
+  TextSource* open_text = nullptr;
+  std::string title;
 
   KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units, ramp}; }
 };
@@ -154,6 +163,20 @@ std::string AudioTitle(const std::string& input_path, const KeyingSpeed& speed);
 /// than that cut there), and the speed: "CQ DE IW0ABC [20 WPM]".
 std::string AudioTitleOfWords(std::string_view words, const KeyingSpeed& speed);
 inline constexpr std::size_t kTitleCharacters = 30;
+
+/// The first words of `words`, as many as fit in `most` characters (UTF-8
+/// code points) with one blank between each two; a first word longer than
+/// that is cut there.
+std::string FirstWords(std::string_view words, std::size_t most = kTitleCharacters);
+
+/// The title tag the request's output gets when no other is given: the
+/// text's name (or its first words) and the speed (AudioTitle,
+/// AudioTitleOfWords).
+std::string TitleOf(const ConversionRequest& request, const std::string& input_path);
+
+/// The path of the request's text as its folder spells it (its name for a
+/// text that names no file).
+std::string InputPath(const ConversionRequest& request);
 
 /// Whether the request writes to the standard output (`-o -`).
 bool WritesStandardOutput(const ConversionRequest& request);

@@ -17,6 +17,7 @@
 #include "core/interrupt.h"
 #include "core/printable.h"
 #include "core/program_end.h"
+#include "convert/chapters/book_conversion.h"
 #include "convert/convert_file.h"
 #include "convert/timing/keying_speed.h"
 #include "convert/text/standard_input_text.h"
@@ -102,9 +103,45 @@ int PrintRequest(const ConversionRequest& request, const LessonRun* lesson, std:
   return status;
 }
 
+// The summary line of a file written: what it holds, where it went.
+std::string SummaryLine(const ConversionRequest& request, const ConversionResult& result) {
+  std::string line = result.input_path + " -> " + result.output_path + ": ";
+  if (result.audio) {
+    line += AudioSummaryText(*request.format, request.speed(), *result.audio);
+    if (!request.settings.comment.empty()) line += ", " + request.settings.comment;
+  } else {
+    line += SpeedSummary(request.speed()) + ", " + std::to_string(result.length) + " bytes";
+  }
+  if (!result.captions_path.empty()) line += ", captions " + result.captions_path;
+  return line;
+}
+
+// A book in chapters: a summary line for each chapter once it is in
+// place, then one for the playlist.
+int ConvertBookRequest(const ConversionRequest& request, std::ostream& out, std::ostream& err,
+                       bool err_is_terminal) {
+  ProgressLine progress(err, err_is_terminal);
+  const BookResult book =
+      ConvertBook(request, progress, [&](const ConversionResult& result, int number, int count) {
+        progress.Erase();
+        WriteLine(out, SummaryLine(request, result) + ", chapter " + std::to_string(number) + " of " +
+                           std::to_string(count));
+      });
+  progress.Erase();
+  WriteLine(out, book.input_path + " -> " + book.playlist_path + ": " + std::to_string(book.chapters) +
+                     (book.chapters == 1 ? " chapter" : " chapters"));
+  if (book.no_heading_found) {
+    WriteLine(err, "morsemid: --chapters: no line of " + book.input_path +
+                       " matches the pattern; the text is one chapter");
+  }
+  err << LeftOutLine(book.left_out);
+  return kExitNormal;
+}
+
 // The conversion of a request, and its summary line.
 int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, bool hide,
                    std::ostream& out, std::ostream& err, bool err_is_terminal) {
+  if (request.chapters) return ConvertBookRequest(request, out, err, err_is_terminal);
   KeyFile key(lesson);
   StartKey(request, lesson, err);
   ConversionResult result;
@@ -130,14 +167,7 @@ int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, bo
     result = ConvertFile(request, progress, key.Beside());
   }
   key.Commit();
-  std::string line = result.input_path + " -> " + result.output_path + ": ";
-  if (result.audio) {
-    line += AudioSummaryText(*request.format, request.speed(), *result.audio);
-    if (!request.settings.comment.empty()) line += ", " + request.settings.comment;
-  } else {
-    line += SpeedSummary(request.speed()) + ", " + std::to_string(result.length) + " bytes";
-  }
-  if (!result.captions_path.empty()) line += ", captions " + result.captions_path;
+  std::string line = SummaryLine(request, result);
   if (lesson != nullptr) line += LessonSummary(*lesson);
   // With the file on the standard output, the line goes beside it.
   WriteLine(WritesStandardOutput(request) ? err : out, line);

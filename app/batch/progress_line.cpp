@@ -52,6 +52,14 @@ void ProgressLine::Progress(std::uint64_t done_bytes, std::uint64_t total_bytes)
   last_shown_ = now;
 }
 
+void ProgressLine::Chapter(int number, int count) {
+  chapter_ = number;
+  chapters_ = count;
+  laid_down_ = false;
+  done_ = 0;
+  total_ = 0;
+}
+
 void ProgressLine::Erase() {
   if (!shown_) return;
   out_ << "\r\x1b[K" << std::flush;
@@ -75,7 +83,14 @@ std::string ProgressLine::Line(double elapsed) const {
   } else {
     std::snprintf(text, sizeof text, "%4d%%   %.1f s", percent, elapsed);
   }
-  return text;
+  if (chapters_ == 0) return text;
+  std::string line = "chapter ";
+  line += std::to_string(chapter_);
+  line += " of ";
+  line += std::to_string(chapters_);
+  line += ' ';
+  line += text;
+  return line;
 }
 
 std::string PlayingTime(double seconds, bool milliseconds) {

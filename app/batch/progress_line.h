@@ -16,6 +16,9 @@ namespace morsemid {
 /// (or the conversion ends early), so it never stays among the output.
 /// It never wraps: it is cut to the terminal's width, read anew on every
 /// update, so a window made narrower meanwhile leaves no old lines behind.
+/// A book in chapters counts them in front, the rest of the line being of
+/// the chapter under way: "chapter 2 of 12   42%   ...", the time taken
+/// counted from the first chapter.
 class ProgressLine : public ConversionListener {
  public:
   /// Seconds on a steady clock.
@@ -39,6 +42,7 @@ class ProgressLine : public ConversionListener {
   void Progress(std::uint64_t done_bytes, std::uint64_t total_bytes) override;
   void LaidDown(double seconds) override;
   void TextKeyed() override { Erase(); }
+  void Chapter(int number, int count) override;
   /// The line shows how far the text has come, not its signs.
   bool HearsSigns() const override { return false; }
 
@@ -60,6 +64,8 @@ class ProgressLine : public ConversionListener {
   double seconds_ = 0;
   std::uint64_t done_ = 0;
   std::uint64_t total_ = 0;
+  int chapter_ = 0;
+  int chapters_ = 0;
 };
 
 /// A playing time as the summary and the progress line show it: "0:07.250",

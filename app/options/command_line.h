@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/options/caption_options.h"
+#include "app/options/chapter_options.h"
 #include "app/decode/decode_options.h"
 #include "app/options/lesson_options.h"
 #include "app/sources/text_sources.h"
@@ -70,6 +71,9 @@ struct CommandLine {
   LessonOptions lesson;
   /// Captions beside an audio file: --captions, --captions-delay.
   CaptionOptions captions;
+  /// A book in chapters and its tags: --chapters, --split-minutes,
+  /// --split-words, --album, --author.
+  ChapterOptions book;
   /// The band's conditions the sound passes through: --snr, --noise,
   /// --bandwidth, --qsb, --flutter, --qrm, --qrn, --chirp.
   BandConditions band;

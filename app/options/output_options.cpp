@@ -80,6 +80,7 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
   if (command_line.wpm || command_line.cpm) ApplySpacingOptions(command_line, request);
   request.reading = command_line.reading;
   ApplyCaptionOptions(command_line, request);
+  ApplyChapterOptions(command_line, request);
   ApplyBandOptions(command_line, request);
   if (command_line.speak) {
     SpeechRequest speech;

@@ -300,6 +300,7 @@ std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
   if (auto problem = DestinationProblem(line)) return problem;
   if (auto problem = CopyProblem(line)) return problem;
   if (auto problem = CaptionOptionsProblem(line)) return problem;
+  if (auto problem = ChapterOptionsProblem(line)) return problem;
   if (auto problem = BandOptionsProblem(line)) return problem;
   if (auto problem = LessonOptionsProblem(line)) return problem;
   if (auto problem = SpeakProblem(line)) return problem;

@@ -30,6 +30,8 @@ namespace morsemid {
 ///   input, with a text named or given with a speed, and on a terminal;
 /// - the captions: a format of their own, for an audio file written to a
 ///   file, a delay in range (CaptionOptionsProblem);
+/// - a book in chapters: one way of cutting it, in range, into files of
+///   their own, and the tags of an audio file (ChapterOptionsProblem);
 /// - the spoken words: --speak for an audio output, by a
 ///   voice espeak-ng has (the libraries loaded), --voice only with it;
 /// - a generated lesson: one kind, its options in range, -o or --print,

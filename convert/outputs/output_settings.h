@@ -2,6 +2,8 @@
 
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "convert/sound/sample_chain.h"
 
@@ -50,6 +52,27 @@ struct SettingRow {
   std::span<const int> only;
 };
 
+/// The tags of an audio file that is one of a set, a book in chapters:
+/// the album and the artist (empty when not given), the file's number in
+/// the set from 1 and how many there are (0 when it is no set's).
+struct SetTags {
+  std::string album;
+  std::string artist;
+  int track = 0;
+  int tracks = 0;
+};
+
+/// The tags of a set as Vorbis comments name them (FLAC, Ogg Opus):
+/// ALBUM, ARTIST, TRACKNUMBER and TRACKTOTAL, each only when it is set.
+inline std::vector<std::pair<std::string, std::string>> VorbisCommentsOf(const SetTags& set) {
+  std::vector<std::pair<std::string, std::string>> comments;
+  if (!set.album.empty()) comments.emplace_back("ALBUM", set.album);
+  if (!set.artist.empty()) comments.emplace_back("ARTIST", set.artist);
+  if (set.track > 0) comments.emplace_back("TRACKNUMBER", std::to_string(set.track));
+  if (set.tracks > 0) comments.emplace_back("TRACKTOTAL", std::to_string(set.tracks));
+  return comments;
+}
+
 /// The settings of one output, whatever it is: the tone and its encoding,
 /// and the tags it carries.
 struct OutputSettings {
@@ -63,6 +86,9 @@ struct OutputSettings {
   std::string title;
   /// The comment tag of an audio file: the band's conditions, if any.
   std::string comment;
+  /// The album, the artist and the track (--album, --author, a chapter's
+  /// number).
+  SetTags set;
   /// The speed as a MIDI file's header names it (its text event).
   std::string speed_label;
   /// How many threads may encode a long file at once (--jobs): 0 for one

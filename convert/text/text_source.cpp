@@ -83,20 +83,41 @@ void TextSource::FindEncodingOfWhole() {
   encoding_ = reading_.encoding ? *reading_.encoding : EncodingOf(whole_);
 }
 
-void TextSource::Begin(LeftOutReport& left_out) {
-  if (stream_ && stream_->done() > 0) stream_->Rewind();
-  preparer_.emplace(PreparationRules{reading_.alphabet, encoding_}, left_out);
+void TextSource::Window(std::uint64_t begin, std::uint64_t end) {
+  window_begin_ = begin;
+  window_end_ = end;
+}
+
+void TextSource::BeginBytes() {
+  if (stream_ && stream_->done() != window_begin_) stream_->Rewind(window_begin_);
   piece_ = {};
   piece_start_ = 0;
   at_ = 0;
   whole_given_ = false;
 }
 
+void TextSource::Begin(LeftOutReport& left_out) {
+  BeginBytes();
+  preparer_.emplace(PreparationRules{reading_.alphabet, encoding_}, left_out);
+}
+
 std::string_view TextSource::NextPiece() {
-  if (stream_) return stream_->Next();
+  if (stream_) {
+    if (window_end_ && stream_->done() >= *window_end_) return {};
+    std::string_view piece = stream_->Next();
+    // The piece ends where the window does.
+    if (window_end_ && stream_->done() > *window_end_) {
+      piece.remove_suffix(static_cast<std::size_t>(stream_->done() - *window_end_));
+    }
+    return piece;
+  }
   if (whole_given_) return {};
   whole_given_ = true;
-  return whole_;
+  if (!window_end_) return whole_;
+  const std::string_view whole = whole_;
+  const std::size_t begin = static_cast<std::size_t>(std::min<std::uint64_t>(window_begin_, whole.size()));
+  const std::size_t end = static_cast<std::size_t>(std::min<std::uint64_t>(*window_end_, whole.size()));
+  return whole.substr(begin, end - std::min(begin, end));
 }
 
 bool TextSource::Next(std::string& prepared) {

@@ -47,8 +47,11 @@ class TextSource {
   /// rule of a text file are not `reading`'s to choose).
   static TextSource OfLesson(const TextReading& reading, std::string text);
 
-  /// The text's size in bytes.
-  std::uint64_t size() const { return stream_ ? stream_->size() : whole_.size(); }
+  /// The text's size in bytes (its window's, within one).
+  std::uint64_t size() const {
+    if (window_end_) return *window_end_ - window_begin_;
+    return stream_ ? stream_->size() : whole_.size();
+  }
   /// The encoding it is read in.
   TextEncoding encoding() const { return encoding_; }
   /// The alphabet its prepared text is keyed in.
@@ -65,6 +68,16 @@ class TextSource {
   bool Next(std::string& prepared);
   /// The text's bytes prepared so far in this reading.
   std::uint64_t done() const { return piece_start_ + at_; }
+
+  /// The readings after it take only the bytes from `begin` up to `end`
+  /// (a chapter of a book), prepared as a text of their own, in the
+  /// encoding found for the whole text.
+  void Window(std::uint64_t begin, std::uint64_t end);
+
+  /// A reading of the bytes themselves, unprepared, from the start (of the
+  /// window): BeginBytes, then NextBytes until it gives nothing.
+  void BeginBytes();
+  std::string_view NextBytes() { return NextPiece(); }
 
   static constexpr std::size_t kProgressBytes = 1024;
 
@@ -83,6 +96,8 @@ class TextSource {
   std::uint64_t piece_start_ = 0;
   std::size_t at_ = 0;
   bool whole_given_ = false;
+  std::uint64_t window_begin_ = 0;
+  std::optional<std::uint64_t> window_end_;
 };
 
 /// Where the text of a conversion comes from, and how it is opened: one

@@ -42,9 +42,11 @@ std::string_view TextStream::Next() {
   }
 }
 
-void TextStream::Rewind() {
-  if (lseek(file_.get(), 0, SEEK_SET) != 0) throw ErrorStopFromErrno(errno, "while reading " + name_);
-  done_ = 0;
+void TextStream::Rewind(std::uint64_t to) {
+  if (lseek(file_.get(), static_cast<off_t>(to), SEEK_SET) != static_cast<off_t>(to)) {
+    throw ErrorStopFromErrno(errno, "while reading " + name_);
+  }
+  done_ = to;
 }
 
 }  // namespace morsemid

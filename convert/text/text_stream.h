@@ -26,8 +26,9 @@ class TextStream {
   /// The next piece of the text, at most kPieceBytes; empty at the end.
   /// The view holds until the next call.
   std::string_view Next();
-  /// Back to the start, for another reading of the same text.
-  void Rewind();
+  /// Back to the start (or to the byte `to`), for another reading of the
+  /// same text.
+  void Rewind(std::uint64_t to = 0);
 
   /// The text's size when it was opened.
   std::uint64_t size() const { return size_; }

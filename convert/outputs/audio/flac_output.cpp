@@ -34,13 +34,15 @@ std::unique_ptr<PcmEncoder> MakeFlacEncoder(const EncoderInputs& inputs) {
   if (inputs.jobs > 1 && !inputs.in_order) {
     try {
       return std::make_unique<FlacPieceEncoder>(flac, settings.sample_rate, settings.title,
-                                                inputs.sink, inputs.where, inputs.jobs);
+                                                inputs.sink, inputs.where, inputs.jobs,
+                                                settings.comment, settings.set);
     } catch (const PieceWorkers::NoThreads&) {
       // No room for another thread: the same file, on this one.
     }
   }
   return std::make_unique<FlacEncoder>(flac, settings.sample_rate, settings.title, inputs.sink,
-                                       inputs.where, inputs.in_order, settings.comment);
+                                       inputs.where, inputs.in_order, settings.comment,
+                                       settings.set);
 }
 
 constexpr SndfileCodec kCodec{"FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, MakeFlacEncoder};

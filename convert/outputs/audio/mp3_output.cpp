@@ -52,13 +52,14 @@ std::unique_ptr<PcmEncoder> MakeMp3Encoder(const EncoderInputs& inputs) {
   if (inputs.jobs > 1 && CutsCleanly(lame, plan, inputs)) {
     try {
       return std::make_unique<Mp3PieceEncoder>(lame, settings.sample_rate, plan, settings.title,
-                                               inputs.sink, inputs.where, inputs.jobs);
+                                               inputs.sink, inputs.where, inputs.jobs,
+                                               settings.comment, settings.set);
     } catch (const PieceWorkers::NoThreads&) {
       // No room for another thread: the same file, on this one.
     }
   }
   return std::make_unique<Mp3Encoder>(lame, settings.sample_rate, plan, settings.title, inputs.sink,
-                                      inputs.where, settings.comment);
+                                      inputs.where, settings.comment, settings.set);
 }
 
 constexpr SndfileCodec kCodec{"MP3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, MakeMp3Encoder};

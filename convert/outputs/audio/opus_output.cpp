@@ -40,13 +40,14 @@ std::unique_ptr<PcmEncoder> MakeOpusEncoder(const EncoderInputs& inputs) {
   if (inputs.jobs > 1 && SilenceBetweenSigns(inputs) >= OpusCutSilence(plan)) {
     try {
       return std::make_unique<OpusPieceEncoder>(*opus, *ogg, plan, settings.title, inputs.sink,
-                                                inputs.where, inputs.jobs);
+                                                inputs.where, inputs.jobs, settings.comment,
+                                                settings.set);
     } catch (const PieceWorkers::NoThreads&) {
       // No room for another thread: the same file, on this one.
     }
   }
   return std::make_unique<OggOpusEncoder>(*opus, *ogg, plan, settings.title, inputs.sink,
-                                          inputs.where, settings.comment);
+                                          inputs.where, settings.comment, settings.set);
 }
 
 constexpr SndfileCodec kCodec{"Ogg Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, MakeOpusEncoder};

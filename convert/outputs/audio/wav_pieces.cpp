@@ -17,7 +17,7 @@ WavPieceWriter::WavPieceWriter(int fd, std::string shown_name, const Timing& tim
       where_("while writing " + shown_name),
       sample_rate_(settings.sample_rate),
       total_samples_(total_samples),
-      tags_(WavTags(settings.title, settings.comment)),
+      tags_(WavTags(settings.title, settings.comment, settings.set)),
       renderer_(timing, settings.tone_hz, settings.sample_rate, settings.rise_ms,
                 [this](std::span<const std::int16_t> block) { Gather(block); },
                 ToneRenderer::kBlockSamples, settings.stages) {

@@ -73,10 +73,13 @@ std::string WavHeader(std::int64_t samples, int sample_rate, std::uint64_t tail_
   return bytes;
 }
 
-std::string WavTags(std::string_view title, std::string_view comment) {
+std::string WavTags(std::string_view title, std::string_view comment, const SetTags& set) {
   std::string list = "INFO";
   if (!title.empty()) PutInfoString(list, "INAM", title);
   if (!comment.empty()) PutInfoString(list, "ICMT", comment);
+  if (!set.album.empty()) PutInfoString(list, "IPRD", set.album);
+  if (!set.artist.empty()) PutInfoString(list, "IART", set.artist);
+  if (set.track > 0) PutInfoString(list, "ITRK", std::to_string(set.track));
   PutInfoString(list, "ISFT", "morsemid");
   std::string bytes;
   PutChunkHeader(bytes, "LIST", list.size());
@@ -88,7 +91,7 @@ WavWriter::WavWriter(ByteSink& sink, const Timing& timing, const AudioSettings& 
     : sink_(sink),
       sample_rate_(settings.sample_rate),
       total_samples_(total_samples),
-      tags_(WavTags(settings.title, settings.comment)),
+      tags_(WavTags(settings.title, settings.comment, settings.set)),
       renderer_(timing, settings.tone_hz, settings.sample_rate, settings.rise_ms,
                 [this](std::span<const std::int16_t> block) { WriteBlock(block); },
                 ToneRenderer::kBlockSamples, settings.stages) {

@@ -28,8 +28,9 @@ std::string WavHeader(std::int64_t samples, int sample_rate, std::uint64_t tail_
 std::string_view LittleEndianSamples(std::span<const std::int16_t> samples, std::string& scratch);
 
 /// The chunk after the samples: a LIST INFO chunk with the title (INAM),
-/// the comment (ICMT: the band's conditions) and the program's name (ISFT).
-std::string WavTags(std::string_view title, std::string_view comment = {});
+/// the comment (ICMT: the band's conditions), a chapter's album (IPRD),
+/// artist (IART) and number (ITRK), and the program's name (ISFT).
+std::string WavTags(std::string_view title, std::string_view comment = {}, const SetTags& set = {});
 
 /// The timeline as a WAV file, written in order onto a sink: the header
 /// (its lengths from `total_samples`, which the timeline is keyed into

@@ -25,6 +25,8 @@ struct AudioSettings {
   std::string title;
   /// The comment tag: the band's conditions, or empty.
   std::string comment;
+  /// The album, the artist and the track of a book's chapter.
+  SetTags set;
   /// How many threads may encode at once: 0 for one on every core (at most
   /// kMaxJobs), 1 for the encoder on the converting thread alone. Every
   /// count gives the same samples.

@@ -38,10 +38,10 @@ void FlacEncoder::Cursor::Write(std::span<const unsigned char> bytes, std::uint3
 
 FlacEncoder::FlacEncoder(const FlacLibrary& flac, int rate, const std::string& title,
                          EncodedSink& sink, std::string where, bool in_order,
-                         const std::string& comment)
+                         const std::string& comment, const SetTags& set_tags)
     : where_(std::move(where)), cursor_(sink, in_order) {
   try {
-    stream_ = std::make_unique<FlacStream>(flac, rate, title, cursor_, comment);
+    stream_ = std::make_unique<FlacStream>(flac, rate, title, cursor_, comment, set_tags);
   } catch (...) {
     RethrowAsFlacStop(where_);
   }

@@ -36,7 +36,8 @@ std::optional<std::string> FlacUnwritableReason();
 class FlacEncoder : public PcmEncoder {
  public:
   FlacEncoder(const FlacLibrary& flac, int rate, const std::string& title, EncodedSink& sink,
-              std::string where, bool in_order, const std::string& comment = {});
+              std::string where, bool in_order, const std::string& comment = {},
+              const SetTags& set_tags = {});
   ~FlacEncoder() override;
   FlacEncoder(const FlacEncoder&) = delete;
   FlacEncoder& operator=(const FlacEncoder&) = delete;

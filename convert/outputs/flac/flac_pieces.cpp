@@ -47,8 +47,15 @@ std::int64_t FlacPieceEncoder::FirstPieceSamples(int rate) {
 }
 
 FlacPieceEncoder::FlacPieceEncoder(const FlacLibrary& flac, int rate, std::string title,
-                                   EncodedSink& sink, std::string where, int jobs)
-    : flac_(flac), rate_(rate), title_(std::move(title)), sink_(sink), where_(std::move(where)) {
+                                   EncodedSink& sink, std::string where, int jobs,
+                                   std::string comment, SetTags set)
+    : flac_(flac),
+      rate_(rate),
+      title_(std::move(title)),
+      comment_(std::move(comment)),
+      set_(std::move(set)),
+      sink_(sink),
+      where_(std::move(where)) {
   target_ = static_cast<std::size_t>(FirstPieceSamples(rate));
   info_.min_block = kFlacBlockSize;
   info_.max_block = kFlacBlockSize;
@@ -75,7 +82,7 @@ EncodedPiece FlacPieceEncoder::EncodePiece(std::int64_t index,
   PieceCollector collector(encoded, index == 0);
   try {
     // Its own MD5 goes unused: the file's is of the whole PCM.
-    FlacStream stream(flac_, rate_, title_, collector);
+    FlacStream stream(flac_, rate_, title_, collector, comment_, set_);
     stream.Process(samples);
     samples = {};
     stream.Finish();

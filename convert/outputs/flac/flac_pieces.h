@@ -35,7 +35,7 @@ class FlacPieceEncoder : public PcmEncoder {
   /// Throws PieceWorkers::NoThreads when not one worker could be started
   /// (nothing is written then).
   FlacPieceEncoder(const FlacLibrary& flac, int rate, std::string title, EncodedSink& sink,
-                   std::string where, int jobs);
+                   std::string where, int jobs, std::string comment = {}, SetTags set = {});
   ~FlacPieceEncoder() override;
   FlacPieceEncoder(const FlacPieceEncoder&) = delete;
   FlacPieceEncoder& operator=(const FlacPieceEncoder&) = delete;
@@ -56,6 +56,8 @@ class FlacPieceEncoder : public PcmEncoder {
   const FlacLibrary& flac_;
   int rate_;
   std::string title_;
+  std::string comment_;
+  SetTags set_;
   EncodedSink& sink_;
   std::string where_;
   PcmMd5 md5_;  // of the whole PCM, piece by piece in order

@@ -8,13 +8,13 @@
 namespace morsemid {
 
 FlacStream::FlacStream(const FlacLibrary& flac, int rate, const std::string& title,
-                       FlacStreamSink& sink, const std::string& comment)
+                       FlacStreamSink& sink, const std::string& comment, const SetTags& set_tags)
     : flac_(flac), sink_(sink) {
   encoder_ = flac.encoder_new();
   if (encoder_ == nullptr) throw std::bad_alloc();
   try {
     wide_.resize(kFlacBlockSize);
-    Configure(rate, title, comment);
+    Configure(rate, title, comment, set_tags);
   } catch (...) {
     Release();
     throw;
@@ -33,7 +33,8 @@ void FlacStream::Release() {
   comment_ = nullptr;
 }
 
-void FlacStream::Configure(int rate, const std::string& title, const std::string& comment) {
+void FlacStream::Configure(int rate, const std::string& title, const std::string& comment,
+                           const SetTags& set_tags) {
   const bool set = flac_.set_channels(encoder_, 1) && flac_.set_bits_per_sample(encoder_, 16) &&
                    flac_.set_sample_rate(encoder_, static_cast<uint32_t>(rate)) &&
                    flac_.set_compression_level(encoder_, kFlacLevel) &&
@@ -43,6 +44,7 @@ void FlacStream::Configure(int rate, const std::string& title, const std::string
   if (comment_ == nullptr) throw std::bad_alloc();
   if (!title.empty()) AddComment("TITLE", title);
   if (!comment.empty()) AddComment("COMMENT", comment);
+  for (const auto& [name, value] : VorbisCommentsOf(set_tags)) AddComment(name.c_str(), value);
   AddComment("SOFTWARE", "morsemid");
   FLAC__StreamMetadata* blocks[] = {comment_};
   if (!flac_.set_metadata(encoder_, blocks, 1)) throw std::bad_alloc();

@@ -6,6 +6,8 @@
 #include <exception>
 #include <span>
 #include <string>
+
+#include "convert/outputs/output_settings.h"
 #include <vector>
 
 namespace morsemid {
@@ -55,7 +57,7 @@ struct FlacFailure {
 class FlacStream {
  public:
   FlacStream(const FlacLibrary& flac, int rate, const std::string& title, FlacStreamSink& sink,
-             const std::string& comment = {});
+             const std::string& comment = {}, const SetTags& set_tags = {});
   ~FlacStream();
   FlacStream(const FlacStream&) = delete;
   FlacStream& operator=(const FlacStream&) = delete;
@@ -73,7 +75,7 @@ class FlacStream {
                                               void* client);
   static FLAC__StreamEncoderTellStatus OnTell(const FLAC__StreamEncoder*, FLAC__uint64* offset,
                                               void* client);
-  void Configure(int rate, const std::string& title, const std::string& comment);
+  void Configure(int rate, const std::string& title, const std::string& comment, const SetTags& set_tags);
   void AddComment(const char* name, const std::string& value);
   [[noreturn]] void Failed(const char* what);
   void Release();

@@ -32,6 +32,9 @@ constexpr LibrarySymbol<LameLibrary> kSymbols[] = {
     Symbol<&LameLibrary::tag_init>("id3tag_init"),
     Symbol<&LameLibrary::tag_set_title>("id3tag_set_title"),
     Symbol<&LameLibrary::tag_set_comment>("id3tag_set_comment"),
+    Symbol<&LameLibrary::tag_set_album>("id3tag_set_album"),
+    Symbol<&LameLibrary::tag_set_artist>("id3tag_set_artist"),
+    Symbol<&LameLibrary::tag_set_track>("id3tag_set_track"),
     Symbol<&LameLibrary::get_id3v2_tag>("lame_get_id3v2_tag"),
     Symbol<&LameLibrary::get_id3v1_tag>("lame_get_id3v1_tag"),
 };

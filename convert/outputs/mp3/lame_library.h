@@ -33,6 +33,9 @@ struct LameLibrary {
   decltype(&::id3tag_init) tag_init;
   decltype(&::id3tag_set_title) tag_set_title;
   decltype(&::id3tag_set_comment) tag_set_comment;
+  decltype(&::id3tag_set_album) tag_set_album;
+  decltype(&::id3tag_set_artist) tag_set_artist;
+  decltype(&::id3tag_set_track) tag_set_track;
   decltype(&lame_get_id3v2_tag) get_id3v2_tag;
   decltype(&lame_get_id3v1_tag) get_id3v1_tag;
 };

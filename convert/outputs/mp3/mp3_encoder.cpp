@@ -112,6 +112,22 @@ Mp3Plan PlanMp3(const LameLibrary& lame, int rate, int kbps, std::int64_t leadin
   return plan;
 }
 
+void SetMp3Tags(const LameLibrary& lame, lame_t encoder, const std::string& title,
+                const std::string& comment, const SetTags& set_tags) {
+  if (!title.empty()) lame.tag_set_title(encoder, title.c_str());
+  if (!comment.empty()) lame.tag_set_comment(encoder, comment.c_str());
+  if (!set_tags.album.empty()) lame.tag_set_album(encoder, set_tags.album.c_str());
+  if (!set_tags.artist.empty()) lame.tag_set_artist(encoder, set_tags.artist.c_str());
+  if (set_tags.track > 0) {
+    std::string track = std::to_string(set_tags.track);
+    if (set_tags.tracks > 0) {
+      track += '/';
+      track += std::to_string(set_tags.tracks);
+    }
+    lame.tag_set_track(encoder, track.c_str());
+  }
+}
+
 std::optional<std::string> Mp3UnwritableReason() {
   std::string why;
   if (Lame(&why) != nullptr) return std::nullopt;
@@ -121,7 +137,7 @@ std::optional<std::string> Mp3UnwritableReason() {
 
 Mp3Encoder::Mp3Encoder(const LameLibrary& lame, int rate, const Mp3Plan& plan,
                        const std::string& title, EncodedSink& sink, std::string where,
-                       const std::string& comment)
+                       const std::string& comment, const SetTags& set_tags)
     : lame_(lame), plan_(plan), sink_(sink), where_(std::move(where)), to_drop_(plan.dropped) {
   encoder_ = OpenMp3Encoder(lame, rate, plan.bitrate_kbps, plan.tagged);
   if (encoder_ == nullptr) throw ErrorStop("Out of memory", where_ + " (libmp3lame)");
@@ -129,8 +145,7 @@ Mp3Encoder::Mp3Encoder(const LameLibrary& lame, int rate, const Mp3Plan& plan,
   // it; libmp3lame adds an ID3v2 tag at the start only for a title too
   // long for that.
   lame.tag_init(encoder_);
-  if (!title.empty()) lame.tag_set_title(encoder_, title.c_str());
-  if (!comment.empty()) lame.tag_set_comment(encoder_, comment.c_str());
+  SetMp3Tags(lame, encoder_, title, comment, set_tags);
   try {
     errno = 0;
     const int set = lame.init_params(encoder_);

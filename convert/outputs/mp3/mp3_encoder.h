@@ -10,6 +10,7 @@
 
 #include "convert/outputs/encoding/encoded_sink.h"
 #include "convert/outputs/encoding/pcm_encoder.h"
+#include "convert/outputs/output_settings.h"
 
 namespace morsemid {
 
@@ -52,6 +53,12 @@ lame_global_flags* OpenMp3Encoder(const LameLibrary& lame, int rate, int kbps, b
 /// to a whole frame, are that many or more.
 inline constexpr int kLameEndPadding = 576;
 
+/// Sets the ID3 tags of `encoder` (after id3tag_init): the title, the
+/// comment, and a chapter's album, artist and track ("2/12": the ID3v2 tag
+/// holds the total).
+void SetMp3Tags(const LameLibrary& lame, lame_t encoder, const std::string& title,
+                const std::string& comment, const SetTags& set_tags);
+
 /// Why MP3 files cannot be written (libmp3lame cannot be loaded), or
 /// nothing.
 std::optional<std::string> Mp3UnwritableReason();
@@ -69,7 +76,8 @@ std::optional<std::string> Mp3UnwritableReason();
 class Mp3Encoder : public PcmEncoder {
  public:
   Mp3Encoder(const LameLibrary& lame, int rate, const Mp3Plan& plan, const std::string& title,
-             EncodedSink& sink, std::string where, const std::string& comment = {});
+             EncodedSink& sink, std::string where, const std::string& comment = {},
+             const SetTags& set_tags = {});
   ~Mp3Encoder() override;
   Mp3Encoder(const Mp3Encoder&) = delete;
   Mp3Encoder& operator=(const Mp3Encoder&) = delete;

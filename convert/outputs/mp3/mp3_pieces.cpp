@@ -66,7 +66,7 @@ int Mp3CutSilence(const LameLibrary& lame, int rate, int kbps) {
 
 Mp3PieceEncoder::Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Plan& plan,
                                  const std::string& title, EncodedSink& sink, std::string where,
-                                 int jobs)
+                                 int jobs, const std::string& comment, const SetTags& set_tags)
     : lame_(lame), rate_(rate), plan_(plan), sink_(sink), where_(std::move(where)) {
   const EncoderFigures figures = FiguresOf(lame, rate, plan.bitrate_kbps);
   encoder_delay_ = figures.delay;
@@ -83,7 +83,7 @@ Mp3PieceEncoder::Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Pla
   tags_ = OpenMp3Encoder(lame, rate, plan.bitrate_kbps, false);
   if (tags_ == nullptr) throw ErrorStop("Out of memory", where_ + " (libmp3lame)");
   lame.tag_init(tags_);
-  if (!title.empty()) lame.tag_set_title(tags_, title.c_str());
+  SetMp3Tags(lame, tags_, title, comment, set_tags);
   errno = 0;
   if (lame.init_params(tags_) < 0) {
     lame.close(tags_);

@@ -40,7 +40,8 @@ class Mp3PieceEncoder : public PcmEncoder {
   /// `jobs` of 2 or more. Throws PieceWorkers::NoThreads, having written
   /// nothing, where not one thread could be started.
   Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Plan& plan, const std::string& title,
-                  EncodedSink& sink, std::string where, int jobs);
+                  EncodedSink& sink, std::string where, int jobs, const std::string& comment = {},
+                  const SetTags& set_tags = {});
   ~Mp3PieceEncoder() override;
   Mp3PieceEncoder(const Mp3PieceEncoder&) = delete;
   Mp3PieceEncoder& operator=(const Mp3PieceEncoder&) = delete;

@@ -58,9 +58,12 @@ std::vector<unsigned char> OpusHeadPacket(const OggOpusHeader& header) {
 std::vector<unsigned char> OpusTagsPacket(const OggOpusHeader& header) {
   std::vector<unsigned char> bytes = StartedWith("OpusTags");
   PutComment(bytes, header.vendor);
-  PutLittleEndian(bytes, 1 + (header.title.empty() ? 0 : 1) + (header.comment.empty() ? 0 : 1), 4);
+  const auto set = VorbisCommentsOf(header.set);
+  PutLittleEndian(bytes, 1 + (header.title.empty() ? 0 : 1) + (header.comment.empty() ? 0 : 1) + set.size(),
+                  4);
   if (!header.title.empty()) PutComment(bytes, "TITLE=" + header.title);
   if (!header.comment.empty()) PutComment(bytes, "COMMENT=" + header.comment);
+  for (const auto& [name, value] : set) PutComment(bytes, name + "=" + value);
   PutComment(bytes, "ENCODER=morsemid");
   return bytes;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/outputs/output_settings.h"
 #include "convert/outputs/encoding/encoded_sink.h"
 
 namespace morsemid {
@@ -32,6 +33,8 @@ struct OggOpusHeader {
   std::string title;
   /// The band's conditions, or empty.
   std::string comment;
+  /// A book's chapter: its album, artist, number and how many there are.
+  SetTags set;
 };
 
 /// The Ogg pages of one Ogg Opus stream (RFC 7845), handed to a sink in

@@ -114,7 +114,8 @@ std::int64_t OpusPacketsFor(const OpusPlan& plan, std::int64_t samples) {
 }
 
 OggOpusHeader OpusHeaderFor(const OpusLibrary& opus, const OpusPlan& plan,
-                            const std::string& title, const std::string& comment) {
+                            const std::string& title, const std::string& comment,
+                            const SetTags& set) {
   OggOpusHeader header;
   header.input_rate = plan.rate;
   header.pre_skip = plan.lookahead * (kOpusClockHz / plan.rate);
@@ -122,6 +123,7 @@ OggOpusHeader OpusHeaderFor(const OpusLibrary& opus, const OpusPlan& plan,
   header.vendor = opus.version_string();
   header.title = title;
   header.comment = comment;
+  header.set = set;
   return header;
 }
 
@@ -233,10 +235,11 @@ void OpusPacketEncoder::EncodeFrame(std::span<const std::int16_t> frame, bool qu
 
 OggOpusEncoder::OggOpusEncoder(const OpusLibrary& opus, const OggLibrary& ogg,
                                const OpusPlan& plan, const std::string& title,
-                               EncodedSink& sink, std::string where, const std::string& comment)
+                               EncodedSink& sink, std::string where, const std::string& comment,
+                               const SetTags& set)
     : plan_(plan),
       where_(std::move(where)),
-      pages_(ogg, OpusHeaderFor(opus, plan, title, comment), sink, where_),
+      pages_(ogg, OpusHeaderFor(opus, plan, title, comment, set), sink, where_),
       packets_(opus, plan, where_) {}
 
 void OggOpusEncoder::Encode(std::span<const std::int16_t> pcm) {

@@ -40,7 +40,8 @@ std::int64_t OpusPacketsFor(const OpusPlan& plan, std::int64_t samples);
 
 /// The stream's headers for `plan` and `title`.
 OggOpusHeader OpusHeaderFor(const OpusLibrary& opus, const OpusPlan& plan,
-                            const std::string& title, const std::string& comment = {});
+                            const std::string& title, const std::string& comment = {},
+                            const SetTags& set = {});
 
 /// Packets encoded from samples, given (from the recording's start, or
 /// from silence before a piece) in any blocks; each packet's bytes are
@@ -120,7 +121,7 @@ class OggOpusEncoder : public PcmEncoder {
  public:
   OggOpusEncoder(const OpusLibrary& opus, const OggLibrary& ogg, const OpusPlan& plan,
                  const std::string& title, EncodedSink& sink, std::string where,
-                 const std::string& comment = {});
+                 const std::string& comment = {}, const SetTags& set = {});
   OggOpusEncoder(const OggOpusEncoder&) = delete;
   OggOpusEncoder& operator=(const OggOpusEncoder&) = delete;
 

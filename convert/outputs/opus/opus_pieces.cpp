@@ -24,7 +24,8 @@ int OpusCutSilence(const OpusPlan& plan) {
 
 OpusPieceEncoder::OpusPieceEncoder(const OpusLibrary& opus, const OggLibrary& ogg,
                                    const OpusPlan& plan, const std::string& title,
-                                   EncodedSink& sink, std::string where, int jobs)
+                                   EncodedSink& sink, std::string where, int jobs,
+                                   const std::string& comment, const SetTags& set)
     : opus_(opus), plan_(plan), where_(std::move(where)), target_(kOneCoreSeconds * plan.rate) {
   // Started before anything is written: where not even one thread can be
   // had (no room for its stack), the file is encoded on this thread.
@@ -35,7 +36,7 @@ OpusPieceEncoder::OpusPieceEncoder(const OpusLibrary& opus, const OggLibrary& og
       },
       [this](std::int64_t, EncodedPiece& piece) { WritePiece(piece); }, where_, "libopus");
   try {
-    pages_.emplace(ogg, OpusHeaderFor(opus, plan, title), sink, where_);
+    pages_.emplace(ogg, OpusHeaderFor(opus, plan, title, comment, set), sink, where_);
   } catch (...) {
     workers_.reset();
     throw;

@@ -47,7 +47,8 @@ class OpusPieceEncoder : public PcmEncoder {
   /// `jobs` of 2 or more. Throws PieceWorkers::NoThreads, having written
   /// nothing, where not one thread could be started.
   OpusPieceEncoder(const OpusLibrary& opus, const OggLibrary& ogg, const OpusPlan& plan,
-                   const std::string& title, EncodedSink& sink, std::string where, int jobs);
+                   const std::string& title, EncodedSink& sink, std::string where, int jobs,
+                   const std::string& comment = {}, const SetTags& set = {});
   ~OpusPieceEncoder() override;
   OpusPieceEncoder(const OpusPieceEncoder&) = delete;
   OpusPieceEncoder& operator=(const OpusPieceEncoder&) = delete;

@@ -124,6 +124,17 @@ void AudioWriter::Configure() {
   if (!settings.comment.empty()) {
     Check(sf_->set_string(file_, SF_STR_COMMENT, settings.comment.c_str()) == 0, "comment");
   }
+  if (!settings.set.album.empty()) {
+    Check(sf_->set_string(file_, SF_STR_ALBUM, settings.set.album.c_str()) == 0, "album");
+  }
+  if (!settings.set.artist.empty()) {
+    Check(sf_->set_string(file_, SF_STR_ARTIST, settings.set.artist.c_str()) == 0, "artist");
+  }
+  // libsndfile has no field for the total.
+  if (settings.set.track > 0) {
+    Check(sf_->set_string(file_, SF_STR_TRACKNUMBER, std::to_string(settings.set.track).c_str()) == 0,
+          "track number");
+  }
   Check(sf_->set_string(file_, SF_STR_SOFTWARE, "morsemid") == 0, "software tag");
 }
 

@@ -19,6 +19,7 @@ AudioSettings SndfileAudioSettings(const SndfileCodec& codec,
   audio.bitrate_kbps = settings.bitrate_kbps;
   audio.title = settings.title;
   audio.comment = settings.comment;
+  audio.set = settings.set;
   audio.jobs = settings.jobs;
   audio.stages = settings.stages;
   return audio;

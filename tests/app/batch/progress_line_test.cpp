@@ -50,6 +50,27 @@ TEST(ProgressLineTest, ShownAfterHalfASecondAtMostTenTimesASecondAndErasedAtTheE
   EXPECT_EQ(out.str(), "");  // erased once, not again
 }
 
+// A book counts its chapters in front; each chapter's percent and audio
+// are its own, the time taken the whole book's.
+TEST(ProgressLineTest, ABookCountsItsChapters) {
+  FakeClock clock;
+  std::ostringstream out;
+  ProgressLine line(out, true, clock.AsClock(), Wide);
+  line.Chapter(1, 3);
+  line.LaidDown(60.0);
+  line.Progress(100, 100);
+  line.TextKeyed();
+  clock.now += 1;
+  line.Chapter(2, 3);
+  line.Progress(25, 100);
+  EXPECT_EQ(out.str(), "\rchapter 2 of 3   25%   1.0 s\x1b[K");
+  out.str("");
+  clock.now += 0.5;
+  line.LaidDown(30.0);
+  line.Progress(50, 100);
+  EXPECT_EQ(out.str(), "\rchapter 2 of 3   50%   0:30 of audio   1.5 s\x1b[K");
+}
+
 TEST(ProgressLineTest, WithoutAudioOnlyThePercentAndTheTime) {
   FakeClock clock;
   std::ostringstream out;

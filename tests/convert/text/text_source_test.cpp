@@ -91,6 +91,44 @@ TEST_F(TextSourceTest, ALongPipedTextComesInPieces) {
   EXPECT_GT(pieces, bytes.size() / TextSource::kProgressBytes);
 }
 
+// A window (a chapter of a book) reads those bytes alone, prepared as a
+// text of their own, read whole or --long, across the pieces of a long
+// text, and again; the bytes themselves read back unprepared.
+TEST_F(TextSourceTest, AWindowReadsItsBytesAlone) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 3 * TextStream::kPieceBytes; ++i) {
+    bytes += 'w';
+    bytes += std::to_string(i);
+    bytes += ' ';
+  }
+  WriteFile("T.TXT", bytes);
+  const std::uint64_t begin = TextStream::kPieceBytes - 10;
+  const std::uint64_t end = 2 * TextStream::kPieceBytes + 20;
+  const std::string window = bytes.substr(begin, end - begin);
+  LeftOutReport expected_report;
+  const std::string expected = PrepareText(window, PreparationRules{}, expected_report);
+  for (const bool long_text : {false, true}) {
+    SCOPED_TRACE(long_text ? "long" : "whole");
+    TextReading reading{Alphabet::kStandard, std::nullopt, long_text};
+    TextSource text = long_text ? TextSource(reading, "T.TXT", "T.TXT")
+                                : TextSource::OfWords(TextReading{Alphabet::kStandard, std::nullopt, true},
+                                                      bytes, "--text");
+    text.Window(begin, end);
+    EXPECT_EQ(text.size(), end - begin);
+    for (int reading_again = 0; reading_again < 2; ++reading_again) {
+      LeftOutReport left_out;
+      EXPECT_EQ(Prepared(text, left_out), expected);
+    }
+    text.BeginBytes();
+    std::string raw;
+    for (std::string_view piece = text.NextBytes(); !piece.empty(); piece = text.NextBytes()) raw += piece;
+    EXPECT_EQ(raw, window);
+    text.Window(0, 4);
+    LeftOutReport left_out;
+    EXPECT_EQ(Prepared(text, left_out), "W0 W");
+  }
+}
+
 TEST_F(TextSourceTest, TheSizeRuleHoldsForWordsAndTheStandardInput) {
   const TextReading short_text;
   const ErrorStop empty = StopFrom([&] { TextSource::OfWords(short_text, "", "--text"); });
