@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -62,8 +63,9 @@ int RunOnTerminal(const CommandLine& command_line) {
 }
 
 int Run(int argc, char** argv) {
-  const CommandLine command_line =
-      morsemid::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  // The configuration file is found from the environment.
+  const CommandLine command_line = morsemid::ParseCommandLine(
+      std::vector<std::string>(argv + 1, argv + argc), [](const char* name) { return std::getenv(name); });
   switch (command_line.action) {
     case CommandLine::Action::kHelp:
       std::cout << morsemid::UsageText();

@@ -343,8 +343,9 @@ void EditEntry(Console& console, EntryLine& line, Key key) {
 }
 
 // One entry, typed until Enter; the cursor ends below it.
-std::string ReadEntry(Console& console) {
+std::string ReadEntry(Console& console, std::string_view typed) {
   EntryLine line(console.screen());
+  for (const char character : typed) line.Type(character);
   for (;;) {
     const Key key = console.ReadKeyOrBreak();
     if (key.character == keys::kBreak.character) Break(console, line);
@@ -375,10 +376,10 @@ ParsedNumber ParseNumber(std::string_view text) {
   return decimal ? RoundDecimal(*decimal) : Redo();
 }
 
-int ReadNumber(Console& console) {
+int ReadNumber(Console& console, std::string_view typed) {
   const CursorShown cursor(console.screen());
-  for (;;) {
-    const ParsedNumber number = ParseNumber(ReadEntry(console));
+  for (;; typed = {}) {
+    const ParsedNumber number = ParseNumber(ReadEntry(console, typed));
     if (number.verdict == NumberVerdict::kAccepted) return number.value;
     AnswerBadEntry(console.screen(), number.verdict);
   }

@@ -42,6 +42,8 @@ inline constexpr int kMaxEntryLength = 255;
 /// "Overflow" for one too large) and typed again at column 1 of the row
 /// below. Ctrl+C shows "*Break*", waits for a key and ends the program with
 /// status 130. The cursor is shown only while the entry is typed.
-int ReadNumber(Console& console);
+/// `typed` stands in the first entry already, as if typed, the cursor
+/// after it (a speed kept from before); an entry typed again starts empty.
+int ReadNumber(Console& console, std::string_view typed = {});
 
 }  // namespace morsemid

@@ -114,7 +114,8 @@ std::uint8_t MeaningOf(Key key) {
 int Step(int selected, int by) { return (selected - 1 + by + 2) % 2 + 1; }
 
 // Reads one number on the entry line; the cursor ends below it.
-int ReadEntry(Console& console, SpeedUnit unit, const SpeedLimits::Range& range) {
+int ReadEntry(Console& console, SpeedUnit unit, const SpeedLimits::Range& range,
+              std::string_view typed) {
   Screen& screen = console.screen();
   screen.MoveCursor(kEntryRow, kEntryColumn);
   UseColours(screen, ColourRole::kUnitName);
@@ -124,7 +125,7 @@ int ReadEntry(Console& console, SpeedUnit unit, const SpeedLimits::Range& range)
   UseColours(screen, ColourRole::kRangeHint);
   screen.PrintText(RangeHint(range));
   UseColours(screen, ColourRole::kTypedEntry);
-  const int value = ReadNumber(console);
+  const int value = ReadNumber(console, typed);
   UseColours(screen, ColourRole::kPlain);
   return value;
 }
@@ -137,9 +138,9 @@ void ShowLimits(Screen& screen, SpeedUnit unit, const SpeedLimits::Range& range)
 
 }  // namespace
 
-SpeedUnit ChooseSpeedUnit(Console& console, std::string_view format) {
+SpeedUnit ChooseSpeedUnit(Console& console, std::string_view format, SpeedUnit first) {
   Screen& screen = console.screen();
-  int selected = 1;
+  int selected = static_cast<int>(first);
   for (;;) {
     DrawUnitChoice(screen, selected, format);
     const std::uint8_t meaning = MeaningOf(console.ReadKey());
@@ -153,12 +154,17 @@ SpeedUnit ChooseSpeedUnit(Console& console, std::string_view format) {
   }
 }
 
-SpeedChoice ReadSpeed(Console& console, const SpeedLimits& limits, std::string_view format) {
+SpeedChoice ReadSpeed(Console& console, const SpeedLimits& limits, std::string_view format,
+                      std::optional<int> preset) {
+  // The preset is offered once: after it, the box is as without one.
+  std::string typed = preset ? std::to_string(*preset) : "";
   for (;;) {
-    const SpeedUnit unit = ChooseSpeedUnit(console, format);
+    const SpeedUnit unit = ChooseSpeedUnit(console, format, preset ? SpeedUnit::kWpm : SpeedUnit::kCpm);
+    preset.reset();
     const SpeedLimits::Range& range = limits.Of(unit);
     for (;;) {
-      const int value = ReadEntry(console, unit, range);
+      const int value = ReadEntry(console, unit, range, unit == SpeedUnit::kWpm ? typed : "");
+      typed.clear();
       if (value < range.lowest) break;  // back to the unit choice
       if (value <= range.highest) return {unit, value};
       ShowLimits(console.screen(), unit, range);

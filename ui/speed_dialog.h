@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "console/console.h"
@@ -39,7 +40,9 @@ struct SpeedChoice {
 /// clears the screen and ends the program with status 0.
 /// The box's first line names the format of the file, `format` ("MIDI",
 /// "MP3"): "Il file scelto verrà memorizzato in formato MIDI".
-SpeedUnit ChooseSpeedUnit(Console& console, std::string_view format = "MIDI");
+/// `first` is the entry highlighted first.
+SpeedUnit ChooseSpeedUnit(Console& console, std::string_view format = "MIDI",
+                          SpeedUnit first = SpeedUnit::kCpm);
 
 /// The whole speed dialog. Runs the unit choice, then reads the
 /// number on the box's entry line, where the unit's limits are shown
@@ -47,7 +50,10 @@ SpeedUnit ChooseSpeedUnit(Console& console, std::string_view format = "MIDI");
 /// again; one above it clears the screen, shows the unit's limits on row 1
 /// ("Velocità da 2 a 20 WPM") and asks again. Ends with colour 7 on 0 and
 /// the cursor at column 1 of the row below the entry.
+/// A `preset` speed (words per minute, within the limits) highlights WPM
+/// first and stands on the entry line the first time it is reached, to be
+/// accepted with Enter or edited.
 SpeedChoice ReadSpeed(Console& console, const SpeedLimits& limits,
-                      std::string_view format = "MIDI");
+                      std::string_view format = "MIDI", std::optional<int> preset = {});
 
 }  // namespace morsemid

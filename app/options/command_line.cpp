@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "app/options/band_options.h"
+#include "app/settings/config_file.h"
+#include "app/settings/configured_options.h"
 #include "convert/lessons/seeded_random.h"
 #include "app/copy/copy_history.h"
 #include "app/options/option_help.h"
@@ -413,6 +415,19 @@ constexpr std::array kOptions = {
     OptionRow{"--json", "", "",
               [](CommandLine& line, const std::string&) { line.decoding.json = true; },
               [] { return std::string("with --score: the text and the report as one JSON object"); }},
+    OptionRow{"--config", "", "FILE",
+              [](CommandLine& line, const std::string& value) {
+                if (value.empty()) return Refuse(line, "--config needs the name of a file");
+                line.config = value;
+              },
+              [] {
+                return std::string(
+                    "read the defaults of the options kept from FILE instead of "
+                    "~/.config/morsemid/config.toml");
+              }},
+    OptionRow{"--no-config", "", "",
+              [](CommandLine& line, const std::string&) { line.no_config = true; },
+              [] { return std::string("read no configuration file"); }},
     OptionRow{"--help", "-h", "",
               [](CommandLine& line, const std::string&) { line.action = Action::kHelp; },
               [] { return std::string("show this text"); }},
@@ -555,6 +570,27 @@ std::string CommandLine::Typed(std::string_view option) const {
   return "";
 }
 
+std::string CommandLine::ConfiguredAt(std::string_view option) const {
+  const std::string_view name = option == "-o" ? std::string_view("--output") : option;
+  for (const auto& [given, where] : configured) {
+    if (given == name) return where;
+  }
+  return "";
+}
+
+std::string CommandLine::Located(std::string_view option, const std::string& message) const {
+  const std::string where = ConfiguredAt(option);
+  return where.empty() ? message : where + ": " + message;
+}
+
+bool ApplyOption(CommandLine& line, std::string_view option, const std::string& value) {
+  const std::optional<Option> row = FindOption(option);
+  if (!row || row->name != option) return false;
+  line.typed.emplace_back(std::string(row->name), value);
+  row->apply(line, value);
+  return true;
+}
+
 std::uint64_t CommandLine::Seed() const {
   if (lesson.seed) {
     std::uint64_t seed = 0;
@@ -565,7 +601,8 @@ std::uint64_t CommandLine::Seed() const {
   return *drawn_seed;
 }
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                             const std::function<const char*(const char*)>& variable) {
   CommandLine line;
   bool options_ended = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -579,7 +616,26 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (Ends(line)) return line;
     }
   }
-  if (const auto problem = CheckCommandLine(line)) Refuse(line, problem->message);
+  if (line.config && line.no_config) {
+    Refuse(line, "--config names a configuration, --no-config reads none: give one of them");
+    return line;
+  }
+  std::optional<std::string> config_path = line.config;
+  if (!config_path && !line.no_config) config_path = ConfigPath(variable);
+  if (config_path) {
+    const ConfigReading reading = ReadConfig(*config_path, line.config.has_value(), ConfigKeyValue);
+    if (!reading.problem.empty()) {
+      Refuse(line, reading.problem);
+      return line;
+    }
+    if (auto problem = ApplyConfiguration(reading, line)) {
+      Refuse(line, *problem);
+      return line;
+    }
+  }
+  if (const auto problem = CheckCommandLine(line)) {
+    Refuse(line, line.Located(problem->option, problem->message));
+  }
   return line;
 }
 

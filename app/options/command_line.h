@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,6 +92,22 @@ struct CommandLine {
   /// shows the value as it was typed.
   std::vector<std::pair<std::string, std::string>> typed;
   mutable std::optional<std::uint64_t> drawn_seed;
+  /// The configuration file: `--config FILE` names one, `--no-config`
+  /// reads none.
+  std::optional<std::string> config;
+  bool no_config = false;
+  /// The speed the configuration's `wpm` puts into the speed box first; it
+  /// never makes a run one without a screen.
+  std::optional<int> preset_wpm;
+  /// Each option the configuration gave (not typed on the command line),
+  /// by its long name, and where it stands: "FILE:LINE: key 'tone'".
+  std::vector<std::pair<std::string, std::string>> configured;
+
+  /// Where the configuration gave `option`, or "" when it did not.
+  std::string ConfiguredAt(std::string_view option) const;
+  /// A message about `option`, led by where the configuration gave it when
+  /// it did: "FILE:LINE: key 'tone': --tone 5: ...".
+  std::string Located(std::string_view option, const std::string& message) const;
 
   /// The value `option` (its long name, or -o) was given as typed, or "".
   std::string Typed(std::string_view option) const;
@@ -117,7 +134,21 @@ struct CommandLine {
 /// kept as the largest (or, negative, the smallest) there is, so that the
 /// check says it is out of range. The whole line is then checked once
 /// (CheckCommandLine): whatever it refuses is the usage error.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+///
+/// The configuration file (`--config FILE`, else the one at ConfigPath
+/// from `variable`'s environment, unless `--no-config`) gives defaults for
+/// the options it keeps that the arguments do not give; a problem with it,
+/// or with a value it gave, is the usage error, naming its file and line.
+/// Without an environment no configuration is read but the one named.
+CommandLine ParseCommandLine(
+    const std::vector<std::string>& arguments,
+    const std::function<const char*(const char*)>& variable = [](const char*) -> const char* {
+      return nullptr;
+    });
+
+/// Gives `option` (a long name) `value` as the command line would, without
+/// counting it as typed twice. False when there is no such option.
+bool ApplyOption(CommandLine& line, std::string_view option, const std::string& value);
 
 /// The names joined with one blank each, leading blanks dropped, exactly
 /// as typed otherwise.

@@ -49,10 +49,13 @@ int WpmOf(const SpeedChoice& choice) {
 // terminal is restored, as it is when --wpm gives the speed.
 void ChooseSpeed(Console& console, const CommandLine& command_line, ConversionRequest& request,
                  RunOutcome& outcome) {
-  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
+  // The configuration's speed is offered first, where the box takes it.
+  std::optional<int> preset = command_line.preset_wpm;
+  if (preset && !kScreenWpmRange.Contains(*preset)) preset.reset();
+  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs(), preset));
   if (const auto problem = FarnsworthProblem(command_line, request.wpm)) {
     console.screen().Clear();
-    outcome.message = problem->message;
+    outcome.message = command_line.Located(problem->option, problem->message);
     throw ProgramEnd{kExitUsage};
   }
   ApplySpacingOptions(command_line, request);

@@ -13,6 +13,8 @@ SOCKET_BASE="morsemid-e2e-$$-$RANDOM"
 SOCKET="$SOCKET_BASE-0"
 runs=0
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# No configuration of the user's own: a test that wants one makes it.
+export XDG_CONFIG_HOME="$WORK/no-config"
 # ncurses keeps some memory to the end by design; the sanitizer build must
 # not count it as a leak of the program's own.
 export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:${LSAN_OPTIONS:-}"

@@ -456,3 +456,38 @@ INSTANTIATE_TEST_SUITE_P(Languages, SpeedDialogInLanguageTest, testing::Language
 
 }  // namespace
 }  // namespace morsemid
+
+namespace morsemid {
+namespace {
+
+// A speed kept in the configuration: WPM highlighted, the number on the
+// entry line as if typed, Enter twice accepts it; it can be edited, the
+// unit changed, and it is offered once.
+TEST(SpeedDialogTest, APresetSpeedIsOfferedOnce) {
+  const struct {
+    std::string name;
+    std::vector<Stroke> script;
+    SpeedChoice choice;
+  } cases[] = {
+      {"accepted", {"\r", "\r"}, {SpeedUnit::kWpm, 18}},
+      {"edited", {"\r", keys::kBackspace, "2\r"}, {SpeedUnit::kWpm, 12}},
+      {"another unit", {keys::kUp, "\r", "50\r"}, {SpeedUnit::kCpm, 50}},
+      // Below the range: back to the unit choice, as without a preset.
+      {"cleared", {"\r", keys::kEsc, "0\r", keys::kDown, "\r", "9\r"}, {SpeedUnit::kWpm, 9}},
+  };
+  for (const auto& c : cases) {
+    Dialog dialog(c.script);
+    EXPECT_EQ(ReadSpeed(dialog.console, kLimits, "MIDI", 18), c.choice) << c.name;
+    EXPECT_EQ(dialog.terminal.keys_left(), 0u) << c.name;
+    EXPECT_EQ(HighlightedRow(dialog.shown(0)), 4) << c.name;
+  }
+  Dialog dialog({"\r", "\r"});
+  ReadSpeed(dialog.console, kLimits, "MIDI", 18);
+  const Screen& entry = dialog.shown(1);
+  EXPECT_EQ(Columns(entry, 6, 58, 77), " WPM ( 2÷20 ) 18   │");
+  EXPECT_TRUE(ColoursAre(entry, 6, 72, 73, 14, 0));
+  EXPECT_EQ(entry.CursorColumn(), 74);
+}
+
+}  // namespace
+}  // namespace morsemid
