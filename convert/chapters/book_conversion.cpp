@@ -55,8 +55,10 @@ BookResult ConvertBook(const ConversionRequest& request, ConversionListener& lis
   const std::string input_path = InputPath(request);
   book.input_path = input_path;
   TextSource text = request.origin->open(request.reading, input_path, request.input_name, request.words);
-  std::vector<ChapterBounds> chapters =
-      SplitIntoChapters(text, *request.chapters, TimingFor(request.speed()), book.left_out);
+  // Each word keyed `repeat` times lasts about as many times as long.
+  ChapterRule rule = *request.chapters;
+  rule.seconds /= std::max(request.repeat, 1);
+  std::vector<ChapterBounds> chapters = SplitIntoChapters(text, rule, TimingFor(request.speed()), book.left_out);
   book.no_heading_found =
       request.chapters->heading &&
       std::none_of(chapters.begin(), chapters.end(), [](const ChapterBounds& chapter) { return chapter.headed; });

@@ -66,7 +66,7 @@ void ToneRenderer::LayTone(std::int64_t start, std::int64_t end) {
     tone = tone.subspan(static_cast<std::size_t>(
         std::min<std::int64_t>(laid_ - from, static_cast<std::int64_t>(tone.size()))));
   }
-  laid_ = std::max(laid_, end + shape_.lead());
+  laid_ = std::max(laid_, from + shape_.Rendered(end - start));
   Put(tone);
 }
 

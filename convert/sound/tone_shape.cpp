@@ -18,11 +18,16 @@ double RaisedCosineAt(double position) {
   return 0.5 - 0.5 * std::cos(std::numbers::pi * position);
 }
 
-}  // namespace
-
-double RaisedCosineGain(int index, int samples) {
-  return RaisedCosineAt((static_cast<double>(index) + 0.5) / static_cast<double>(samples));
+// The gain of an edge `edge` samples long at `distance` samples past its
+// instant: a raised cosine centred on it, or, with no edge, a step that
+// is half way on the instant itself.
+double EdgeGain(double distance, int edge) {
+  if (edge > 0) return RaisedCosineAt(distance / edge + 0.5);
+  if (distance == 0) return 0.5;
+  return distance > 0 ? 1.0 : 0.0;
 }
+
+}  // namespace
 
 ToneShape::ToneShape(double frequency, int sample_rate, int edge_samples)
     : frequency_(frequency), sample_rate_(sample_rate), edge_samples_(std::max(edge_samples, 0)) {}
@@ -40,22 +45,15 @@ double ToneShape::FrequencyFor(std::int64_t length) const {
 }
 
 double ToneShape::SampleValue(std::int64_t index, std::int64_t length) const {
-  const double rendered = static_cast<double>(length + 2 * lead());
-  // Time in samples from the rendered tone's start, taken at the middle of
-  // the sample; the keyed start lies at lead(), the keyed end at lead() +
-  // length.
-  const double time = static_cast<double>(index) + 0.5;
-  double gain = 1.0;
-  if (edge_samples_ > 0) {
-    const double edge = edge_samples_;
-    const double from_start = time - lead();
-    const double to_end = static_cast<double>(lead() + length) - time;
-    gain = std::min(RaisedCosineAt(from_start / edge + 0.5), RaisedCosineAt(to_end / edge + 0.5));
-  } else if (index >= length) {
-    gain = 0;
-  }
+  // Sample `index` is the envelope at its instant, counted from the
+  // rendered tone's first sample: the keyed start lies at lead(), the keyed
+  // end at lead() + length, the centre halfway between them.
+  const auto time = static_cast<double>(index);
+  const double start = lead();
+  const double end = start + static_cast<double>(length);
+  const double gain = std::min(EdgeGain(time - start, edge_samples_), EdgeGain(end - time, edge_samples_));
   // Odd about the centre: the samples either side of it cancel.
-  const double phase = 2.0 * std::numbers::pi * FrequencyFor(length) * (time - rendered / 2) /
+  const double phase = 2.0 * std::numbers::pi * FrequencyFor(length) * (time - (start + end) / 2) /
                        static_cast<double>(sample_rate_);
   return kTonePeak * gain * std::sin(phase);
 }
@@ -65,7 +63,7 @@ std::span<const std::int16_t> ToneShape::Tone(std::int64_t length) {
   const auto found = tones_.find(length);
   if (found != tones_.end()) return found->second;
   if (tones_.size() >= kMaxCachedLengths) tones_.clear();
-  const std::int64_t rendered = length + 2 * lead();
+  const std::int64_t rendered = Rendered(length);
   std::vector<std::int16_t> samples(static_cast<std::size_t>(rendered));
   // std::lround rounds halves away from zero, so the mirrored samples stay
   // exact opposites and the tone still sums to zero.

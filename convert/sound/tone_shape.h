@@ -11,24 +11,21 @@ namespace morsemid {
 /// overshoot can clip.
 inline constexpr double kTonePeak = 32767.0 * 0.501187233627272;  // 10^(-6/20)
 
-/// The gain of a raised-cosine edge `samples` long at its `index`-th
-/// sample (0 to samples - 1), rising from near 0 to near 1. Each sample is
-/// taken at its middle, so a rise and the fall that mirrors it add up to 1
-/// sample for sample.
-double RaisedCosineGain(int index, int samples);
-
 /// The samples of a keyed tone: a sine of `frequency` Hz at kTonePeak
 /// (a hard-edged one tuned to whole half cycles, see FrequencyFor),
 /// shaped by a raised-cosine rise and the mirrored fall, each
 /// `edge_samples` long from 0 to 100 %.
 ///
-/// Each edge lies across its keying instant: half of the rise before the
-/// tone's first keyed sample and half after, the fall the same about its
-/// end, so that the envelope passes half amplitude exactly at the ideal
-/// times and a tone keyed for N samples measures N samples at its 50 %
-/// points, whatever the edge. The rendered tone therefore starts lead()
-/// samples before the keyed start and ends lead() samples after the keyed
-/// end, in the gaps around it (the edge is never longer than a gap).
+/// Each edge is centred on its keying instant: sample n is the envelope at
+/// instant n, half of the rise before the tone's first keyed sample and
+/// half after, the fall the same about its end, so that the envelope
+/// passes half amplitude exactly on the keyed samples and a tone keyed for
+/// N samples measures N samples at its 50 % points, whatever the edge. The
+/// rendered tone therefore starts lead() samples before the keyed start
+/// and ends lead() samples after the keyed end (that sample included), in
+/// the gaps around it (the edge is never longer than a gap). A hard edge
+/// (none) is the same in the limit: the keyed samples at full level, the
+/// samples on the keyed start and end at half.
 ///
 /// The sine is odd about the tone's centre and the envelope even, so every
 /// tone's samples sum to zero: no tone leaves a DC offset, even with hard
@@ -41,14 +38,18 @@ class ToneShape {
  public:
   ToneShape(double frequency, int sample_rate, int edge_samples);
 
-  /// The 16-bit samples of a tone keyed for `length` samples: length +
-  /// 2 * lead() of them.
+  /// The 16-bit samples of a tone keyed for `length` samples: Rendered()
+  /// of them.
   std::span<const std::int16_t> Tone(std::int64_t length);
 
   int edge_samples() const { return edge_samples_; }
   /// How many samples of the rise fall before the keyed start (and of the
-  /// fall after the keyed end).
-  int lead() const { return edge_samples_ / 2; }
+  /// fall after the keyed end's sample): those whose instant lies within
+  /// half an edge of it, the ends of an even edge (exact zeros) left out.
+  int lead() const { return edge_samples_ > 0 ? (edge_samples_ - 1) / 2 : 0; }
+  /// How many samples a tone keyed for `length` samples renders: its keyed
+  /// samples, lead() either side and the keyed end's own.
+  std::int64_t Rendered(std::int64_t length) const { return length + 2 * lead() + 1; }
 
   /// The value of sample `index` (0 to length + 2 * lead() - 1) of the
   /// rendered tone keyed for `length` samples, computed directly: what Tone

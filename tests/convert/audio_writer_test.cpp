@@ -106,12 +106,13 @@ std::vector<Placed> Place(const Timing& timing, int rate, const std::vector<Stre
 // The samples the timeline should give, to within 16-bit rounding: each
 // tone a sine at -6 dBFS, odd about the tone's middle, under raised-cosine
 // edges `edge` samples long centred on the tone's keyed start and end
-// (sample i taken at time i + 1/2); silence elsewhere.
+// (sample i taken at instant i; a hard edge half way on it); silence
+// elsewhere.
 std::vector<double> ExpectedSamples(double frequency, int rate, int edge,
                                     const std::vector<Placed>& placed, std::int64_t total) {
   std::vector<double> expected(static_cast<std::size_t>(total), 0.0);
   auto rise = [&](double distance) {
-    if (edge == 0) return distance > 0 ? 1.0 : 0.0;
+    if (edge == 0) return distance > 0 ? 1.0 : distance == 0 ? 0.5 : 0.0;
     const double position = std::clamp(distance / edge + 0.5, 0.0, 1.0);
     return 0.5 - 0.5 * std::cos(kPi * position);
   };
@@ -124,8 +125,8 @@ std::vector<double> ExpectedSamples(double frequency, int rate, int edge,
         edge > 0 ? frequency
                  : std::max(1.0, std::round(2 * frequency * (end - start) / rate)) * rate /
                        (2 * (end - start));
-    for (std::int64_t i = p.start - edge; i < p.end + edge; ++i) {
-      const double time = static_cast<double>(i) + 0.5;
+    for (std::int64_t i = p.start - edge; i <= p.end + edge; ++i) {
+      const auto time = static_cast<double>(i);
       const double gain = std::min(rise(time - start), rise(end - time));
       if (gain == 0) continue;
       expected.at(static_cast<std::size_t>(i)) =

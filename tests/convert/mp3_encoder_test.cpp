@@ -16,6 +16,7 @@
 #include "convert/outputs/output_handler.h"
 #include "convert/outputs/sndfile/audio_writer.h"
 #include "convert/outputs/mp3/lame_library.h"
+#include "convert/outputs/mp3/mp3_info_tag.h"
 #include "support/audio_file.h"
 #include "support/cannot_run.h"
 #include "support/mark_detector.h"
@@ -88,10 +89,9 @@ class Mp3GaplessTest : public testing::TempDirTest, public ::testing::WithParamI
 };
 
 // Decoded by each decoder, the file holds the WAV file's samples' length
-// (or at most one frame more, all silence, where the frame has no room for
-// the gapless tag), its first tone lies on the WAV's samples (no shift
-// matches better), and from 32 kbit/s every tone starts and ends within
-// 0.1 ms of the WAV's at half amplitude.
+// exactly (the gapless tag trims both ends), its first tone lies on the
+// WAV's samples (no shift matches better), and from 32 kbit/s every tone
+// starts and ends within 0.1 ms of the WAV's at half amplitude.
 TEST_P(Mp3GaplessTest, EveryToneFallsWhereTheWavFileHasIt) {
   const Mp3Case& c = GetParam();
   Write("wav", "OUT.WAV");
@@ -99,7 +99,6 @@ TEST_P(Mp3GaplessTest, EveryToneFallsWhereTheWavFileHasIt) {
   const testing::DecodedAudio wav = testing::ReadAudio("OUT.WAV");
   const std::vector<Mark> expected = DetectMarks(wav.samples, kDefaultToneHz, c.rate);
   const auto length = static_cast<std::int64_t>(wav.samples.size());
-  const std::int64_t frame = c.rate >= 32000 ? 1152 : 576;
   for (const char* decoder : {"ffmpeg", "mpg123"}) {
     if (!Installed(decoder)) {
       ADD_FAILURE() << decoder << " is not installed";
@@ -108,12 +107,7 @@ TEST_P(Mp3GaplessTest, EveryToneFallsWhereTheWavFileHasIt) {
     SCOPED_TRACE(decoder);
     const std::vector<std::int16_t> decoded = Decoded(decoder, "OUT.MP3");
     const auto got = static_cast<std::int64_t>(decoded.size());
-    EXPECT_GE(got, length);
-    EXPECT_LT(got, length + frame);
-    for (std::int64_t i = length; i < got; ++i) {
-      ASSERT_LT(std::abs(decoded[static_cast<std::size_t>(i)]), 64)
-          << "after the end, sample " << i;
-    }
+    EXPECT_EQ(got, length);
     const std::vector<Mark> marks = DetectMarks(decoded, kDefaultToneHz, c.rate);
     ASSERT_EQ(marks.size(), expected.size());
     EXPECT_EQ(BestLag(wav.samples, decoded, expected[0]), 0);
@@ -158,28 +152,135 @@ INSTANTIATE_TEST_SUITE_P(EverySpeed, Mp3GaplessTest,
                                   std::to_string(test.param.wpm);
                          });
 
-// Where the frame has no room for the gapless tag, the encoder's delay is
-// taken out of the opening silence; where that is too short, the bitrate
-// goes up to the lowest with room for the tag.
-TEST(Mp3PlanTest, TagWhereItFitsElseTheDelayOutOfTheSilenceElseAHigherBitrate) {
+// The gapless tag in the first frame where it has room, else in a frame
+// of its own at the lowest bitrate whose frame has.
+TEST(Mp3PlanTest, TheTagInTheFirstFrameWhereItFitsElseInALargerFrameOfItsOwn) {
   const LameLibrary* lame = Lame();
   ASSERT_NE(lame, nullptr);
-  const Mp3Plan tagged = PlanMp3(*lame, 16000, 40, 4000);
-  EXPECT_TRUE(tagged.tagged);
-  EXPECT_EQ(tagged.bitrate_kbps, 40);
-  EXPECT_EQ(tagged.dropped, 0);
-  const Mp3Plan compensated = PlanMp3(*lame, 16000, 32, 4000);
-  EXPECT_FALSE(compensated.tagged);
-  EXPECT_EQ(compensated.bitrate_kbps, 32);
-  EXPECT_EQ(compensated.dropped, 576 + kMp3DecoderDelay);
-  EXPECT_FALSE(compensated.raised);
-  const Mp3Plan raised = PlanMp3(*lame, 16000, 32, 1104);
-  EXPECT_TRUE(raised.tagged);
-  EXPECT_TRUE(raised.raised);
-  EXPECT_EQ(raised.bitrate_kbps, 40);
-  const Mp3Plan low = PlanMp3(*lame, 8000, 8, 480);
-  EXPECT_TRUE(low.raised);
-  EXPECT_EQ(low.bitrate_kbps, 24);
+  struct PlanCase {
+    int rate;
+    int kbps;
+    int tag_kbps;
+  };
+  for (const PlanCase& c : {PlanCase{16000, 40, 0}, PlanCase{16000, 32, 40}, PlanCase{8000, 8, 24},
+                            PlanCase{22050, 32, 56}, PlanCase{44100, 32, 56},
+                            PlanCase{48000, 32, 64}, PlanCase{44100, 64, 0}}) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz at " + std::to_string(c.kbps));
+    // However short the opening silence.
+    for (const std::int64_t silence : {0, 4000}) {
+      const Mp3Plan plan = PlanMp3(*lame, c.rate, c.kbps, silence);
+      EXPECT_TRUE(plan.tagged);
+      EXPECT_EQ(plan.bitrate_kbps, c.kbps);
+      EXPECT_EQ(plan.tag_kbps, c.tag_kbps);
+      EXPECT_EQ(plan.dropped, 0);
+    }
+  }
+}
+
+// The gapless tag as a decoder reads it from the file's first frame.
+struct ReadTag {
+  bool found = false;
+  std::string encoder;      // the LAME header's first four bytes
+  std::int64_t frames = 0;  // the frames after the tag's
+  int delay = 0;
+  int padding = 0;
+  int samples_per_frame = 0;
+  bool checksum_right = false;
+  bool music_follows = false;  // a frame header right after the tag's frame
+};
+
+ReadTag ReadGaplessTag(const std::string& bytes) {
+  ReadTag tag;
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes.at(at)); };
+  std::size_t at = 0;
+  if (bytes.compare(0, 3, "ID3") == 0) {
+    at = 10 + ((byte(6) & 0x7Fu) << 21 | (byte(7) & 0x7Fu) << 14 | (byte(8) & 0x7Fu) << 7 |
+               (byte(9) & 0x7Fu));
+  }
+  if (byte(at) != 0xFF || (byte(at + 1) & 0xE0) != 0xE0) return tag;
+  const bool mpeg1 = (byte(at + 1) & 0x18) == 0x18;
+  const std::size_t info = at + 4 + (mpeg1 ? 17 : 9);
+  if (bytes.compare(info, 4, "Info") != 0) return tag;
+  tag.found = true;
+  const auto big_endian = [&](std::size_t from, int count) {
+    std::int64_t value = 0;
+    for (int i = 0; i < count; ++i) value = value << 8 | byte(from + static_cast<std::size_t>(i));
+    return value;
+  };
+  tag.frames = big_endian(info + 8, 4);
+  const std::size_t lame = info + 120;
+  tag.encoder = bytes.substr(lame, 4);
+  const auto delay_padding = big_endian(lame + 21, 3);
+  tag.delay = static_cast<int>(delay_padding >> 12);
+  tag.padding = static_cast<int>(delay_padding & 0xFFF);
+  tag.samples_per_frame = mpeg1 ? 1152 : 576;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  tag.checksum_right = Mp3Crc16(0, std::span<const unsigned char>(data + at, lame + 34 - at)) ==
+                       big_endian(lame + 34, 2);
+  // The tag's frame's own size, from its header: the music's first frame
+  // follows it.
+  static constexpr int kMpeg1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  static constexpr int kMpeg2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+  static constexpr int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000},
+                                       {11025, 12000, 8000}};
+  const int version = (byte(at + 1) >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+  const int rate = kRates[version == 3 ? 0 : version == 2 ? 1 : 2][(byte(at + 2) >> 2) & 3];
+  const int kbps = (mpeg1 ? kMpeg1 : kMpeg2)[byte(at + 2) >> 4];
+  const std::size_t size = static_cast<std::size_t>((mpeg1 ? 144000 : 72000) * kbps / rate) +
+                           ((byte(at + 2) >> 1) & 1);
+  tag.music_follows = byte(at + size) == 0xFF && (byte(at + size + 1) & 0xE0) == 0xE0;
+  return tag;
+}
+
+class Mp3TagTest : public testing::TempDirTest {};
+
+// Every MP3 file carries the gapless tag, written by the program where
+// the first frame has no room for it (a frame of its own at a higher
+// bitrate): its frames, delay and padding give back the WAV file's
+// samples exactly, on one thread and in pieces.
+TEST_F(Mp3TagTest, TheTagGivesBackTheWavFilesLengthAtEverySetting) {
+  struct TagCase {
+    int rate;
+    int kbps;
+    int jobs;
+  };
+  for (const TagCase& c : {TagCase{44100, 32, 1}, TagCase{44100, 32, 4}, TagCase{48000, 32, 1},
+                           TagCase{22050, 8, 1}, TagCase{24000, 32, 4}, TagCase{16000, 32, 1},
+                           TagCase{8000, 8, 1}, TagCase{16000, 64, 1}, TagCase{16000, 64, 4}}) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz at " + std::to_string(c.kbps) + " kbit/s, " +
+                 std::to_string(c.jobs) + " jobs");
+    std::int64_t length = 0;
+    for (const char* format : {"wav", "mp3"}) {
+      AudioSettings settings = testing::WriterSettingsFor(format, c.rate);
+      settings.bitrate_kbps = c.kbps;
+      settings.jobs = c.jobs;
+      settings.title = "TEXT.TXT at 20 WPM";
+      const std::string name = std::string("OUT.") + format;
+      const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      ASSERT_GE(fd, 0);
+      std::vector<std::string_view> signs;
+      // Over a minute, so that several threads encode pieces.
+      for (int i = 0; i < 30; ++i) signs.insert(signs.end(), kText.begin(), kText.end());
+      AudioWriter writer(TimingAt(20), settings, fd, name);
+      writer.Write(Keyed(signs));
+      const AudioSummary summary = writer.Finish();
+      close(fd);
+      if (std::string(format) == "wav") length = summary.samples;
+      // The bitrate asked for: the tag needs none higher.
+      if (std::string(format) == "mp3") {
+        EXPECT_EQ(summary.bitrate_kbps, c.kbps);
+      }
+    }
+    ASSERT_GT(length, 60 * c.rate);
+    const ReadTag tag = ReadGaplessTag(ReadFile("OUT.mp3"));
+    ASSERT_TRUE(tag.found);
+    EXPECT_EQ(tag.encoder, "LAME");
+    EXPECT_TRUE(tag.checksum_right);
+    EXPECT_TRUE(tag.music_follows);
+    EXPECT_EQ(tag.frames * tag.samples_per_frame - tag.delay - tag.padding, length);
+    EXPECT_EQ(tag.delay, 576);
+    EXPECT_LT(tag.padding, 2 * tag.samples_per_frame);
+  }
 }
 
 class Mp3PiecesTest : public testing::TempDirTest {

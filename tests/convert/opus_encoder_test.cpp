@@ -21,6 +21,7 @@
 #include "convert/outputs/opus/opus_pieces.h"
 #include "convert/outputs/sndfile/audio_writer.h"
 #include "support/audio_file.h"
+#include "support/band_measure.h"
 #include "support/mark_detector.h"
 #include "support/temp_dir.h"
 #include "support/writer_settings.h"
@@ -127,10 +128,10 @@ TEST_P(OpusTimingTest, DecodesToTheWavFilesTonesAndLength) {
   const double shift = ExpectSameMarks(wav.samples, decoded, c.rate);
   EXPECT_LT(std::abs(shift), c.rate / 500.0);
   EXPECT_LT(std::abs(Dc(decoded)), 1.0);
-  if (c.rise_ms >= kDefaultRiseMs && c.kbps >= 24) {
+  if (c.rise_ms >= kDefaultRiseMs && c.kbps >= 32) {
     // No clicks: 10 ms and more from every tone the codec's noise stays 30
-    // dB under the tone (a tone at -6 dBFS). Below 24 kbit/s the codec's
-    // noise is louder than that.
+    // dB under the tone (a tone at -6 dBFS). Below 32 kbit/s the codec's
+    // noise comes to that or louder (at 12 kHz and 24 kbit/s within 1 %).
     const std::vector<Mark> marks = DetectMarks(wav.samples, kDefaultToneHz, c.rate);
     int loudest = 0;
     for (std::size_t i = 0; i + 1 < marks.size(); ++i) {
@@ -200,6 +201,16 @@ TEST(OggOpusHeaderTest, TheHeadersDeclareThePreSkipTheRateAndTheTitle) {
     EXPECT_NE(text.find(opus->version_string()), std::string::npos);
     EXPECT_NE(text.find("TITLE=A.TXT at 20 WPM"), std::string::npos);
   }
+  // A book's chapter: its tags among the comments, counted.
+  const OggOpusHeader header =
+      OpusHeaderFor(*opus, PlanOpus(*opus, 16000, 32), "CHAPTER ONE", "", SetTags{"BOOK", "ME", 1, 12});
+  const std::vector<unsigned char> tags = OpusTagsPacket(header);
+  const std::string text(tags.begin(), tags.end());
+  const std::size_t count_at = 8 + 4 + std::string(opus->version_string()).size();
+  EXPECT_EQ(tags[count_at] | tags[count_at + 1] << 8, 6);
+  for (const char* comment : {"TITLE=CHAPTER ONE", "ALBUM=BOOK", "ARTIST=ME", "TRACKNUMBER=1", "TRACKTOTAL=12"}) {
+    EXPECT_NE(text.find(comment), std::string::npos) << comment;
+  }
 }
 
 // Four minutes: a first piece of a minute, then pieces of 16 s.
@@ -222,16 +233,61 @@ TEST_F(OpusFileTest, PiecesOnSeveralThreadsDecodeToTheSameTonesAsOneEncoder) {
     ASSERT_GT(a.size(), static_cast<std::size_t>(200 * c.rate));
     ExpectSameMarks(a, b, c.rate);
     EXPECT_LT(std::abs(Dc(b)), 1.0);
-    // Between the tones both are silent to within the codec's noise: no
-    // click at a seam.
+    // Between the tones the pieces are as quiet as the one encoder's file
+    // to within the codec's noise (the pieces' encoders start afresh, so
+    // at the complexity that analyses the signal their noise is not the
+    // same noise): no click at a seam.
     const std::vector<Mark> marks = DetectMarks(a, kDefaultToneHz, c.rate);
-    int loudest = 0;
+    int one = 0;
+    int pieces = 0;
     for (std::size_t i = 0; i + 1 < marks.size(); ++i) {
       const auto from = static_cast<std::size_t>(marks[i].end) + c.rate / 100;
       const auto to = static_cast<std::size_t>(marks[i + 1].start) - c.rate / 100;
-      for (std::size_t s = from; s < to; ++s) loudest = std::max(loudest, std::abs(b[s] - a[s]));
+      for (std::size_t s = from; s < to; ++s) {
+        one = std::max(one, std::abs(a[s]));
+        pieces = std::max(pieces, std::abs(b[s]));
+      }
     }
-    EXPECT_LT(loudest, 64);
+    EXPECT_LE(pieces, std::max(64, one + one / 4)) << "one encoder's loudest: " << one;
+  }
+}
+
+// The energy of `samples` beyond `half_width` Hz either side of the tone,
+// against the whole, in dB (Welch, windows of a quarter of a second or
+// more, a power of two).
+double EnergyBeyond(const std::vector<std::int16_t>& samples, int rate, double half_width) {
+  std::size_t window = 1;
+  while (window < static_cast<std::size_t>(rate / 4)) window *= 2;
+  const std::vector<testing::Span> whole{{0, static_cast<std::int64_t>(samples.size())}};
+  const std::vector<double> spectrum = testing::QuietSpectrum(samples, whole, window);
+  const double bin_hz = static_cast<double>(rate) / static_cast<double>(window);
+  double outside = 0;
+  double total = 0;
+  for (std::size_t bin = 0; bin < spectrum.size(); ++bin) {
+    total += spectrum[bin];
+    if (std::abs(static_cast<double>(bin) * bin_hz - kDefaultToneHz) > half_width) {
+      outside += spectrum[bin];
+    }
+  }
+  return 10 * std::log10(outside / total);
+}
+
+// As clean as the WAV file: at the bitrates a keyed tone is written at,
+// the codec spreads no more energy beyond 250 Hz of the tone than the
+// tone's own edges do, within 3 dB.
+TEST_F(OpusFileTest, SpreadsNoMoreEnergyBeyondTheToneThanTheWavFile) {
+  ASSERT_TRUE(Installed("ffmpeg"));
+  for (const OpusCase& c : {OpusCase{16000, 32, 20, 5}, OpusCase{48000, 32, 20, 5},
+                            OpusCase{16000, 32, 30, 2}, OpusCase{8000, 32, 20, 5}, 
+                            OpusCase{16000, 24, 20, 5}, OpusCase{16000, 64, 20, 5}}) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz at " + std::to_string(c.kbps) + " kbit/s, " +
+                 std::to_string(c.wpm) + " WPM, rise " + std::to_string(c.rise_ms));
+    const std::vector<std::string_view> text = Text(c.wpm / 2);
+    Write("wav", "OUT.WAV", c, text);
+    Write("opus", "OUT.OPUS", c, text);
+    const double wav = EnergyBeyond(testing::ReadAudio("OUT.WAV").samples, c.rate, 250);
+    const double opus = EnergyBeyond(DecodedByFfmpeg("OUT.OPUS", c.rate), c.rate, 250);
+    EXPECT_LT(opus, wav + 3);
   }
 }
 

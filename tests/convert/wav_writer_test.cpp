@@ -92,6 +92,11 @@ TEST(WavHeaderTest, TagsAreAnInfoListOfEvenChunks) {
   const std::string tags = WavTags("CQ");
   EXPECT_EQ(tags, std::string("LIST\x22\0\0\0INFOINAM\x03\0\0\0CQ\0\0ISFT\x09\0\0\0morsemid\0\0", 42));
   EXPECT_EQ(Field(tags, 4, 4) + 8, tags.size());
+  // A book's chapter: its album, artist and number (WAV has no total).
+  const std::string chapter = WavTags("CQ", "", SetTags{"B", "Me", 2, 3});
+  EXPECT_EQ(chapter, std::string("LIST\x42\0\0\0INFOINAM\x03\0\0\0CQ\0\0IPRD\x02\0\0\0B\0"
+                                 "IART\x03\0\0\0Me\0\0ITRK\x02\0\0\0" "2\0ISFT\x09\0\0\0morsemid\0\0",
+                                 74));
 }
 
 class WavWriterTest : public testing::TempDirTest {

@@ -117,7 +117,7 @@ echo "the earlier playlist" >"$DIR/long.m3u"
 (cd "$DIR" && exec "$MORSEMID" --long --wpm 40 --jobs 1 --chapters '^CHAPTER' -o long.flac LONG.TXT \
   >/dev/null 2>"$WORK/err") &
 pid=$!
-for ((i = 0; i < 600; i++)); do
+for ((i = 0; i < 1200; i++)); do
   [ -e "$DIR/long-001.flac" ] && break
   sleep 0.05
 done

@@ -59,7 +59,7 @@ std::vector<Mark> DetectMarks(std::span<const std::int16_t> samples, double tone
   auto crossing = [&](std::size_t i) {
     const double a = envelope[i - 1];
     const double b = envelope[i];
-    return static_cast<double>(i) - 0.5 + (half - a) / (b - a);
+    return static_cast<double>(i) - 1.0 + (half - a) / (b - a);
   };
   // Each stretch above a quarter of the level that reaches three quarters
   // is a tone: from its first rise through half to its last fall through

@@ -8,8 +8,8 @@ namespace morsemid::testing {
 
 /// A tone found in decoded audio: where its envelope crosses half its
 /// level on the way up and on the way down, in samples, with sample i
-/// taken at time i + 0.5 (so a tone keyed from sample s to sample e and
-/// centred on those instants measures from s to e).
+/// taken at instant i (so a tone keyed from sample s to sample e, its
+/// edges centred on those instants, measures from s to e).
 struct Mark {
   double start = 0;
   double end = 0;

@@ -47,9 +47,10 @@ struct EncoderInputs {
 };
 
 /// The shortest silence between two signs, in samples: the shorter of the
-/// letter and word gaps, less the edges of the tones on either side and a
-/// sample of rounding each. A codec that cuts the recording in silence
-/// can cut it anywhere when this holds its seam.
+/// letter and word gaps, less what the tones on either side render into it
+/// (each edge's lead, and the keyed end's own sample) and a sample of
+/// rounding. A codec that cuts the recording in silence can cut it
+/// anywhere when this holds its seam.
 double SilenceBetweenSigns(const EncoderInputs& inputs);
 
 /// Makes a codec's encoder; the codec decides whether the recording is

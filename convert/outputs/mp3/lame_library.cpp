@@ -23,6 +23,7 @@ constexpr LibrarySymbol<LameLibrary> kSymbols[] = {
     Symbol<&LameLibrary::init_params>("lame_init_params"),
     Symbol<&LameLibrary::get_encoder_delay>("lame_get_encoder_delay"),
     Symbol<&LameLibrary::get_framesize>("lame_get_framesize"),
+    Symbol<&LameLibrary::get_frame_num>("lame_get_frameNum"),
     Symbol<&LameLibrary::encode_buffer>("lame_encode_buffer"),
     Symbol<&LameLibrary::encode_flush>("lame_encode_flush"),
     Symbol<&LameLibrary::get_lametag_frame>("lame_get_lametag_frame"),

@@ -24,6 +24,7 @@ struct LameLibrary {
   decltype(&lame_init_params) init_params;
   decltype(&lame_get_encoder_delay) get_encoder_delay;
   decltype(&lame_get_framesize) get_framesize;
+  decltype(&lame_get_frameNum) get_frame_num;
   decltype(&lame_encode_buffer) encode_buffer;
   decltype(&lame_encode_flush) encode_flush;
   decltype(&lame_get_lametag_frame) get_lametag_frame;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "convert/outputs/mp3/lame_library.h"
+#include "convert/outputs/mp3/mp3_info_tag.h"
 #include "convert/outputs/encoding/audio_settings.h"
 #include "core/error_stop.h"
 
@@ -40,24 +41,8 @@ lame_global_flags* OpenEncoder(const LameLibrary& lame, int rate, int kbps) {
   return encoder;
 }
 
-// Whether the gapless tag fits in a frame at `kbps`: libmp3lame leaves it
-// out where the frame is too small, which shows once a frame is encoded.
 bool TagFits(const LameLibrary& lame, int rate, int kbps) {
-  lame_global_flags* encoder = OpenEncoder(lame, rate, kbps);
-  if (encoder == nullptr) return false;
-  bool fits = false;
-  if (lame.init_params(encoder) >= 0 && lame.get_brate(encoder) == kbps) {
-    std::vector<std::int16_t> silence(static_cast<std::size_t>(lame.get_framesize(encoder)), 0);
-    std::vector<unsigned char> out(16 * 1024);
-    const int size = static_cast<int>(out.size());
-    const int got = lame.encode_buffer(encoder, silence.data(), nullptr,
-                                       static_cast<int>(silence.size()), out.data(), size);
-    if (got >= 0 && lame.encode_flush(encoder, out.data(), size) >= 0) {
-      fits = lame.get_lametag_frame(encoder, out.data(), out.size()) > 0;
-    }
-  }
-  lame.close(encoder);
-  return fits;
+  return !Mp3TagFrame(lame, rate, kbps).empty();
 }
 
 // The bitrate libmp3lame gives for `kbps` at `rate` (the nearest of its
@@ -86,6 +71,17 @@ Mp3Plan PlanMp3(const LameLibrary& lame, int rate, int kbps, std::int64_t leadin
     plan.tagged = true;
     return plan;
   }
+  // The tag in a frame of its own, before the file's: a larger one.
+  for (const int higher : kBitrates) {
+    if (higher <= plan.bitrate_kbps || ActualBitrate(lame, rate, higher) != higher) continue;
+    std::vector<unsigned char> frame = Mp3TagFrame(lame, rate, higher);
+    if (!frame.empty()) {
+      plan.tagged = true;
+      plan.tag_kbps = higher;
+      plan.tag_frame = std::move(frame);
+      return plan;
+    }
+  }
   // The encoder's delay is the same at every bitrate: take it from an
   // encoder at this one.
   int delay = 0;
@@ -94,21 +90,7 @@ Mp3Plan PlanMp3(const LameLibrary& lame, int rate, int kbps, std::int64_t leadin
     lame.close(encoder);
   }
   const int dropped = delay + kMp3DecoderDelay;
-  if (leading_silence >= dropped) {
-    plan.dropped = dropped;
-    return plan;
-  }
-  for (const int higher : kBitrates) {
-    if (higher <= plan.bitrate_kbps || ActualBitrate(lame, rate, higher) != higher) continue;
-    if (TagFits(lame, rate, higher)) {
-      plan.bitrate_kbps = higher;
-      plan.tagged = true;
-      plan.raised = true;
-      return plan;
-    }
-  }
-  // No bitrate has room for the tag: leave out what silence there is.
-  plan.dropped = static_cast<int>(std::max<std::int64_t>(leading_silence, 0));
+  plan.dropped = static_cast<int>(std::clamp<std::int64_t>(leading_silence, 0, dropped));
   return plan;
 }
 
@@ -139,7 +121,9 @@ Mp3Encoder::Mp3Encoder(const LameLibrary& lame, int rate, const Mp3Plan& plan,
                        const std::string& title, EncodedSink& sink, std::string where,
                        const std::string& comment, const SetTags& set_tags)
     : lame_(lame), plan_(plan), sink_(sink), where_(std::move(where)), to_drop_(plan.dropped) {
-  encoder_ = OpenMp3Encoder(lame, rate, plan.bitrate_kbps, plan.tagged);
+  // A tag in a frame of its own is the program's to write: the encoder
+  // writes none.
+  encoder_ = OpenMp3Encoder(lame, rate, plan.bitrate_kbps, plan.tagged && plan.tag_kbps == 0);
   if (encoder_ == nullptr) throw ErrorStop("Out of memory", where_ + " (libmp3lame)");
   // The title in an ID3v1 tag at the end, as players have always found
   // it; libmp3lame adds an ID3v2 tag at the start only for a title too
@@ -161,6 +145,11 @@ Mp3Encoder::Mp3Encoder(const LameLibrary& lame, int rate, const Mp3Plan& plan,
     if (size > 0 && lame.get_id3v2_tag(encoder_, tag.data(), tag.size()) == size) {
       sink_.Append(tag);
       tag_offset_ = static_cast<std::int64_t>(size);
+    }
+    if (plan.tag_kbps > 0) {
+      // Room for the tag's frame, written over at the end.
+      tag_ = plan.tag_frame;
+      sink_.Append(std::vector<unsigned char>(tag_.size(), 0));
     }
   } catch (...) {
     lame.close(encoder_);
@@ -203,7 +192,14 @@ void Mp3Encoder::Feed(std::span<const std::int16_t> pcm) {
   const int got = lame_.encode_buffer(encoder_, pcm.data(), nullptr, static_cast<int>(pcm.size()),
                                       encoded_.data(), static_cast<int>(encoded_.size()));
   Check(got, "samples");
-  sink_.Append(std::span<const unsigned char>(encoded_).first(static_cast<std::size_t>(got)));
+  samples_ += static_cast<std::int64_t>(pcm.size());
+  Music(std::span<const unsigned char>(encoded_).first(static_cast<std::size_t>(got)));
+}
+
+void Mp3Encoder::Music(std::span<const unsigned char> frames) {
+  music_bytes_ += static_cast<std::int64_t>(frames.size());
+  if (!tag_.empty()) music_crc_ = Mp3Crc16(music_crc_, frames);
+  sink_.Append(frames);
 }
 
 void Mp3Encoder::Finish() {
@@ -211,8 +207,18 @@ void Mp3Encoder::Finish() {
   encoded_.resize(16 * 1024);
   const int got = lame_.encode_flush(encoder_, encoded_.data(), static_cast<int>(encoded_.size()));
   Check(got, "last frames");
-  sink_.Append(std::span<const unsigned char>(encoded_).first(static_cast<std::size_t>(got)));
-  if (plan_.tagged) {
+  Music(std::span<const unsigned char>(encoded_).first(static_cast<std::size_t>(got)));
+  if (!tag_.empty()) {
+    Mp3FileFigures figures;
+    figures.frames = lame_.get_frame_num(encoder_);
+    figures.bytes = static_cast<std::int64_t>(tag_.size()) + music_bytes_;
+    figures.delay = lame_.get_encoder_delay(encoder_);
+    figures.padding = figures.frames * lame_.get_framesize(encoder_) - figures.delay - samples_;
+    figures.music_crc = music_crc_;
+    figures.bitrate_kbps = plan_.bitrate_kbps;
+    FillMp3Tag(tag_, figures);
+    sink_.WriteAt(tag_offset_, tag_);
+  } else if (plan_.tagged) {
     const std::size_t size = lame_.get_lametag_frame(encoder_, encoded_.data(), encoded_.size());
     if (size > 0) sink_.WriteAt(tag_offset_, std::span<const unsigned char>(encoded_).first(size));
   }
@@ -226,7 +232,6 @@ void Mp3Encoder::Finish() {
 
 void Mp3Encoder::Describe(AudioSummary& summary) const {
   summary.bitrate_kbps = plan_.bitrate_kbps;
-  summary.bitrate_raised = plan_.raised;
 }
 
 }  // namespace morsemid

@@ -21,16 +21,19 @@ struct LameLibrary;
 struct Mp3Plan {
   /// The bitrate the file is encoded at, in kbit/s.
   int bitrate_kbps = 0;
-  /// Whether the frame holds the gapless tag (the Info/LAME tag, which
+  /// Whether the file holds the gapless tag (the Info/LAME tag, which
   /// tells the decoder the encoder's delay and padding).
   bool tagged = false;
-  /// Leading samples left out instead, where the tag cannot be written:
-  /// the encoder's delay and the decoder's, taken from the opening silence.
+  /// The bitrate of the tag's own frame where a frame at the file's
+  /// bitrate has no room for it: the lowest whose frame has; 0 where the
+  /// file's own first frame holds it.
+  int tag_kbps = 0;
+  /// That frame as libmp3lame makes it, to be completed for the file.
+  std::vector<unsigned char> tag_frame;
+  /// Leading samples left out instead, where the tag cannot be written at
+  /// all: the encoder's delay and the decoder's, taken from the opening
+  /// silence.
   int dropped = 0;
-  /// Whether the bitrate was raised above the one asked for, to the lowest
-  /// at which the tag fits, because the opening silence was too short to
-  /// leave the delay out of.
-  bool raised = false;
 };
 
 /// The decoder's delay of every MP3 decoder (529 samples: the synthesis
@@ -38,9 +41,10 @@ struct Mp3Plan {
 inline constexpr int kMp3DecoderDelay = 529;
 
 /// The plan for `kbps` at `rate` Hz, for a recording that opens with
-/// `leading_silence` silent samples: the gapless tag where the frame has
-/// room for it; else the delay left out of the opening silence where it is
-/// long enough; else the lowest bitrate at which the tag fits.
+/// `leading_silence` silent samples: the gapless tag in the first frame
+/// where it has room for it, else in a frame of its own at the lowest
+/// bitrate with room; only where libmp3lame writes the tag at no bitrate,
+/// the delay left out of the opening silence (what there is of it).
 Mp3Plan PlanMp3(const LameLibrary& lame, int rate, int kbps, std::int64_t leading_silence);
 
 /// An encoder set up for constant-bitrate mono MP3 at `kbps` and `rate`
@@ -65,8 +69,9 @@ std::optional<std::string> Mp3UnwritableReason();
 
 /// 16-bit mono PCM encoded to constant-bitrate MP3 by libmp3lame and
 /// handed to a sink as it comes: an ID3v2 tag where the title needs one,
-/// the frames, the gapless tag written over the first frame at the end where
-/// the plan has it, and an ID3v1 tag with the title. Without the tag the encoder leaves
+/// the frames, the gapless tag written at the end over the first frame or
+/// over the room kept for its own frame before them, and an ID3v1 tag with
+/// the title. Without the tag (where it cannot be had) the encoder leaves
 /// out the plan's leading samples and the last samples that its end
 /// padding would push past a whole frame, so that the decoded file is the
 /// recording to the sample, then at most one frame's silence.
@@ -92,6 +97,7 @@ class Mp3Encoder : public PcmEncoder {
 
  private:
   void Feed(std::span<const std::int16_t> pcm);
+  void Music(std::span<const unsigned char> frames);
   void Check(int result, const char* what) const;
 
   const LameLibrary& lame_;
@@ -100,6 +106,10 @@ class Mp3Encoder : public PcmEncoder {
   std::string where_;
   lame_global_flags* encoder_ = nullptr;
   std::int64_t tag_offset_ = 0;     // where the first frame starts
+  std::vector<unsigned char> tag_;  // the tag's own frame, where it has one
+  std::int64_t samples_ = 0;        // given to the encoder
+  std::int64_t music_bytes_ = 0;    // the frames after the tag's
+  std::uint16_t music_crc_ = 0;     // over those frames
   std::int64_t to_drop_ = 0;        // leading samples still to leave out
   std::vector<std::int16_t> held_;  // the last samples, left out at the end
   std::size_t hold_ = 0;            // how many are held back

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "convert/outputs/mp3/lame_library.h"
+#include "convert/outputs/mp3/mp3_info_tag.h"
 #include "convert/outputs/encoding/audio_settings.h"
 #include "core/error_stop.h"
 
@@ -36,25 +37,6 @@ EncoderFigures FiguresOf(const LameLibrary& lame, int rate, int kbps) {
 
 std::int64_t RoundUp(std::int64_t value, std::int64_t step) {
   return (value + step - 1) / step * step;
-}
-
-// The checksum of the gapless tag (CRC-16, polynomial 0x8005, reflected).
-std::uint16_t Crc16(std::uint16_t crc, std::span<const unsigned char> bytes) {
-  for (const unsigned char byte : bytes) {
-    crc = static_cast<std::uint16_t>(crc ^ byte);
-    for (int bit = 0; bit < 8; ++bit) {
-      crc = static_cast<std::uint16_t>((crc & 1) != 0 ? (crc >> 1) ^ 0xA001 : crc >> 1);
-    }
-  }
-  return crc;
-}
-
-void PutBigEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uint64_t value,
-                  int count) {
-  for (int i = 0; i < count; ++i) {
-    bytes.at(at + static_cast<std::size_t>(i)) =
-        static_cast<unsigned char>(value >> (8 * (count - 1 - i)));
-  }
 }
 
 }  // namespace
@@ -106,6 +88,12 @@ Mp3PieceEncoder::Mp3PieceEncoder(const LameLibrary& lame, int rate, const Mp3Pla
     if (size > 0 && lame.get_id3v2_tag(tags_, tag.data(), tag.size()) == size) {
       sink_.Append(tag);
       tag_offset_ = static_cast<std::int64_t>(size);
+    }
+    if (plan.tag_kbps > 0) {
+      // Room for the tag's own frame, written over at the end.
+      tag_ = plan.tag_frame;
+      sink_.Append(std::vector<unsigned char>(tag_.size(), 0));
+      stream_bytes_ = static_cast<std::int64_t>(tag_.size());
     }
   } catch (...) {
     workers_.reset();
@@ -178,7 +166,9 @@ void Mp3PieceEncoder::Submit(std::vector<std::int16_t> samples) {
 
 EncodedPiece Mp3PieceEncoder::EncodePiece(std::span<const std::int16_t> samples,
                                                       bool first) const {
-  const bool tagged = plan_.tagged && first;
+  // The first piece's first frame holds the tag, unless it has a frame of
+  // its own.
+  const bool tagged = plan_.tagged && plan_.tag_kbps == 0 && first;
   lame_global_flags* encoder = OpenMp3Encoder(lame_, rate_, plan_.bitrate_kbps, tagged);
   if (encoder == nullptr) throw std::runtime_error("libmp3lame: out of memory");
   EncodedPiece encoded;
@@ -224,41 +214,23 @@ void Mp3PieceEncoder::WritePiece(EncodedPiece& piece) {
     tag_ = piece.extra;
     music = music.subspan(std::min(tag_.size(), music.size()));
   }
-  music_crc_ = Crc16(music_crc_, music);
+  music_crc_ = Mp3Crc16(music_crc_, music);
   stream_bytes_ += static_cast<std::int64_t>(piece.bytes.size());
   sink_.Append(piece.bytes);
 }
 
-// The gapless tag of the whole file, from the first piece's: the Info
-// header (frames after the tag, bytes, seek table) and the LAME header
-// (encoder delay and padding, length, checksum of the music, checksum of
-// the tag), after the frame header and the side information.
+// The gapless tag of the whole file, from the first piece's or the tag's
+// own frame.
 void Mp3PieceEncoder::WriteTag() {
-  if (tag_.size() < 4) return;
-  const std::size_t side = (tag_[1] & 0x08) != 0 ? 17 : 9;  // MPEG-1 or MPEG-2/2.5, mono
-  const std::size_t info = 4 + side;
-  const std::size_t lame = info + 120;
-  if (tag_.size() < lame + 36) return;
-  const auto frames = static_cast<std::uint64_t>(audio_frames_);
-  const auto bytes = static_cast<std::uint64_t>(stream_bytes_);
-  PutBigEndian(tag_, info + 8, frames, 4);
-  PutBigEndian(tag_, info + 12, bytes, 4);
-  // The seek table: where each hundredth of the frames starts, in 256ths
-  // of the file (constant bitrate: evenly).
-  const double frame_bytes = static_cast<double>(bytes) / static_cast<double>(frames + 1);
-  for (std::size_t i = 1; i < 100; ++i) {
-    const double at = static_cast<double>(i * frames / 100 + 1) * frame_bytes;
-    tag_[info + 16 + i] =
-        static_cast<unsigned char>(std::min(255.0, 256.0 * at / static_cast<double>(bytes)));
-  }
-  tag_[info + 16] = 0;
-  const std::int64_t padding = audio_frames_ * frame_ - encoder_delay_ - position_;
-  const auto delay_padding = (static_cast<std::uint64_t>(encoder_delay_) << 12) |
-                             static_cast<std::uint64_t>(std::clamp<std::int64_t>(padding, 0, 4095));
-  PutBigEndian(tag_, lame + 21, delay_padding, 3);
-  PutBigEndian(tag_, lame + 28, bytes, 4);
-  PutBigEndian(tag_, lame + 32, music_crc_, 2);
-  PutBigEndian(tag_, lame + 34, Crc16(0, std::span<const unsigned char>(tag_).first(lame + 34)), 2);
+  if (tag_.empty()) return;
+  Mp3FileFigures figures;
+  figures.frames = audio_frames_;
+  figures.bytes = stream_bytes_;
+  figures.delay = encoder_delay_;
+  figures.padding = audio_frames_ * frame_ - encoder_delay_ - position_;
+  figures.music_crc = music_crc_;
+  figures.bitrate_kbps = plan_.bitrate_kbps;
+  FillMp3Tag(tag_, figures);
   sink_.WriteAt(tag_offset_, tag_);
 }
 
@@ -282,7 +254,6 @@ void Mp3PieceEncoder::Finish() {
 
 void Mp3PieceEncoder::Describe(AudioSummary& summary) const {
   summary.bitrate_kbps = plan_.bitrate_kbps;
-  summary.bitrate_raised = plan_.raised;
 }
 
 }  // namespace morsemid

@@ -23,15 +23,19 @@ constexpr double kOggMostLacing = 255;
 // The highest a pulse that takes the DC back may rise, in LSB.
 constexpr double kMostPulse = 128;
 
-// The lowest complexity that keeps the marks' timing and the silence
-// between them clean. Measured with libopus 1.3.1 at 16 kHz, 24 kbit/s, the
-// default rise: the loudest decoded sample 10 ms or more from a tone was
-// 577 LSB at complexity 0 (-35 dBFS, a click beside a tone at -6 dBFS),
-// 186 at 1, 202 at 3, 178 at 10; every one timed the marks within 0.2 ms.
-// On a 37-minute text at 32 kbit/s complexity 1 took 4.2 to 4.9 s against
-// 0's 3.1 to 3.2 s (the decoding that keeps the DC out included); 5 and 10
-// took twice and four times as long as 0 for nothing a keyed tone needs.
-constexpr int kOpusComplexity = 1;
+// The lowest complexity as clean as the MP3 at the same bitrate: from 7
+// libopus analyses the signal (its tonality and bandwidth) before coding
+// it. Measured with libopus 1.3.1 at 16 kHz, 32 kbit/s, the default rise,
+// the energy beyond 250 Hz of the tone against the whole was -39.9 dB at
+// complexity 1, -45.2 at 5 and 6 (the pitch pre-filter), -49.9 at 7,
+// -49.8 at 8 and 10, against the WAV file's -51.4; limiting the band to
+// 4 kHz, the voice signal type or a 16-bit depth gained at most 4 dB at
+// the lower ones. At 7 a 37-minute text took 1.8 times as long as at 1.
+constexpr int kOpusComplexity = 7;
+// A silent frame has nothing to analyse: it is coded at the lowest
+// complexity, as clean (-49.9 dB) in a tenth less time on a text at
+// 20 WPM.
+constexpr int kSilenceComplexity = 0;
 
 [[noreturn]] void Fail(const OpusLibrary& opus, int error, const std::string& where,
                        const char* what) {
@@ -209,6 +213,12 @@ void OpusPacketEncoder::EncodeFrame(std::span<const std::int16_t> frame, bool qu
     const float x = static_cast<float>(sample / 32768) + filter_memory_;
     filter_memory_ = coefficient * x + kVerySmall + keep * filter_memory_;
     input_[i] = x;
+  }
+  const int wanted = Silent(frame) ? kSilenceComplexity : plan_.complexity;
+  if (wanted != complexity_) {
+    const int set = opus_.encoder_ctl(encoder_, OPUS_SET_COMPLEXITY(wanted));
+    if (set != OPUS_OK) Fail(opus_, set, where_, "complexity");
+    complexity_ = wanted;
   }
   const std::size_t start = bytes.size();
   bytes.resize(start + kMaxPacketBytes);

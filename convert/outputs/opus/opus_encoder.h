@@ -107,6 +107,7 @@ class OpusPacketEncoder {
   std::vector<std::int16_t> owed_;
   bool after_mark_ = false;   // a mark since the last pulse
   bool last_silent_ = true;  // the frame before the next one
+  int complexity_ = -1;      // the encoder's complexity now
 };
 
 /// 16-bit mono PCM encoded to Ogg Opus on the caller's thread, 20 ms

@@ -12,32 +12,20 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-TEST(RaisedCosineTest, RisesSmoothlyAndAFallMirrorsItToOne) {
-  for (const int samples : {1, 2, 7, 80, 960}) {
-    double previous = 0;
-    for (int i = 0; i < samples; ++i) {
-      const double gain = RaisedCosineGain(i, samples);
-      EXPECT_GT(gain, previous) << samples << " " << i;
-      EXPECT_LT(gain, 1.0);
-      // Sampled at the middle of each sample: 0.5 - 0.5 cos(pi (i + 1/2) / n).
-      EXPECT_NEAR(gain, 0.5 - 0.5 * std::cos(kPi * (i + 0.5) / samples), 1e-12);
-      EXPECT_NEAR(gain + RaisedCosineGain(samples - 1 - i, samples), 1.0, 1e-12);
-      previous = gain;
-    }
-  }
-}
-
 // The rendered tone worked out apart from the shape: a sine at -6 dBFS,
-// odd about the middle of the rendered samples, under a raised cosine that
-// passes half amplitude at the keyed start (`lead` samples in) and the
-// keyed end, to within the 16-bit rounding.
+// odd about the middle of the rendered samples, under a raised cosine
+// centred on the keyed start and end (a hard edge: a step half way on
+// them), each sample the envelope at its instant; within the 16-bit
+// rounding.
 double Expected(double frequency, int rate, int edge, std::int64_t sample, std::int64_t tone) {
-  const int lead = edge / 2;
-  const double time = static_cast<double>(sample) + 0.5;
+  // The samples whose instants lie within half an edge of the keyed start
+  // precede it: (edge - 1) / 2 of them.
+  const int lead = edge > 0 ? (edge - 1) / 2 : 0;
+  const auto time = static_cast<double>(sample);
   const double start = lead;
   const double end = static_cast<double>(lead + tone);
   auto rise = [&](double distance) {
-    if (edge == 0) return distance > 0 ? 1.0 : 0.0;
+    if (edge == 0) return distance > 0 ? 1.0 : distance == 0 ? 0.5 : 0.0;
     const double position = std::clamp(distance / edge + 0.5, 0.0, 1.0);
     return 0.5 - 0.5 * std::cos(kPi * position);
   };
@@ -65,13 +53,19 @@ TEST_P(ToneShapeTest, EverySampleIsTheShapedSine) {
   const ShapeCase& c = GetParam();
   ToneShape shape(c.frequency, c.rate, c.edge);
   const auto tone = shape.Tone(c.length);
-  ASSERT_EQ(shape.lead(), c.edge / 2);
-  ASSERT_EQ(static_cast<std::int64_t>(tone.size()), c.length + 2 * shape.lead());
-  for (std::size_t i = 0; i < tone.size(); ++i) {
-    ASSERT_NEAR(tone[i],
-                Expected(c.frequency, c.rate, c.edge, static_cast<std::int64_t>(i), c.length),
-                0.5 + 1e-9)
-        << "sample " << i;
+  // Every sample with any of the tone in it, and none beyond: an edge of
+  // E samples reaches E / 2 either side of the keyed start and end, a hard
+  // edge just onto them.
+  const std::int64_t reach = c.edge > 0 ? c.length + c.edge - (c.edge % 2 == 0 ? 1 : 0) : c.length + 1;
+  ASSERT_EQ(static_cast<std::int64_t>(tone.size()), reach);
+  ASSERT_EQ(shape.Rendered(c.length), reach);
+  for (std::int64_t i = -1; i <= static_cast<std::int64_t>(tone.size()); ++i) {
+    const double expected = Expected(c.frequency, c.rate, c.edge, i, c.length);
+    if (i < 0 || i == static_cast<std::int64_t>(tone.size())) {
+      ASSERT_EQ(expected, 0.0) << "sample " << i << " outside the tone";
+      continue;
+    }
+    ASSERT_NEAR(tone[static_cast<std::size_t>(i)], expected, 0.5 + 1e-9) << "sample " << i;
   }
   // Computed once: the same length gives the same samples, not new ones.
   EXPECT_EQ(shape.Tone(c.length).data(), tone.data());
@@ -99,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{1000, 8000, 0, 480},     // hard edges
                       ShapeCase{997, 8000, 0, 333},      // hard edges, no whole cycles
                       ShapeCase{2000, 48000, 401, 401},  // an odd edge as long as the tone
+                      ShapeCase{740, 16000, 2, 5},       // the shortest edges
+                      ShapeCase{740, 16000, 1, 5},
                       ShapeCase{200, 8000, 0, 1}));
 
 TEST(ToneShapeLevelTest, PeaksAtMinusSixDecibelsAndNeverClips) {
@@ -123,18 +119,20 @@ TEST(ToneShapeLevelTest, HardEdgedTonesHoldWholeHalfCycles) {
   EXPECT_EQ(ToneShape(740, 16000, 80).FrequencyFor(961), 740);
 }
 
-TEST(ToneShapeLevelTest, HardEdgesStartAtFullLevelOnTheKeyedSample) {
+// A hard edge is a step on the keyed instant: the keyed start's and end's
+// samples at half level, those between at full.
+TEST(ToneShapeLevelTest, HardEdgesStepHalfWayOnTheKeyedSamples) {
   ToneShape shape(1000, 8000, 0);
-  const auto tone = shape.Tone(8);
-  ASSERT_EQ(tone.size(), 8u);
+  const auto tone = shape.Tone(4);
+  ASSERT_EQ(tone.size(), 5u);
   const double amplitude = 32767.0 * std::pow(10.0, -6.0 / 20.0);
-  // 1000 Hz at 8 kHz, two half cycles in 8 samples, odd about the middle
-  // (between samples 3 and 4): the first sample is at -3.5 eighths of a
-  // cycle.
-  EXPECT_EQ(tone[0], std::lround(amplitude * std::sin(2 * kPi * -3.5 / 8)));
-  EXPECT_EQ(tone[3], std::lround(amplitude * std::sin(2 * kPi * -0.5 / 8)));
-  EXPECT_EQ(tone[4], -tone[3]);
-  EXPECT_EQ(tone.back(), -tone[0]);
+  // 1000 Hz at 8 kHz, one half cycle in 4 samples, odd about sample 2:
+  // the keyed start and end fall on the sine's peaks.
+  EXPECT_EQ(tone[0], std::lround(-0.5 * amplitude));
+  EXPECT_EQ(tone[1], std::lround(amplitude * std::sin(-kPi / 4)));
+  EXPECT_EQ(tone[2], 0);
+  EXPECT_EQ(tone[3], -tone[1]);
+  EXPECT_EQ(tone[4], -tone[0]);
 }
 
 }  // namespace
