@@ -21,8 +21,9 @@ struct KeyingSpeed {
   /// Extra units of silence between words (0 to 40), at the character
   /// speed.
   int extra_word_units = 0;
-  /// A speed that changes along the text (--ramp, --ramp-step), or none.
-  std::optional<SpeedRamp> ramp;
+  /// A speed that changes along the text (--ramp, --ramp-step), or none
+  /// (a speed given without it is steady).
+  std::optional<SpeedRamp> ramp = std::nullopt;
 };
 
 /// The timing the choice gives: the standard one at `speed.wpm`, with
