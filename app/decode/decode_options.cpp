@@ -17,7 +17,8 @@ OptionProblem Problem(std::string option, std::string message) {
 }
 
 // The options with a value that go with --decode.
-constexpr std::array<std::string_view, 4> kWithDecode = {"--decode", "--tone", "--expect", "--expect-file"};
+constexpr std::array<std::string_view, 5> kWithDecode = {"--decode", "--tone", "--expect", "--expect-file",
+                                                         "--source"};
 
 bool GoesWithDecode(std::string_view option) {
   for (const std::string_view allowed : kWithDecode) {
@@ -48,30 +49,37 @@ std::optional<OptionProblem> ReportProblem(const DecodeOptions& options, const C
 std::optional<OptionProblem> DecodeOptionsProblem(const CommandLine& line) {
   const DecodeOptions& options = line.decoding;
   if (!options.asked()) {
-    if (options.score) return Problem("--score", "--score goes with --decode FILE");
+    if (options.score) return Problem("--score", "--score goes with --decode FILE or --listen");
+    if (options.source) return Problem("--source", "--source names where --listen listens");
     return ReportProblem(options, line);
   }
-  const std::string& file = *options.decode;
-  if (file.empty()) return Problem("--decode", "--decode needs the name of a recording");
+  const std::string asking = options.asking();
+  if (options.decode && options.listen) {
+    return Problem("--listen", "--listen reads the sound server's recording: it does not take --decode");
+  }
+  if (options.decode && options.decode->empty()) return Problem("--decode", "--decode needs the name of a recording");
+  if (options.source && !options.listen) return Problem("--source", "--source names where --listen listens");
+  if (options.source && options.source->empty()) return Problem("--source", "--source needs the name of a source");
   if (!line.names.empty()) {
-    return Problem("--decode", "--decode reads the recording it names: it takes no NAME");
+    return Problem(asking, asking + (options.listen ? " reads the sound server's recording"
+                                                    : " reads the recording it names") + ": it takes no NAME");
   }
   for (const auto& [option, value] : line.typed) {
     if (!GoesWithDecode(option)) {
-      return Problem("--decode", "--decode reads a recording back and writes none: it does not "
-                                 "take " + (option == "--output" ? std::string("-o") : option));
+      return Problem(asking, asking + " reads a recording back and writes none: it does not take " +
+                                 (option == "--output" ? std::string("-o") : option));
     }
   }
   if (line.play || line.copy || line.weak || line.speak || line.generated()) {
-    return Problem("--decode", "--decode reads a recording back: it takes only --tone, --print and "
-                               "the report's options");
+    return Problem(asking, asking + " reads a recording back: it takes only --tone, --print and "
+                                    "the report's options");
   }
   if (line.tone_hz && !(*line.tone_hz >= kMinToneHz && *line.tone_hz <= kMaxToneHz)) {
     return Problem("--tone", "--tone " + line.Typed("--tone") + ": the pitch to look for must be from " +
                                  RangeText(NumberText(kMinToneHz), NumberText(kMaxToneHz)) + " Hz");
   }
   if (auto problem = ReportProblem(options, line)) return problem;
-  if (file == "-" && isatty(STDIN_FILENO)) {
+  if (options.decode && *options.decode == "-" && isatty(STDIN_FILENO)) {
     return Problem("--decode", "--decode -: the standard input is a terminal; pipe a WAV file in");
   }
   return std::nullopt;

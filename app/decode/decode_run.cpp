@@ -6,14 +6,18 @@
 #include <cerrno>
 #include <string>
 
-#include "app/options/command_line.h"
 #include "app/decode/report_json.h"
+#include "app/decode/terminal_keys.h"
+#include "app/options/command_line.h"
 #include "convert/decode/decode_sound.h"
 #include "convert/decode/elements/received_text.h"
 #include "convert/decode/elements/sending_report.h"
 #include "convert/decode/input/key_event_file.h"
 #include "convert/decode/input/sound_file_source.h"
+#include "convert/decode/input/sound_server_source.h"
+#include "convert/decode/sound/sound_decoder.h"
 #include "core/error_stop.h"
+#include "core/interrupt.h"
 #include "core/printable.h"
 #include "core/program_end.h"
 
@@ -58,6 +62,26 @@ std::string ReadExpected(const std::string& path) {
   return text;
 }
 
+// The sound server's recording, decoded as it comes until Esc on the
+// terminal or a signal (ProgramEnd).
+HeardMorse Listen(const CommandLine& line, const std::function<void(std::string_view)>& shown, std::ostream& err) {
+  SoundServerSource source(line.decoding.source, "morsemid listening");
+  TerminalKeys keys;
+  if (keys.reading() && isatty(STDERR_FILENO)) WriteLine(err, "morsemid: listening; Esc ends");
+  ReceivedText received(shown);
+  ElementDecoder elements(received.Listener());
+  SoundDecoder sound(source.rate(), line.tone_hz, elements, [&elements] { return elements.unit(); }, true);
+  std::vector<float> fragment(static_cast<std::size_t>(source.rate() / 100));
+  while (!TerminalKeys::IsEsc(keys.Typed())) {
+    EndIfSignalled();
+    const std::size_t got = source.Read(fragment);
+    sound.Feed(std::span<const float>(fragment).first(got));
+    elements.Settle(sound.seconds());
+  }
+  sound.Finish();
+  return {received.text(), received.elements(), sound.pitch(), elements.judged(), received.signs()};
+}
+
 }  // namespace
 
 int RunDecode(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -75,14 +99,21 @@ int RunDecode(const CommandLine& line, std::ostream& out, std::ostream& err) {
       out << Printable(piece) << std::flush;
     };
     HeardMorse heard;
-    const std::string& name = *options.decode;
-    if (IsKeyEventFile(name)) {
+    if (options.listen) {
+      try {
+        heard = Listen(line, shown, err);
+      } catch (const ProgramEnd&) {
+        out << "\n" << std::flush;  // the text so far ends its line
+        throw;
+      }
+    } else if (IsKeyEventFile(*options.decode)) {
+      const std::string& name = *options.decode;
       ReceivedText received(shown);
       ElementDecoder decoder(received.Listener());
       ReadKeyEvents(name, decoder);
       heard = {received.text(), received.elements(), std::nullopt, decoder.judged(), received.signs()};
     } else {
-      SoundFileSource source(name);
+      SoundFileSource source(*options.decode);
       heard = DecodeSound(source, line.tone_hz, shown);
     }
     if (!options.score) {

@@ -399,11 +399,24 @@ constexpr std::array kOptions = {
                     "MP3), or - for a WAV file on the standard input; the pitch and the speed are "
                     "found, --tone narrows the search to 75 Hz either side of HZ");
               }},
+    OptionRow{"--listen", "", "",
+              [](CommandLine& line, const std::string&) { line.decoding.listen = true; },
+              [] {
+                return std::string(
+                    "read back, as it comes, the Morse the sound server records (from --source "
+                    "NAME, else PULSE_SOURCE's source, else the server's own) until Esc or Ctrl+C");
+              }},
+    OptionRow{"--source", "", "NAME",
+              [](CommandLine& line, const std::string& value) { line.decoding.source = value; },
+              [] {
+                return std::string("with --listen: the sound server's source NAME, a microphone or a "
+                                   "sink's monitor (default: PULSE_SOURCE's, else the server's)");
+              }},
     OptionRow{"--score", "", "",
               [](CommandLine& line, const std::string&) { line.decoding.score = true; },
               [] {
                 return std::string(
-                    "with --decode: after the text, how the keying measures against the ideal "
+                    "with --decode or --listen: after the text, how the keying measures against the ideal "
                     "(speed, dash:dot ratio, weight, gaps, their spread, drift) and its faults");
               }},
     OptionRow{"--expect", "", "TEXT",
@@ -704,8 +717,8 @@ std::string UsageText() {
       "                ((--wpm N | --cpm N) -o PATH | --print)\n"
       "       morsemid --copy [--wpm N | --cpm N] [OPTION]... (NAME | --text WORDS |\n"
       "                " + LessonKindUsage() + ")\n"
-      "       morsemid --decode FILE [--tone HZ] [--print | --score [--json]\n"
-      "                [--expect TEXT | --expect-file FILE]]\n"
+      "       morsemid (--decode FILE | --listen [--source NAME]) [--tone HZ]\n"
+      "                [--print | --score [--json] [--expect TEXT | --expect-file FILE]]\n"
       "\n" +
       Introduction() +
       "\n"

@@ -12,6 +12,11 @@ namespace {
 // from around them), and the marks kept behind for it.
 constexpr std::size_t kLookahead = 10;
 constexpr std::size_t kBehind = 24;
+// A pause this many units long is past any word gap: what was keyed
+// before it is decided without the marks after it. Without a unit, one at
+// about 5 words per minute.
+constexpr double kSettleUnits = 8;
+constexpr double kSlowestUnit = 0.24;
 
 }  // namespace
 
@@ -33,6 +38,22 @@ void ElementDecoder::Key(const KeyEvent& event) {
 
 void ElementDecoder::Finish() {
   if (down_) Key({since_, false});  // a mark still sounding ends here
+  Decide(true);
+  EndSign();
+}
+
+void ElementDecoder::Settle(double now) {
+  if (down_ || !started_ || (pending_.empty() && sign_.empty())) return;
+  // The unit as the decisions would take it: the one known, or the one
+  // the pending marks give, or a slow one.
+  std::optional<double> unit = unit_;
+  if (!unit) {
+    std::vector<double> marks;
+    std::vector<double> gaps;
+    for (const Raw& raw : pending_) (raw.tone ? marks : gaps).push_back(raw.seconds);
+    unit = EstimateUnit(marks, gaps, std::nullopt);
+  }
+  if (now - since_ <= kSettleUnits * unit.value_or(kSlowestUnit)) return;
   Decide(true);
   EndSign();
 }

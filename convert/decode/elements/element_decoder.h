@@ -48,6 +48,11 @@ class ElementDecoder : public KeyEventSink {
 
   void Key(const KeyEvent& event) override;
   void Finish() override;
+  /// Time passes without an event (live keying, the sound server's
+  /// recording): once the key has been up for longer than a word gap at
+  /// `now`, what is pending is decided and the last sign given, without
+  /// waiting for the marks after it. The keying may go on.
+  void Settle(double now);
 
   /// The unit the last decisions were made with, when known.
   std::optional<double> unit() const { return unit_; }

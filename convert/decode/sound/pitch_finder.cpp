@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "convert/decode/sound/fourier_transform.h"
 
@@ -12,6 +13,10 @@ namespace {
 // How far from a given tone the search still looks: a radio's dial or a
 // recording's speed is seldom off by more.
 constexpr double kToneMarginHz = 75;
+// A tone's peak and its skirt, and the bins around it its prominence is
+// measured against.
+constexpr double kSkirtHz = 20;
+constexpr double kNeighbourhoodHz = 150;
 
 }  // namespace
 
@@ -75,4 +80,24 @@ std::optional<double> PitchFinder::Pitch() {
   return (static_cast<double>(best) + offset) * bin_hz;
 }
 
+double PitchFinder::Prominence() {
+  const std::optional<double> pitch = Pitch();
+  if (!pitch) return 0;
+  // Against the bins around the peak, the peak's own skirt left out: noise
+  // that is band-limited around the tone is as strong as the peak it
+  // makes, however weak it is against the silence beside it.
+  const double bin_hz = static_cast<double>(sample_rate_) / static_cast<double>(frame_);
+  const auto peak = static_cast<std::size_t>(std::lround(*pitch / bin_hz));
+  const auto skirt = static_cast<std::size_t>(std::ceil(kSkirtHz / bin_hz));
+  const auto reach = static_cast<std::size_t>(std::ceil(kNeighbourhoodHz / bin_hz));
+  std::vector<double> around;
+  for (std::size_t k = peak > reach ? peak - reach : 1; k <= std::min(peak + reach, power_.size() - 1); ++k) {
+    if (k + skirt < peak || k > peak + skirt) around.push_back(power_[k]);
+  }
+  if (around.empty() || power_[peak] <= 0) return 0;
+  std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2), around.end());
+  const double median = around[around.size() / 2];
+  if (median <= 0) return HUGE_VAL;
+  return power_[peak] / median;
+}
 }  // namespace morsemid

@@ -27,6 +27,10 @@ class PitchFinder {
   void Add(std::span<const float> samples);
   /// The pitch, or nothing when no samples came.
   std::optional<double> Pitch();
+  /// How far the pitch's peak stands out of what is heard around it: its
+  /// power over the median of the bins within 150 Hz (0 without samples).
+  /// Noise alone stays below about 2; a keyed tone far above it.
+  double Prominence();
 
  private:
   void TakeFrame();

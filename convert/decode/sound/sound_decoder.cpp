@@ -82,8 +82,8 @@ std::vector<std::complex<float>> Smoothed(std::span<const std::complex<float>> m
 }  // namespace
 
 SoundDecoder::SoundDecoder(int sample_rate, std::optional<double> tone_hz, KeyEventSink& sink,
-                           std::function<std::optional<double>()> unit)
-    : sample_rate_(sample_rate), tone_hz_(tone_hz), sink_(sink), unit_(std::move(unit)) {}
+                           std::function<std::optional<double>()> unit, bool live)
+    : sample_rate_(sample_rate), tone_hz_(tone_hz), sink_(sink), unit_(std::move(unit)), live_(live) {}
 
 SoundDecoder::~SoundDecoder() = default;
 
@@ -93,7 +93,36 @@ std::optional<double> SoundDecoder::pitch() const {
 }
 
 void SoundDecoder::Feed(std::span<const float> samples) {
+  fed_ += static_cast<std::int64_t>(samples.size());
   if (silent_) return;
+  if (!started_ && live_) {
+    held_.insert(held_.end(), samples.begin(), samples.end());
+    const auto second = static_cast<std::size_t>(sample_rate_);
+    if (tone_heard_) {
+      // The first guess is made from the seconds since the tone came, as
+      // a recording's would be, with a little of the noise before it.
+      if (static_cast<double>(held_.size()) >= kStartupSeconds * sample_rate_) Start();
+      return;
+    }
+    if (static_cast<double>(held_.size()) < kLiveStartupSeconds * sample_rate_ || held_.size() < looked_at_ + second) {
+      return;
+    }
+    looked_at_ = held_.size();
+    if (ToneStandsOut()) {
+      tone_heard_ = true;
+      // It came within the last second: two before it are kept.
+      const std::size_t kept = std::min(held_.size(), 3 * second);
+      LetGo(held_.size() - kept);
+      return;
+    }
+    // Nothing keyed yet: the oldest second goes once the window is full.
+    const auto window = static_cast<std::size_t>(kStartupSeconds * sample_rate_);
+    if (held_.size() > window) {
+      LetGo(held_.size() - window);
+      looked_at_ = held_.size();
+    }
+    return;
+  }
   if (!started_) {
     held_.insert(held_.end(), samples.begin(), samples.end());
     if (static_cast<double>(held_.size()) >= kStartupSeconds * sample_rate_) Start();
@@ -102,6 +131,17 @@ void SoundDecoder::Feed(std::span<const float> samples) {
   mixed_.clear();
   mixer_->Mix(samples, mixed_);
   Follow(mixed_);
+}
+
+void SoundDecoder::LetGo(std::size_t samples) {
+  held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(samples));
+  let_go_ += static_cast<std::int64_t>(samples);
+}
+
+bool SoundDecoder::ToneStandsOut() const {
+  PitchFinder finder(sample_rate_, PitchSearchFor(tone_hz_));
+  finder.Add(held_);
+  return finder.Prominence() >= kLiveProminence;
 }
 
 void SoundDecoder::Start() {
@@ -170,7 +210,7 @@ void SoundDecoder::Follow(std::span<const std::complex<float>> mixed) {
 }
 
 void SoundDecoder::Finish() {
-  if (!started_ && !held_.empty()) Start();
+  if (!started_ && !held_.empty() && (!live_ || tone_heard_ || ToneStandsOut())) Start();
   if (detector_) detector_->Finish(sink_);
   sink_.Finish();
 }

@@ -24,10 +24,13 @@ constexpr double kQuietSeconds = 2.0;
 constexpr double kLouder = 1.3;
 // The longest mark whose level is measured.
 constexpr double kLongestMark = 4.0;
-// The key goes down above 60 % of the way from noise to signal and up
-// below 40 %.
-constexpr double kDownAt = 0.6;
-constexpr double kUpAt = 1 - kDownAt;
+// The key goes down above 45 % of the way from the noise's mean magnitude
+// to the signal and up below 35 %: the noise's mean stands above most of
+// its samples, so a threshold halfway up lets weak dots and the dips of
+// noisy dashes through; lower, the marks are heard whole, and the gap
+// between the two keeps noise from chattering across one.
+constexpr double kDownAt = 0.45;
+constexpr double kUpAt = 0.35;
 // The signal must stand this far above the noise's mean magnitude for any
 // keying to count: the peaks of noise alone reach about 2.5 times it.
 constexpr double kSquelch = 3.5;
@@ -127,11 +130,13 @@ void ToneDetector::Detect(std::span<const std::complex<float>> samples, KeyEvent
     const bool now_down = down_ ? magnitude >= level && open : magnitude > level && open;
     if (now_down != down_) {
       // Where the magnitude crossed the level, between this sample and the
-      // one before; the moving sum is half its length late.
+      // one before; the moving sum rises and falls along its whole length,
+      // so it crosses that share of the way up (or down) that much late.
       double fraction = 1;
       if (magnitude != last_) fraction = std::clamp((level - last_) / (magnitude - last_), 0.0, 1.0);
+      const double late = now_down ? kDownAt : 1 - kUpAt;
       const double at = (static_cast<double>(index - 1) + fraction) * dt -
-                        0.5 * static_cast<double>(length_) * dt;
+                        late * static_cast<double>(length_) * dt;
       down_ = now_down;
       if (!down_) {
         up_since_ = index;
@@ -146,10 +151,10 @@ void ToneDetector::Detect(std::span<const std::complex<float>> samples, KeyEvent
 
 void ToneDetector::TakeMark() {
   // The level of a mark long enough to have a flat top: its mean between
-  // the filter's rise and its fall (the key went down 60 % up the rise and
-  // up 40 % down the fall).
-  const auto rise = static_cast<std::size_t>(0.5 * static_cast<double>(length_));
-  const auto fall = static_cast<std::size_t>(0.7 * static_cast<double>(length_));
+  // the filter's rise and its fall (the key went down part of the way up
+  // the rise and up most of the way down the fall).
+  const auto rise = static_cast<std::size_t>((1 - kDownAt) * static_cast<double>(length_));
+  const auto fall = static_cast<std::size_t>((1 - kUpAt) * static_cast<double>(length_));
   if (mark_.size() < rise + fall + length_ / 2) return;
   double sum = 0;
   for (std::size_t i = rise; i < mark_.size() - fall; ++i) sum += mark_[i];

@@ -1,5 +1,7 @@
 #include "convert/outputs/play/pulse_library.h"
 
+#include "convert/outputs/play/server_calls.h"
+#include "core/error_stop.h"
 #include "core/shared_library.h"
 
 namespace morsemid {
@@ -9,6 +11,7 @@ constexpr LibrarySymbol<PulseLibrary> kSymbols[] = {
     Symbol<&PulseLibrary::simple_new>("pa_simple_new"),
     Symbol<&PulseLibrary::simple_free>("pa_simple_free"),
     Symbol<&PulseLibrary::simple_write>("pa_simple_write"),
+    Symbol<&PulseLibrary::simple_read>("pa_simple_read"),
     Symbol<&PulseLibrary::simple_drain>("pa_simple_drain"),
     Symbol<&PulseLibrary::simple_flush>("pa_simple_flush"),
     Symbol<&PulseLibrary::simple_get_latency>("pa_simple_get_latency"),
@@ -44,6 +47,13 @@ std::string PulseLibrary::ErrorText(int error) const {
 const PulseLibrary* Pulse(std::string* why) {
   static const LoadedLibrary<PulseLibrary> loaded = Load();
   return loaded.Found(why);
+}
+
+const PulseLibrary& LoadedPulse(const char* where) {
+  std::string why;
+  const PulseLibrary* library = Pulse(&why);
+  if (library == nullptr) throw ErrorStop(kNoSoundServer, std::string(where) + " (" + why + ")");
+  return *library;
 }
 
 }  // namespace morsemid

@@ -3,10 +3,10 @@
 #include <pulse/simple.h>
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <span>
 #include <string>
+
+#include "convert/outputs/play/server_calls.h"
 
 namespace morsemid {
 
@@ -37,19 +37,16 @@ class SoundSink {
 /// (frozen, suspended: "Sound server not responding"). Closed by its owner;
 /// an unfinished stream is flushed.
 ///
-/// The library's calls block for as long as the server makes them wait:
-/// they are made on a thread of their own, and the caller waits for each
-/// only as long as the server answers and no signal asks the program to
-/// end (ProgramEnd, within kSignalLookMilliseconds). A call left waiting is
-/// abandoned with its stream, which the program's end then closes.
+/// The library's calls are made through ServerCalls: a signal that asks
+/// the program to end ends it whatever the server does, and a stream left
+/// in a call that does not come back goes with the program.
 class SoundStream : public SoundSink {
  public:
   static constexpr int kTargetMilliseconds = 50;
-  static constexpr int kSilentServerSeconds = 2;
-  static constexpr int kSignalLookMilliseconds = 20;
 
   /// Connects to the server; `title` names the stream in its mixer.
-  SoundStream(int sample_rate, const std::string& title);
+  /// `target_milliseconds`: how much sound is queued ahead of the ear.
+  SoundStream(int sample_rate, const std::string& title, int target_milliseconds = kTargetMilliseconds);
   ~SoundStream() override;
   SoundStream(const SoundStream&) = delete;
   SoundStream& operator=(const SoundStream&) = delete;
@@ -60,26 +57,12 @@ class SoundStream : public SoundSink {
   void Drain() override;
 
  private:
-  struct Calls;
   [[noreturn]] void Lost(int error) const;
-  /// Runs `call` (which returns a negative number when it failed, with the
-  /// library's error in `error`) on the stream's thread and waits for it:
-  /// kSilentServerSeconds at most, or until a signal asks the program to
-  /// end.
-  std::int64_t Call(const std::function<std::int64_t(int& error)>& call, int& error);
-  /// Ends the thread, unless it was abandoned.
-  void EndCalls();
 
   const PulseLibrary& pulse_;
   int sample_rate_;
-  std::shared_ptr<Calls> calls_;
+  ServerCalls calls_;
   pa_simple* stream_ = nullptr;
 };
-
-/// The messages of the sound server's stops, for the tests and the man
-/// page.
-inline constexpr const char* kNoSoundServer = "No sound server";
-inline constexpr const char* kSoundServerLost = "Sound server lost";
-inline constexpr const char* kSoundServerNotResponding = "Sound server not responding";
 
 }  // namespace morsemid

@@ -22,7 +22,9 @@ TEST_P(DecodeOptionsTest, TakesOnlyWhatReadingBackNeeds) {
   const CommandLine line = ParseCommandLine(c.arguments);
   if (c.refused == nullptr) {
     EXPECT_EQ(line.action, CommandLine::Action::kRun) << line.error;
-    EXPECT_EQ(line.decoding.decode, c.arguments[1]);
+    if (c.arguments[0] == "--decode") {
+      EXPECT_EQ(line.decoding.decode, c.arguments[1]);
+    }
   } else {
     EXPECT_EQ(line.action, CommandLine::Action::kUsageError);
     EXPECT_NE(line.error.find(c.refused), std::string::npos) << line.error;
@@ -52,7 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeLine{{"--decode", "K.events", "--score", "--print"}, "does not take --print"},
                       DecodeLine{{"--decode", "K.events", "--score", "--expect", "A", "--expect-file", "B"},
                                  "give the text meant once"},
-                      DecodeLine{{"--score", "NOTES"}, "--score goes with --decode FILE"},
+                      DecodeLine{{"--score", "NOTES"}, "--score goes with --decode FILE or --listen"},
+                      DecodeLine{{"--listen"}, nullptr},
+                      DecodeLine{{"--listen", "--source", "alsa_input.usb", "--tone", "600"}, nullptr},
+                      DecodeLine{{"--listen", "--score", "--json", "--expect", "CQ"}, nullptr},
+                      DecodeLine{{"--listen", "--print"}, nullptr},
+                      DecodeLine{{"--listen", "--decode", "R.WAV"}, "--listen reads the sound server's recording: it does not take --decode"},
+                      DecodeLine{{"--listen", "NOTES"}, "--listen reads the sound server's recording: it takes no NAME"},
+                      DecodeLine{{"--listen", "-o", "X.WAV"}, "--listen reads a recording back and writes none: it does not take -o"},
+                      DecodeLine{{"--listen", "--play"}, "--listen reads a recording back: it takes only --tone"},
+                      DecodeLine{{"--listen", "--source", ""}, "--source needs the name of a source"},
+                      DecodeLine{{"--source", "mic"}, "--source names where --listen listens"},
+                      DecodeLine{{"--decode", "R.WAV", "--source", "mic"}, "--source names where --listen listens"},
+                      DecodeLine{{"--listen", "--tone", "3000"}, "--tone 3000: the pitch to look for"},
                       DecodeLine{{"--wpm", "20", "--json", "NOTES"}, "--json goes with --score"}));
 
 }  // namespace

@@ -70,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NoisyCase{"band_30wpm_5db", 30, 5, kBand, 0.1, 0.2, 0.01},
                       NoisyCase{"flat_12wpm_5db", 12, 5, kFlat, 0.1, 0.2, 0.01},
                       NoisyCase{"flat_20wpm_5db", 20, 5, kFlat, 0.1, 0.2, 0.01},
-                      NoisyCase{"flat_30wpm_5db", 30, 5, kFlat, 0.1, 0.2, 0.01}),
+                      NoisyCase{"flat_30wpm_5db", 30, 5, kFlat, 0.1, 0.2, 0.01},
+                      NoisyCase{"band_20wpm_0db", 20, 0, kBand, 0, 0, 0.03},
+                      NoisyCase{"flat_20wpm_0db", 20, 0, kFlat, 0, 0, 0.03},
+                      NoisyCase{"band_20wpm_0db_jittered", 20, 0, kBand, 0.1, 0.2, 0.03},
+                      NoisyCase{"flat_20wpm_0db_jittered", 20, 0, kFlat, 0.1, 0.2, 0.03}),
     [](const ::testing::TestParamInfo<NoisyCase>& row) { return std::string(row.param.name); });
 
 TEST(DecodeSoundTest, AMinuteOfNoiseAloneGivesAtMostTwoCharacters) {
@@ -120,6 +124,39 @@ INSTANTIATE_TEST_SUITE_P(Speeds, CleanSoundTest,
                                            CleanCase{60, 1000, 48000, "THE QUICK BROWN FOX JUMPS OVER 567890"},
                                            CleanCase{25, 160, 16000, "LOW PITCH"},
                                            CleanCase{25, 2080, 16000, "HIGH PITCH"}));
+
+// The marks and gaps of a clean recording come out as long as they were
+// keyed, so that the sending coach measures a recorded fist, not the
+// detector: dots and element gaps one unit, dashes three, at slow and fast
+// speeds and with a faint hiss.
+TEST(DecodeSoundTest, MarksAndGapsKeepTheirLengths) {
+  for (const int wpm : {12, 20, 35}) {
+    for (const std::optional<double> snr_db : {std::optional<double>(), std::optional<double>(20.0)}) {
+      KeyedSound sound;
+      sound.wpm = wpm;
+      sound.snr_db = snr_db;
+      testing::SampleVector source(testing::KeyedAudio("PARIS CQ TEST 73 MORSE", sound), sound.rate);
+      const HeardMorse heard = DecodeSound(source, std::nullopt);
+      ASSERT_EQ(heard.text, "PARIS CQ TEST 73 MORSE");
+      const double unit = 1.2 / wpm;
+      std::vector<double> dots, dashes, gaps;
+      for (const JudgedStretch& stretch : heard.judged) {
+        if (stretch.kind == JudgedStretch::Kind::kDot) dots.push_back(stretch.seconds / unit);
+        if (stretch.kind == JudgedStretch::Kind::kDash) dashes.push_back(stretch.seconds / unit);
+        if (stretch.kind == JudgedStretch::Kind::kElementGap) gaps.push_back(stretch.seconds / unit);
+      }
+      const auto mean = [](const std::vector<double>& values) {
+        double sum = 0;
+        for (const double value : values) sum += value;
+        return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+      };
+      const std::string where = std::to_string(wpm) + " WPM" + (snr_db ? ", hiss" : "");
+      EXPECT_NEAR(mean(dots), 1.0, 0.07) << where;
+      EXPECT_NEAR(mean(dashes), 3.0, 0.1) << where;
+      EXPECT_NEAR(mean(gaps), 1.0, 0.07) << where;
+    }
+  }
+}
 
 // Two stations: the louder one is heard; --tone turns to the other.
 TEST(DecodeSoundTest, ToneGivenNarrowsTheSearch) {

@@ -131,6 +131,33 @@ TEST(ElementDecoderTest, ReadsWithoutASpeedGivenAndFollowsADrift) {
   EXPECT_EQ(Decoded(events), expected);
 }
 
+TEST(ElementDecoderTest, SettlesAfterAPauseLongerThanAWordGap) {
+  // "CQ" at 0.05 s a unit, fewer marks than the decoder looks ahead: only
+  // time passing with the key up gives its letters before the keying ends.
+  const std::string cq = "===_=_===_=___===_===_=_===";
+  ReceivedText text;
+  ElementDecoder decoder(text.Listener());
+  const std::vector<KeyEvent> events = Keyed(cq, 0.05);
+  for (const KeyEvent& event : events) decoder.Key(event);
+  const double last = events.back().seconds;
+  decoder.Settle(last + 0.2);  // four units: a letter gap, perhaps more to come
+  EXPECT_EQ(text.text(), "");
+  decoder.Settle(last + 0.5);  // ten units: past any word gap
+  EXPECT_EQ(text.text(), "CQ");
+  // The keying goes on after the pause: a word apart, nothing said twice.
+  for (const KeyEvent& event : Keyed(cq, 0.05)) decoder.Key({event.seconds + last + 1, event.down});
+  decoder.Finish();
+  EXPECT_EQ(text.text(), "CQ CQ");
+  // With the key down nothing is settled, however long.
+  ReceivedText held;
+  ElementDecoder holding(held.Listener());
+  holding.Key({0, true});
+  holding.Key({0.05, false});
+  holding.Key({0.10, true});
+  holding.Settle(60);
+  EXPECT_EQ(held.text(), "");
+}
+
 TEST(ReceivedTextTest, WritesElementsAsPrintDoes) {
   ReceivedText text;
   text.WordGap();  // no blank before the first word
