@@ -41,19 +41,11 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+source "$bench/lib.sh"
 
-# A plain English text, cut to 4 000 bytes.
-paragraph="The quick brown fox jumps over the lazy dog. Morse code is a method used in \
-telecommunication to encode text characters as standardized sequences of two different \
-signal durations, called dots and dashes. It is named after Samuel Morse, one of the \
-inventors of the telegraph. Learners copy by ear at a steady speed, one word after \
-another, until the rhythm of each letter is known without thinking. "
-text=""
-while [ "${#text}" -lt 32767 ]; do text+=$paragraph; done
-printf '%s' "${text:0:4000}" > ENGLISH.TXT
-printf '%s' "${text:0:32767}" > LONGEST.TXT
-
-now() { echo "${EPOCHREALTIME/./}"; }
+# A plain English text of 4 000 bytes, and the longest a text may be.
+english_text ENGLISH.TXT 4000
+english_text LONGEST.TXT 32767
 
 # 1. WAV against cp, both creating a new file each round.
 "$binary" --wpm 20 --format wav english >/dev/null
@@ -136,9 +128,7 @@ awk -v o="$ours_us" -v p="$peer_us" -v n="$rounds" 'BEGIN {
 # 4. One core and every core, against ebook2cw, for the 4 000-byte text
 # and a long one (one round each for the long one: it runs for minutes).
 big_bytes=${BIG_BYTES:-1048576}
-big=""
-while [ "${#big}" -lt "$big_bytes" ]; do big+=$text; done
-printf '%s' "${big:0:$big_bytes}" > BIG.TXT
+english_text BIG.TXT "$big_bytes"
 cp BIG.TXT peer/
 cores=$(nproc)
 for name in english big; do
@@ -164,7 +154,7 @@ done
 
 # 6. WAV of a long text, one core and every core, against cp of it.
 wav_bytes=${WAV_BYTES:-65536}
-printf '%s' "${big:0:$wav_bytes}" > MEDIUM.TXT
+english_text MEDIUM.TXT "$wav_bytes"
 one_us=0 all_us=0 copy_us=0
 n=${BIG_ROUNDS:-1}
 for ((i = 0; i < n; i++)); do

@@ -1,7 +1,7 @@
 // The audio writers alone: ten minutes of PARIS at 20 WPM, 16 kHz, rendered
-// and written as WAV (the rendering and the writes; through libsndfile and
-// through the program's own WAV writer, which the conversion uses) and as
-// MP3 (LAME's share), into a temporary file each round.
+// and written as WAV (the rendering and the writes, by the WAV row's writer
+// into a file and by the program's own WAV writer in order, as onto a pipe)
+// and as MP3 (LAME's share), into a temporary file each round.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -9,13 +9,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "convert/outputs/sndfile/audio_writer.h"
-#include "convert/outputs/audio/mp3_output.h"
-#include "convert/outputs/audio/wav_output.h"
 #include "convert/outputs/audio/wav_writer.h"
+#include "convert/outputs/output_table.h"
 #include "convert/sound/sample_counter.h"
 #include "convert/files/stream_sink.h"
 #include "convert/timing/timing.h"
@@ -34,29 +34,44 @@ std::vector<Stretch> Paris() {
           kDot, kElementGap, kDot, kElementGap, kDot, kWordGap};
 }
 
-void WriteMinutes(benchmark::State& state, const morsemid::OutputHandler& handler,
-                  const morsemid::SndfileCodec& codec) {
+// Ten minutes of PARIS written by the output table's row named `format`,
+// as a conversion writes it into a file: the row's own writer, its
+// timeline keyed once beforehand where the row needs its length.
+void WriteMinutes(benchmark::State& state, std::string_view format) {
+  const morsemid::OutputHandler* handler = morsemid::HandlerNamed(format);
+  if (handler == nullptr) {
+    state.SkipWithError("the output table has no such row");
+    return;
+  }
   const std::string path =
       (std::filesystem::temp_directory_path() / ("morsemid-audio-bench-" + std::to_string(getpid())))
           .string();
-  const morsemid::OutputSettings defaults = morsemid::DefaultSettings(handler);
-  const morsemid::AudioSettings settings = morsemid::SndfileAudioSettings(codec, defaults);
-  if (morsemid::CheckSettings(handler, defaults)) {
+  morsemid::WriterInputs inputs;
+  inputs.timing = morsemid::StandardTiming(20);
+  inputs.settings = morsemid::DefaultSettings(*handler);
+  inputs.settings.title = "BENCH";
+  if (morsemid::CheckSettings(*handler, inputs.settings)) {
     state.SkipWithError("the format cannot be written here");
     return;
   }
-  const morsemid::Timing timing = morsemid::StandardTiming(20);
   const std::vector<Stretch> word = Paris();
   const int words = 200;  // ten minutes
+  const auto key = [&word](morsemid::TimelineWriter& writer) {
+    writer.Write(std::vector<Stretch>{Stretch::kLetterGap});
+    for (int i = 0; i < words; ++i) writer.Write(word);
+  };
+  inputs.key_beforehand = key;
   std::int64_t samples = 0;
   for (auto _ : state) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) std::abort();
     {
-      morsemid::AudioWriter writer(timing, settings, fd, "BENCH");
-      writer.Write(std::vector<Stretch>{Stretch::kLetterGap});
-      for (int i = 0; i < words; ++i) writer.Write(word);
-      samples += writer.Finish().samples;
+      morsemid::StreamSink sink(fd, "BENCH");
+      inputs.target = {&sink, fd, nullptr, "BENCH"};
+      const std::unique_ptr<morsemid::OutputWriter> writer = handler->make(inputs);
+      key(*writer);
+      samples += writer->Finish().audio->samples;
+      sink.Flush();
     }
     close(fd);
   }
@@ -65,7 +80,7 @@ void WriteMinutes(benchmark::State& state, const morsemid::OutputHandler& handle
       benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate);
 }
 
-void BM_TenMinutesOfWav(benchmark::State& state) { WriteMinutes(state, morsemid::WavOutput(), morsemid::WavCodec()); }
+void BM_TenMinutesOfWav(benchmark::State& state) { WriteMinutes(state, "wav"); }
 BENCHMARK(BM_TenMinutesOfWav)->Unit(benchmark::kMillisecond);
 
 // The WAV file as the conversion writes it: the program's own writer, in
@@ -101,7 +116,7 @@ void BM_TenMinutesOfWavInOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_TenMinutesOfWavInOrder)->Unit(benchmark::kMillisecond);
 
-void BM_TenMinutesOfMp3(benchmark::State& state) { WriteMinutes(state, morsemid::Mp3Output(), morsemid::Mp3Codec()); }
+void BM_TenMinutesOfMp3(benchmark::State& state) { WriteMinutes(state, "mp3"); }
 BENCHMARK(BM_TenMinutesOfMp3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

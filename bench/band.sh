@@ -13,18 +13,10 @@ binary=$(readlink -f "${1:-build/morsemid}")
 rounds=${ROUNDS:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+bench=$(dirname "$(readlink -f "$0")")
 cd "$work"
-
-paragraph="The quick brown fox jumps over the lazy dog. Morse code is a method used in \
-telecommunication to encode text characters as standardized sequences of two different \
-signal durations, called dots and dashes. It is named after Samuel Morse, one of the \
-inventors of the telegraph. Learners copy by ear at a steady speed, one word after \
-another, until the rhythm of each letter is known without thinking. "
-text=""
-while [ "${#text}" -lt 4000 ]; do text+=$paragraph; done
-printf '%s' "${text:0:4000}" > ENGLISH.TXT
-
-now() { echo "${EPOCHREALTIME/./}"; }
+source "$bench/lib.sh"
+english_text ENGLISH.TXT 4000
 
 # The best of the rounds, in microseconds, of a conversion of ENGLISH.TXT.
 best() {

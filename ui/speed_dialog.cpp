@@ -50,8 +50,10 @@ std::array<std::string, kBoxRows> BoxRows(std::string_view format) {
   return {
       Cp437FromUtf8("┌─────────────────────────────────────────────────────┬─────────────────┐"),
       // TRANSLATORS: the three lines of the note take 52 cells each; %s is
-      // the format's name (MIDI, WAV, MP3 ...).
-      row(ScreenText("Il file scelto verrà memorizzato in formato %s", {format}, kNoteWidth),
+      // the format's name (MIDI, WAV, MP3 ...). The other first line is for
+      // a file only played, written nowhere.
+      row(format.empty() ? ScreenText("Il file scelto verrà riprodotto", kNoteWidth)
+                         : ScreenText("Il file scelto verrà memorizzato in formato %s", {format}, kNoteWidth),
           std::string(17, ' ')),
       row(ScreenText("E' possibile indicare la velocità di riproduzione", kNoteWidth),
           UnitChoice(1)),

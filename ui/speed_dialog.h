@@ -39,7 +39,8 @@ struct SpeedChoice {
 /// code first, so the keypad's 8 and 2 move it too), Enter accepts. Esc
 /// clears the screen and ends the program with status 0.
 /// The box's first line names the format of the file, `format` ("MIDI",
-/// "MP3"): "Il file scelto verrà memorizzato in formato MIDI".
+/// "MP3"): "Il file scelto verrà memorizzato in formato MIDI"; with no
+/// format the file is only played: "Il file scelto verrà riprodotto".
 /// `first` is the entry highlighted first.
 SpeedUnit ChooseSpeedUnit(Console& console, std::string_view format = "MIDI",
                           SpeedUnit first = SpeedUnit::kCpm);

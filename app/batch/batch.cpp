@@ -12,6 +12,7 @@
 #include "app/options/output_options.h"
 #include "app/screens/played_echo.h"
 #include "app/batch/progress_line.h"
+#include "app/batch/unseen_keys.h"
 #include "app/sources/text_sources.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
@@ -91,10 +92,7 @@ void WriteLessonLine(const LessonRun* lesson, std::ostream& err) {
 int PrintRequest(const ConversionRequest& request, const LessonRun* lesson, std::ostream& out,
                  std::ostream& err) {
   KeyFile key(lesson);
-  // The key file may not be what the lesson was made from.
-  std::vector<RunFile> files = request.files_read;
-  for (const FileBeside& other : key.Beside()) files.push_back({other.label, other.file->path(), true});
-  CheckNoClash(files);
+  key.CheckAgainst(request.files_read);
   StartKey(request, lesson, err);
   ConversionListener nobody_watches;
   const int status = Print(request, out, err, nobody_watches);
@@ -143,12 +141,14 @@ int ConvertRequest(const ConversionRequest& request, const LessonRun* lesson, bo
                    std::ostream& out, std::ostream& err, bool err_is_terminal) {
   if (request.chapters) return ConvertBookRequest(request, out, err, err_is_terminal);
   KeyFile key(lesson);
+  if (!request.format->writes_file()) key.CheckAgainst(request.files_read);
   StartKey(request, lesson, err);
   ConversionResult result;
   if (request.play) {
     // The echo follows the sound, a text's on the terminal only; a
     // progress line beside it would only garble it. A lesson's groups are
     // its output: each is shown once heard, then the key.
+    const UnseenKeys unseen_keys;
     PlayedEcho echo(out, lesson == nullptr && isatty(STDOUT_FILENO) != 0);
     LessonEcho lesson_echo(out, hide);
     ConversionListener& heard = lesson != nullptr ? static_cast<ConversionListener&>(lesson_echo) : echo;

@@ -84,6 +84,13 @@ std::vector<FileBeside> KeyFile::Beside() const {
   return {FileBeside{file_.get(), label_}};
 }
 
+void KeyFile::CheckAgainst(std::span<const RunFile> files_read) const {
+  if (!file_) return;
+  std::vector<RunFile> files(files_read.begin(), files_read.end());
+  files.push_back({label_, file_->path(), true});
+  CheckNoClash(files);
+}
+
 void KeyFile::Commit() {
   if (file_ && !file_->committed()) file_->Commit();
 }

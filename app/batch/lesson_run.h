@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "app/options/command_line.h"
 #include "convert/convert_file.h"
 #include "convert/lessons/lesson.h"
+#include "convert/files/file_clash.h"
 #include "convert/files/output_file.h"
 
 namespace morsemid {
@@ -48,6 +50,11 @@ class KeyFile {
   /// The key file, to be put in place with the conversion's own files
   /// (ConvertFile's `beside`); none without one.
   std::vector<FileBeside> Beside() const;
+  /// Where the run writes no output file of its own (--print, --play
+  /// alone), ConvertFile checks nothing: a key file that is one of
+  /// `files_read` (the word list) is refused here (FileClash) before
+  /// anything is written.
+  void CheckAgainst(std::span<const RunFile> files_read) const;
   /// Puts the key file in place, unless the conversion did already.
   void Commit();
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
 
 namespace morsemid {
 namespace {
@@ -13,24 +14,29 @@ nlohmann::json Figure(const std::optional<double>& value) {
   return std::round(*value * 100) / 100;
 }
 
+// The report's figures, in the order the object gives them, by their names.
+constexpr std::pair<const char*, std::optional<double> SendingReport::*> kFigures[] = {
+    {"character_wpm", &SendingReport::character_wpm},
+    {"effective_wpm", &SendingReport::effective_wpm},
+    {"dash_dot_ratio", &SendingReport::dash_dot_ratio},
+    {"weight_percent", &SendingReport::weight_percent},
+    {"element_gap_units", &SendingReport::element_gap_units},
+    {"character_gap_units", &SendingReport::character_gap_units},
+    {"word_gap_units", &SendingReport::word_gap_units},
+    {"dot_spread_percent", &SendingReport::dot_spread_percent},
+    {"dash_spread_percent", &SendingReport::dash_spread_percent},
+    {"element_gap_spread_percent", &SendingReport::element_gap_spread_percent},
+    {"character_gap_spread_percent", &SendingReport::character_gap_spread_percent},
+    {"word_gap_spread_percent", &SendingReport::word_gap_spread_percent},
+    {"drift_percent_per_minute", &SendingReport::drift_percent_per_minute},
+};
+
 }  // namespace
 
 std::string SendingReportJson(const SendingReport& report, std::string_view text) {
   nlohmann::ordered_json json;
   json["text"] = std::string(text);
-  json["character_wpm"] = Figure(report.character_wpm);
-  json["effective_wpm"] = Figure(report.effective_wpm);
-  json["dash_dot_ratio"] = Figure(report.dash_dot_ratio);
-  json["weight_percent"] = Figure(report.weight_percent);
-  json["element_gap_units"] = Figure(report.element_gap_units);
-  json["character_gap_units"] = Figure(report.character_gap_units);
-  json["word_gap_units"] = Figure(report.word_gap_units);
-  json["dot_spread_percent"] = Figure(report.dot_spread_percent);
-  json["dash_spread_percent"] = Figure(report.dash_spread_percent);
-  json["element_gap_spread_percent"] = Figure(report.element_gap_spread_percent);
-  json["character_gap_spread_percent"] = Figure(report.character_gap_spread_percent);
-  json["word_gap_spread_percent"] = Figure(report.word_gap_spread_percent);
-  json["drift_percent_per_minute"] = Figure(report.drift_percent_per_minute);
+  for (const auto& [name, figure] : kFigures) json[name] = Figure(report.*figure);
   if (report.accuracy_percent) json["accuracy_percent"] = *report.accuracy_percent;
   nlohmann::ordered_json faults = nlohmann::ordered_json::array();
   for (const SendingFault& fault : report.faults) {

@@ -39,7 +39,7 @@ std::string BandConditionUsage(std::string_view option) {
   }
   const BandConditionRow& row = *BandConditionNamed(option);
   std::string text = std::string(row.help) + " (" + RangeText(row);
-  text += row.fallback ? "; default " + NumberText(*row.fallback) + ")" : ")";
+  text += row.fallback ? "; default " + NumberText(*row.fallback) + ")" : "; default: none)";
   return text;
 }
 

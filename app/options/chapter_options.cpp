@@ -28,8 +28,6 @@ std::optional<Number> Parsed(const std::string& text) {
   return number;
 }
 
-std::string MinutesRange() { return NumberText(kFewestSplitMinutes) + " to " + NumberText(kMostSplitMinutes); }
-
 // The option that cuts the text, as the messages name it.
 std::string CuttingOption(const ChapterOptions& options) {
   return options.chapters ? "--chapters" : options.split_minutes ? "--split-minutes" : "--split-words";
@@ -51,7 +49,7 @@ std::optional<OptionProblem> CuttingProblem(const CommandLine& line) {
   if (options.split_minutes) {
     const std::optional<double> minutes = Parsed<double>(*options.split_minutes);
     if (!minutes || *minutes < kFewestSplitMinutes || *minutes > kMostSplitMinutes) {
-      return Problem("--split-minutes", "--split-minutes needs a number from " + MinutesRange() + ", not '" +
+      return Problem("--split-minutes", "--split-minutes needs a number from " + SplitMinutesRangeText() + ", not '" +
                                             *options.split_minutes + "'");
     }
   }
@@ -116,6 +114,10 @@ void ApplyChapterOptions(const CommandLine& line, ConversionRequest& request) {
   request.chapters = std::move(rule);
 }
 
+std::string SplitMinutesRangeText() {
+  return RangeText(NumberText(kFewestSplitMinutes), NumberText(kMostSplitMinutes));
+}
+
 std::string ChaptersHelp() {
   return "start a new file at each line that the POSIX extended regular expression REGEX matches "
          "(its first " + std::to_string(ChapterHeading::kHeadBytes) +
@@ -124,7 +126,7 @@ std::string ChaptersHelp() {
 }
 
 std::string SplitMinutesHelp() {
-  return "start a new file at the first word gap after M minutes of Morse (" + MinutesRange() +
+  return "start a new file at the first word gap after M minutes of Morse (" + SplitMinutesRangeText() +
          "; default: one file)";
 }
 

@@ -42,6 +42,9 @@ std::optional<OptionProblem> ChapterOptionsProblem(const CommandLine& line);
 /// cuts the text, the album and the artist (control characters replaced).
 void ApplyChapterOptions(const CommandLine& line, ConversionRequest& request);
 
+/// The range of --split-minutes, as --help and the messages write it.
+std::string SplitMinutesRangeText();
+
 /// --help's texts of the options.
 std::string ChaptersHelp();
 std::string SplitMinutesHelp();

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -116,7 +117,7 @@ void TakeRampStep(CommandLine& line, const std::string& value) {
   double minutes = 0;
   if (colon == std::string::npos || !ParseWholeNumber(value.substr(0, colon), wpm) ||
       !ParseDecimal(value.substr(colon + 1), minutes)) {
-    return Refuse(line, "--ramp-step needs N:MINUTES (a whole number of words per minute and "
+    return Refuse(line, "--ramp-step needs N:MINUTES (the words per minute added, whole, and "
                         "the minutes between steps, as 2:1), not '" + value + "'");
   }
   line.ramp_step_wpm = wpm;
@@ -133,6 +134,18 @@ void TakeOutput(CommandLine& line, const std::string& value) {
 // that shape the signs), the kinds that draw whole groups.
 enum class Splice { kNone, kTextSources, kLessonsOfSigns, kLessonsOfWholeGroups };
 
+// An option's value read as a number, and the range it must be in: every
+// such option says the same of a value that is no number, before any
+// check of its range ("--koch needs a whole number from 1 to 40, not '1x'").
+struct NumberValue {
+  enum class Kind { kNone, kWhole, kDecimal };
+  Kind kind = Kind::kNone;
+  std::string (*range)() = nullptr;  // "1 to 40"
+};
+
+constexpr NumberValue Whole(std::string (*range)()) { return {NumberValue::Kind::kWhole, range}; }
+constexpr NumberValue Decimal(std::string (*range)()) { return {NumberValue::Kind::kDecimal, range}; }
+
 // One option: its names, whether a value follows it, what it does, and its
 // text in the usage (wrapped there to the column), which takes its figures
 // from the facts the checks use. A row that splices stands for the options
@@ -143,6 +156,7 @@ struct OptionRow {
   std::string_view value_name;  // empty: the option takes no value
   void (*apply)(CommandLine& line, const std::string& value) = nullptr;
   std::string (*usage)() = nullptr;
+  NumberValue number = {};
   Splice splice = Splice::kNone;
 };
 
@@ -153,16 +167,18 @@ constexpr std::array kOptions = {
               },
               [] {
                 return "convert without a screen at N words per minute (" +
-                       SpeedRangeText(kCommandLineWpmRange) + "; without --wpm or --cpm the speed box asks)";
-              }},
+                       SpeedRangeText(kCommandLineWpmRange) + "; default: none, the speed box asks)";
+              },
+              Whole([] { return SpeedRangeText(kCommandLineWpmRange); })},
     OptionRow{"--cpm", "", "N",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--cpm", value, &CommandLine::cpm);
               },
               [] {
                 return "convert without a screen at N characters per minute (" +
-                       SpeedRangeText(kCommandLineCpmRange) + ")";
-              }},
+                       SpeedRangeText(kCommandLineCpmRange) + "; default: none, the speed box asks)";
+              },
+              Whole([] { return SpeedRangeText(kCommandLineCpmRange); })},
     OptionRow{"--farnsworth", "", "S",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--farnsworth", value, &CommandLine::farnsworth);
@@ -172,7 +188,8 @@ constexpr std::array kOptions = {
                        "that the text runs at S words per minute (" +
                        std::to_string(kCommandLineWpmRange.lowest) +
                        " to the chosen speed; default: none)";
-              }},
+              },
+              Whole([] { return std::to_string(kCommandLineWpmRange.lowest) + " to the chosen speed"; })},
     OptionRow{"--word-space", "", "N",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--word-space", value, &CommandLine::word_space);
@@ -180,7 +197,8 @@ constexpr std::array kOptions = {
               [] {
                 return "N more units of silence between words, at the speed of the signs (0 to " +
                        std::to_string(kMaxExtraWordSpace) + "; default 0)";
-              }},
+              },
+              Whole([] { return RangeText(0, kMaxExtraWordSpace); })},
     OptionRow{"--ramp", "", "TO",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--ramp", value, &CommandLine::ramp);
@@ -191,7 +209,11 @@ constexpr std::array kOptions = {
                        SpeedRangeText(kCommandLineWpmRange) + " words per minute, with --cpm " +
                        SpeedRangeText(kCommandLineCpmRange) +
                        " characters; default: none); Farnsworth spacing follows in proportion";
-              }},
+              },
+              Whole([] {
+                return SpeedRangeText(kCommandLineWpmRange) + " (with --cpm " +
+                       SpeedRangeText(kCommandLineCpmRange) + ")";
+              })},
     OptionRow{"--ramp-step", "", "N:MINUTES",
               [](CommandLine& line, const std::string& value) { TakeRampStep(line, value); },
               [] {
@@ -215,29 +237,33 @@ constexpr std::array kOptions = {
               [](CommandLine& line, const std::string& value) { TakeOutput(line, value); },
               [] {
                 return std::string(
-                    "write PATH, exactly as given, instead of NAME's own output; its extension "
+                    "write PATH, exactly as given (default: NAME's own output); its extension "
                     "gives the format unless --format does, and must then be that format's");
               }},
     OptionRow{"--tone", "", "HZ",
               [](CommandLine& line, const std::string& value) {
                 TakeDecimal(line, "--tone", value, &CommandLine::tone_hz);
               },
-              ToneHelp},
+              ToneHelp,
+              Decimal([] { return SettingRangeText(Setting::kTone); })},
     OptionRow{"--rate", "", "HZ",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--rate", value, &CommandLine::sample_rate);
               },
-              RateHelp},
+              RateHelp,
+              Whole([] { return SettingRangeText(Setting::kRate); })},
     OptionRow{"--rise", "", "MS",
               [](CommandLine& line, const std::string& value) {
                 TakeDecimal(line, "--rise", value, &CommandLine::rise_ms);
               },
-              RiseHelp},
+              RiseHelp,
+              Decimal([] { return SettingRangeText(Setting::kRise); })},
     OptionRow{"--bitrate", "", "KBPS",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--bitrate", value, &CommandLine::bitrate_kbps);
               },
-              BitrateHelp},
+              BitrateHelp,
+              Whole([] { return SettingRangeText(Setting::kBitrate); })},
     OptionRow{"--jobs", "", "N",
               [](CommandLine& line, const std::string& value) {
                 TakeNumber(line, "--jobs", value, &CommandLine::jobs);
@@ -246,8 +272,9 @@ constexpr std::array kOptions = {
                 return "threads that encode a long audio file at once, 1 to " +
                        std::to_string(kMaxJobs) +
                        " (default: one on every core; the file is the same)";
-              }},
-    OptionRow{"", "", "", nullptr, nullptr, Splice::kTextSources},
+              },
+              Whole([] { return RangeText(1, kMaxJobs); })},
+    OptionRow{"", "", "", nullptr, nullptr, {}, Splice::kTextSources},
     OptionRow{"--copy", "", "", [](CommandLine& line, const std::string&) { line.copy = true; },
               [] {
                 return std::string(
@@ -279,7 +306,7 @@ constexpr std::array kOptions = {
               [] {
                 return "key the extended signs too: " + ExtendedPunctuationText() +
                        ", the national letters (other accented letters as their base letter) and "
-                       "prosigns such as <AR> <SK> <BT> (default: off)";
+                       "prosigns such as <AR> <SK> <BT>";
               }},
     OptionRow{"--encoding", "", "NAME",
               [](CommandLine& line, const std::string& value) {
@@ -300,19 +327,20 @@ constexpr std::array kOptions = {
               LongHelp},
     OptionRow{"--captions", "", "FMT",
               [](CommandLine& line, const std::string& value) { line.captions.format = value; },
-              [] { return "captions beside the audio file: " + std::string(kCaptionFormatNames); }},
+              [] { return "captions beside the audio file: " + std::string(kCaptionFormatNames) + " (default: none)"; }},
     OptionRow{"--captions-delay", "", "S",
               [](CommandLine& line, const std::string& value) { line.captions.delay = value; },
-              [] { return "show each caption S seconds after its word (0 to " + std::to_string(static_cast<int>(kLongestCaptionDelay)) + ")"; }},
+              [] { return "show each caption S seconds after its word (0 to " + std::to_string(static_cast<int>(kLongestCaptionDelay)) + "; default 0)"; },
+              Decimal([] { return RangeText(0, static_cast<int>(kLongestCaptionDelay)); })},
     OptionRow{"--chapters", "", "REGEX",
               [](CommandLine& line, const std::string& value) { line.book.chapters = value; },
               ChaptersHelp},
     OptionRow{"--split-minutes", "", "M",
               [](CommandLine& line, const std::string& value) { line.book.split_minutes = value; },
-              SplitMinutesHelp},
+              SplitMinutesHelp, Decimal(SplitMinutesRangeText)},
     OptionRow{"--split-words", "", "N",
               [](CommandLine& line, const std::string& value) { line.book.split_words = value; },
-              SplitWordsHelp},
+              SplitWordsHelp, Whole([] { return RangeText(kFewestSplitWords, kMostSplitWords); })},
     OptionRow{"--album", "", "TITLE",
               [](CommandLine& line, const std::string& value) { line.book.album = value; },
               AlbumHelp},
@@ -332,9 +360,10 @@ constexpr std::array kOptions = {
               },
               [] {
                 return "key each word or group N times in a row, " +
-                       RangeText(kFewestRepeats, kMostRepeats) +
-                       " (with --speak: the Morse, the answer, the Morse again)";
-              }},
+                       RangeText(kFewestRepeats, kMostRepeats) + " (default " + std::to_string(kFewestRepeats) +
+                       "; with --speak: the Morse, the answer, the Morse again)";
+              },
+              Whole([] { return RangeText(kFewestRepeats, kMostRepeats); })},
     OptionRow{"--voice", "", "NAME",
               [](CommandLine& line, const std::string& value) { line.voice = value; },
               [] {
@@ -365,7 +394,7 @@ constexpr std::array kOptions = {
     OptionRow{"--chirp", "", "HZ",
               [](CommandLine& line, const std::string& value) { TakeBandCondition(line, "--chirp", value); },
               [] { return BandConditionUsage("--chirp"); }},
-    OptionRow{"", "", "", nullptr, nullptr, Splice::kLessonsOfSigns},
+    OptionRow{"", "", "", nullptr, nullptr, {}, Splice::kLessonsOfSigns},
     OptionRow{"--chars", "", "SET",
               [](CommandLine& line, const std::string& value) { line.lesson.chars = value; },
               [] { return "the groups' characters (default " + SignRunsText(kDefaultGroupSigns) + ")"; }},
@@ -375,21 +404,24 @@ constexpr std::array kOptions = {
                                       std::to_string(kDefaultGroupSize) + ")"; }},
     OptionRow{"--weight", "", "SET",
               [](CommandLine& line, const std::string& value) { line.lesson.weight = value; },
-              [] { return std::string("these characters twice as often"); }},
-    OptionRow{"", "", "", nullptr, nullptr, Splice::kLessonsOfWholeGroups},
+              [] { return std::string("these characters twice as often (default: none)"); }},
+    OptionRow{"", "", "", nullptr, nullptr, {}, Splice::kLessonsOfWholeGroups},
     OptionRow{"--count", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.count = value; },
-              [] { return std::string("a lesson of N groups"); }},
+              [] { return std::string("a lesson of N groups (default: as many as --minutes fill)"); },
+              Whole([] { return RangeText(1, kMostLessonGroups); })},
     OptionRow{"--minutes", "", "M",
               [](CommandLine& line, const std::string& value) { line.lesson.minutes = value; },
               [] { return "a lesson of M minutes (" + LessonMinutesRangeText() + "; default " +
-                                      NumberText(kDefaultLessonMinutes) + ")"; }},
+                                      NumberText(kDefaultLessonMinutes) + ")"; },
+              Decimal(LessonMinutesRangeText)},
     OptionRow{"--seed", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.seed = value; },
-              [] { return std::string("the lesson made from seed N again"); }},
+              [] { return std::string("the lesson made from seed N again (default: a new seed, named in the summary)"); },
+              Whole([] { return RangeText(std::uint64_t{0}, std::uint64_t{UINT64_MAX}); })},
     OptionRow{"--key", "", "PATH",
               [](CommandLine& line, const std::string& value) { line.lesson.key = value; },
-              [] { return std::string("the lesson's answer to PATH"); }},
+              [] { return std::string("the lesson's answer to PATH (default: beside the output, its extension replaced by .key.txt)"); }},
     OptionRow{"--decode", "", "FILE",
               [](CommandLine& line, const std::string& value) { line.decoding.decode = value; },
               [] {
@@ -397,7 +429,7 @@ constexpr std::array kOptions = {
                     "read the Morse of the recording FILE back and print its text (or with "
                     "--print its dots and dashes): an audio file (WAV, FLAC, Ogg Vorbis, Ogg Opus, "
                     "MP3), or - for a WAV file on the standard input; the pitch and the speed are "
-                    "found, --tone narrows the search to 75 Hz either side of HZ");
+                    "found, --tone narrows the search to 75 Hz either side of HZ (default: none)");
               }},
     OptionRow{"--listen", "", "",
               [](CommandLine& line, const std::string&) { line.decoding.listen = true; },
@@ -421,10 +453,10 @@ constexpr std::array kOptions = {
               }},
     OptionRow{"--expect", "", "TEXT",
               [](CommandLine& line, const std::string& value) { line.decoding.expect = value; },
-              [] { return std::string("with --score: the text meant, for the letters run together or split"); }},
+              [] { return std::string("with --score: the text meant, for the letters run together or split (default: none)"); }},
     OptionRow{"--expect-file", "", "FILE",
               [](CommandLine& line, const std::string& value) { line.decoding.expect_file = value; },
-              [] { return std::string("with --score: the text meant, from FILE (a lesson's answer, say)"); }},
+              [] { return std::string("with --score: the text meant, from FILE (a lesson's answer, say; default: none)"); }},
     OptionRow{"--json", "", "",
               [](CommandLine& line, const std::string&) { line.decoding.json = true; },
               [] { return std::string("with --score: the text and the report as one JSON object"); }},
@@ -457,6 +489,10 @@ struct Option {
   std::string_view value_name;
   std::function<void(CommandLine& line, const std::string& value)> apply;
   std::function<std::string()> usage;
+  NumberValue::Kind number = NumberValue::Kind::kNone;
+  std::function<std::string()> range;
+  /// A word the option takes in place of a number ("auto"), or none.
+  std::string_view number_word = {};
 };
 
 // A flag given twice is one flag: the row is kept once.
@@ -472,11 +508,12 @@ void Add(std::vector<std::pair<const Row*, std::string>>& given, const Row* row,
 void AddLessonKinds(std::vector<Option>& options, bool drawing_signs) {
   for (const LessonKind* kind : LessonKinds()) {
     if (kind->DrawsSigns() != drawing_signs) continue;
+    const auto number = kind->whole_number != nullptr ? NumberValue::Kind::kWhole : NumberValue::Kind::kNone;
     options.push_back({kind->option, "", kind->value_name,
                        [kind](CommandLine& line, const std::string& value) {
                          Add(line.lesson.kinds, kind, value);
                        },
-                       kind->help});
+                       kind->help, number, kind->whole_number});
   }
 }
 
@@ -487,7 +524,13 @@ std::vector<Option> Options() {
   for (const OptionRow& row : kOptions) {
     switch (row.splice) {
       case Splice::kNone:
-        options.push_back({row.name, row.short_name, row.value_name, row.apply, row.usage});
+        options.push_back({row.name, row.short_name, row.value_name, row.apply, row.usage,
+                           row.number.kind, row.number.range});
+        // The band's conditions are numbers of the kind and range of their rows.
+        if (const BandConditionRow* band = BandConditionNamed(row.name)) {
+          options.back().number = band->whole ? NumberValue::Kind::kWhole : NumberValue::Kind::kDecimal;
+          options.back().range = [band] { return RangeText(*band); };
+        }
         break;
       case Splice::kTextSources:
         for (const TextSourceRow* source : TextSources()) {
@@ -496,7 +539,7 @@ std::vector<Option> Options() {
                              [source](CommandLine& line, const std::string& value) {
                                Add(line.sources, source, value);
                              },
-                             source->help});
+                             source->help, NumberValue::Kind::kNone, nullptr});
         }
         break;
       case Splice::kLessonsOfSigns:
@@ -519,6 +562,32 @@ std::optional<Option> FindOption(std::string_view name) {
   return std::nullopt;
 }
 
+// Whether `value` reads as the number `row` takes, or is the word it takes
+// in place of one (any value when it takes no number).
+bool IsNumber(const Option& row, const std::string& value) {
+  int whole = 0;
+  double decimal = 0;
+  if (!row.number_word.empty() && value == row.number_word) return true;
+  switch (row.number) {
+    case NumberValue::Kind::kNone:
+      return true;
+    case NumberValue::Kind::kWhole:
+      return ParseWholeNumber(value, whole);
+    case NumberValue::Kind::kDecimal:
+      return ParseDecimal(value, decimal);
+  }
+  return false;
+}
+
+// "--koch needs a whole number from 1 to 40": what a number option says
+// when its value is missing or no number.
+std::string NumberNeeded(const Option& row, const std::string& name) {
+  const bool whole = row.number == NumberValue::Kind::kWhole;
+  std::string needs = name + " needs " + (whole ? "a whole number" : "a number") + " from " + row.range();
+  if (!row.number_word.empty()) needs += " or " + std::string(row.number_word);
+  return needs;
+}
+
 // Applies an option's value, once: a second value for the same option is
 // refused rather than quietly taking the place of the first.
 void TakeValue(CommandLine& line, const Option& row, const std::string& name,
@@ -530,6 +599,7 @@ void TakeValue(CommandLine& line, const Option& row, const std::string& name,
     }
   }
   line.typed.emplace_back(std::string(row.name), value);
+  if (!IsNumber(row, value)) return Refuse(line, NumberNeeded(row, name) + ", not '" + value + "'");
   row.apply(line, value);
 }
 
@@ -547,8 +617,8 @@ void TakeOption(const std::vector<std::string>& arguments, std::size_t& i, Comma
   }
   if (equals != std::string::npos) return TakeValue(line, *row, name, argument.substr(equals + 1));
   if (i + 1 >= arguments.size()) {
-    const bool number = row->value_name == "N" || row->value_name == "S";
-    return Refuse(line, name + " needs " + (number ? "a number" : "a value"));
+    if (row->number != NumberValue::Kind::kNone) return Refuse(line, NumberNeeded(*row, name));
+    return Refuse(line, name + " needs a value");
   }
   TakeValue(line, *row, name, arguments[++i]);
 }

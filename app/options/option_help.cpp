@@ -1,6 +1,7 @@
 #include "app/options/option_help.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "convert/midi/midi_file.h"
 #include "convert/outputs/output_table.h"
@@ -82,6 +83,19 @@ std::string Wrapped(const std::string& text, std::size_t indent, std::size_t wid
 
 std::string SpeedRangeText(const SpeedRange& range) { return RangeText(range.lowest, range.highest); }
 
+std::string SettingRangeText(Setting setting) {
+  std::optional<SettingRange> span;
+  for (const OutputHandler* handler : OutputHandlers()) {
+    const SettingRow* row = handler->Takes(setting);
+    if (row == nullptr) continue;
+    if (!span) span = row->range;
+    span->lowest = std::min(span->lowest, row->range.lowest);
+    span->highest = std::max(span->highest, row->range.highest);
+  }
+  if (!span) return "";
+  return RangeText(NumberText(span->lowest), NumberText(span->highest));
+}
+
 std::string FormatHelp() {
   std::string text = "the file to write, one of:";
   for (const OutputHandler* handler : OutputHandlers()) {
@@ -120,7 +134,7 @@ std::string BitrateHelp() {
 
 std::string LongHelp() {
   return "a text of 1 byte to " + std::to_string(kMaxLongTextBytes >> 30) + " GiB instead of 1 to " +
-         std::to_string(kMaxTextBytes) + " bytes, read piece by piece as it is keyed (default: off)";
+         std::to_string(kMaxTextBytes) + " bytes, read piece by piece as it is keyed";
 }
 
 // `text` in the usage's column: from column 20, up to column 79.

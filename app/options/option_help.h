@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "convert/outputs/output_settings.h"
 #include "convert/timing/speed_table.h"
 
 namespace morsemid {
@@ -21,6 +22,10 @@ std::string ToneHelp();
 std::string RateHelp();
 std::string RiseHelp();
 std::string BitrateHelp();
+
+/// The values any output takes for `setting`, from the lowest of its rows
+/// to the highest: "6 to 320" (kbit/s).
+std::string SettingRangeText(Setting setting);
 
 /// --long's text: the sizes of a text read whole and read piece by piece.
 std::string LongHelp();

@@ -135,13 +135,12 @@ std::optional<OptionProblem> CopyProblem(const CommandLine& line) {
     return Problem("--copy", "--copy plays the text and writes no file: it takes neither -o, "
                              "--format nor --print");
   }
-  if (line.reads_standard_input()) {
-    return Problem("-", "- (the standard input): the copy check takes the keyboard; give NAME or "
-                        "--text WORDS");
+  if (const TextSourceRow& source = SourceOf(line); source.takes_the_keyboard) {
+    return Problem(std::string(source.shown_option),
+                   std::string(source.name) + ": the copy check takes the keyboard; give " + CopySourcesText());
   }
   if (line.batch() && SourceOf(line).origin().names_a_file && line.names.empty()) {
-    return Problem("--copy", "--copy with --wpm or --cpm needs the name of a text file, "
-                             "--text WORDS or a generated lesson");
+    return Problem("--copy", "--copy with --wpm or --cpm needs " + CopySourcesText());
   }
   return std::nullopt;
 }

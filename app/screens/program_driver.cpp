@@ -49,10 +49,13 @@ int WpmOf(const SpeedChoice& choice) {
 // terminal is restored, as it is when --wpm gives the speed.
 void ChooseSpeed(Console& console, const CommandLine& command_line, ConversionRequest& request,
                  RunOutcome& outcome) {
-  // The configuration's speed is offered first, where the box takes it.
+  // The speed box names the format the file is saved in, or says it is
+  // only played (--play, --copy); the configuration's speed is offered
+  // first, where the box takes it.
+  const std::string saved_as = request.format->writes_file() ? request.format->ShownAs() : "";
   std::optional<int> preset = command_line.preset_wpm;
   if (preset && !kScreenWpmRange.Contains(*preset)) preset.reset();
-  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs(), preset));
+  request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), saved_as, preset));
   if (const auto problem = FarnsworthProblem(command_line, request.wpm)) {
     console.screen().Clear();
     outcome.message = command_line.Located(problem->option, problem->message);
@@ -102,6 +105,7 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   std::optional<LessonRun> lesson;
   if (chosen != nullptr) lesson = MakeLessonRun(command_line, *chosen, request);
   KeyFile key(lesson ? &*lesson : nullptr);
+  if (!request.format->writes_file()) key.CheckAgainst(request.files_read);
   ScreenEcho echo(screen, [&console] { console.Show(); });
   // Ctrl+C and Esc stop the conversion at once: the temporary file is
   // removed and an earlier output stays as it was. Other keys wait for the

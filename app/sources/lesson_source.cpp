@@ -9,17 +9,9 @@ namespace morsemid {
 const TextSourceRow& LessonSource() {
   static const TextSourceRow source{
       .name = "a generated lesson",
-      .shown_option = "",
-      .usage = "",
-      .input_name = "",
-      .option = "",
-      .value_name = "",
-      .help = nullptr,
       .asked = [](const CommandLine& line) { return line.generated(); },
       .generated = true,
-      .check = nullptr,
       .origin = TextOfLesson,
-      .words = nullptr,
   };
   return source;
 }

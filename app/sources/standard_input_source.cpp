@@ -18,6 +18,7 @@ const TextSourceRow& StandardInputSource() {
       .help = nullptr,
       .asked = [](const CommandLine& line) { return line.reads_standard_input(); },
       .generated = false,
+      .takes_the_keyboard = true,
       .check = [](const CommandLine& line) -> std::optional<OptionProblem> {
         if (auto problem = NamelessTextProblem(line, StandardInputSource())) return problem;
         // The file is written beside the playing from a second reading of

@@ -9,6 +9,7 @@
 #include "app/sources/lesson_source.h"
 #include "app/sources/standard_input_source.h"
 #include "app/sources/words_source.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -69,6 +70,14 @@ std::string NamelessSourceUsage() {
     if (source->nameless()) usages.push_back(source->usage);
   }
   return Joined(usages, " | ", " | ");
+}
+
+std::string CopySourcesText() {
+  std::vector<std::string_view> sources;
+  for (const TextSourceRow* source : Table()) {
+    if (!source->takes_the_keyboard) sources.push_back(source->usage.empty() ? source->name : source->usage);
+  }
+  return JoinedWithOr(sources);
 }
 
 std::optional<OptionProblem> NamelessTextProblem(const CommandLine& line,

@@ -17,25 +17,29 @@ struct CommandLine;
 /// command line, its check, --help, the usage and the runs read the rows.
 struct TextSourceRow {
   /// What the messages call it ("- (the standard input)"), the option
-  /// they name for it ("-") and how the usage writes it ("--text WORDS");
-  /// the last two empty for a source the usage names otherwise (a text
-  /// file, a generated lesson).
-  std::string_view name;
-  std::string_view shown_option;
-  std::string_view usage;
+  /// they name for it ("-") and how the usage writes it ("--text WORDS",
+  /// "NAME"); the option empty for a source that has none (a text file, a
+  /// generated lesson), the usage too where the usage names it otherwise
+  /// (a lesson, by its kinds).
+  std::string_view name = {};
+  std::string_view shown_option = {};
+  std::string_view usage = {};
   /// The name a request of it gives its text, in the summary and the
   /// error stops ("standard input"), for a source that names no file.
-  std::string_view input_name;
+  std::string_view input_name = {};
   /// Its own option in the option table, its value's name and its text in
   /// --help; an empty name for a source without one.
-  std::string_view option;
-  std::string_view value_name;
+  std::string_view option = {};
+  std::string_view value_name = {};
   std::string (*help)() = nullptr;
   /// Whether the line asks for it.
   bool (*asked)(const CommandLine& line);
   /// Its text is made by a kind of lesson (the lesson table), at the
   /// run's speed, its key and seed beside it.
   bool generated = false;
+  /// Its text comes in on the standard input, where the copy check reads
+  /// the copy typed: no copy check takes it.
+  bool takes_the_keyboard = false;
   /// What is wrong with the line for it, or nothing (null: nothing to
   /// check); part of the request's one check.
   std::optional<OptionProblem> (*check)(const CommandLine& line) = nullptr;
@@ -72,6 +76,10 @@ ConversionRequest RequestOfSource(const CommandLine& line, const TextSourceRow& 
 std::string NamelessSourceOptions(std::string_view between, std::string_view last);
 /// The usage of the nameless sources: "--text WORDS | -".
 std::string NamelessSourceUsage();
+
+/// The sources a copy check takes, for a message, each by its usage or
+/// else its name: "NAME, --text WORDS or a generated lesson".
+std::string CopySourcesText();
 
 /// The check every nameless source shares: without a screen (save for the
 /// copy check), with -o, --play or --print.

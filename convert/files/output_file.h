@@ -74,9 +74,6 @@ class OutputFile : public ByteSink {
 
   /// The file that Commit replaces or creates.
   const std::string& path() const { return path_; }
-  /// The name the bytes are written under until Commit: empty while they
-  /// are in a file with no name.
-  const std::string& temporary_path() const { return temporary_path_; }
   /// The temporary file's read-write descriptor, for a writer that writes
   /// the file itself (libsndfile, for audio) instead of appending here.
   /// Commit still syncs, closes and renames it.

@@ -83,14 +83,6 @@ SignPool LessonPool(const LessonRequest& request) {
   return pool;
 }
 
-double LessonUnits(const std::vector<std::string>& groups, const Timing& timing,
-                   Alphabet alphabet) {
-  if (groups.empty()) return 0;
-  double units = 2 * timing.UnitsOf(Stretch::kLetterGap);  // the opening and the last gap
-  for (const std::string& group : groups) units += GroupUnits(group, timing, alphabet);
-  return units + static_cast<double>(groups.size() - 1) * timing.UnitsOf(Stretch::kWordGap);
-}
-
 Lesson MakeLesson(const LessonRequest& request, const Timing& timing,
                   const std::function<double(const std::string& group)>& after_group) {
   Lesson lesson;

@@ -78,10 +78,4 @@ SignPool LessonPool(const LessonRequest& request);
 Lesson MakeLesson(const LessonRequest& request, const Timing& timing,
                   const std::function<double(const std::string& group)>& after_group = {});
 
-/// How long the timeline of `groups` keyed as one text lasts, in Morse
-/// units of `timing`: the opening gap, the signs, the gaps between them and
-/// between the groups, the last gap.
-double LessonUnits(const std::vector<std::string>& groups, const Timing& timing,
-                   Alphabet alphabet);
-
 }  // namespace morsemid

@@ -4,9 +4,6 @@
 #include <cmath>
 
 #include "core/error_stop.h"
-#include "convert/timing/keying_speed.h"
-#include "convert/midi/midi_header.h"
-#include "convert/timing/speed_table.h"
 
 namespace morsemid {
 namespace {
@@ -17,10 +14,6 @@ constexpr std::int64_t kMaxDeltaTicks = 0x0FFFFFFF;
 constexpr std::size_t kShortestDelta = 2;
 
 }  // namespace
-
-std::string HeaderForSpeed(int wpm) {
-  return MidiHeader(MicrosecondsPerUnit(wpm), SpeedLabel(KeyingSpeed{wpm, {}, 0, {}}));
-}
 
 EncodedDelta EncodeDelta(std::int64_t ticks) {
   if (ticks < 0 || ticks > kMaxDeltaTicks) {

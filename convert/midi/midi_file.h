@@ -16,12 +16,6 @@ inline constexpr std::size_t kHeaderSize = 65;
 inline constexpr std::uint32_t kTrackLengthOffset = 18;  // four bytes
 inline constexpr std::uint32_t kTempoOffset = 34;        // three bytes
 
-/// The header for a speed of `wpm` with the standard spacing: the template
-/// with its tempo bytes and its label digits written in, the label naming
-/// the unit its digits count in (" [12 WPM] "). Nothing else differs from
-/// the template. (Built by MidiHeader, as every file's header is.)
-std::string HeaderForSpeed(int wpm);
-
 /// Note event statuses on channel 1, the key that sounds (F#5, 740 Hz),
 /// and the velocity: full loudness, the highest a data byte may carry.
 inline constexpr std::uint8_t kNoteOn = 0x90;

@@ -86,12 +86,14 @@ std::string LeftOutReport::Message(bool utf8) const {
     message += ", and " + std::to_string(others) + (others == 1 ? " other character " : " other characters ") +
                times + std::to_string(rest);
   }
-  if (keyed_when_extended_ > 0) {
-    message += "; --extended would key " +
-               (keyed_when_extended_ == total_ ? std::string(total_ == 1 ? "it" : "all of them")
-                                               : std::to_string(keyed_when_extended_) + " of them");
-  }
   return message;
+}
+
+std::string LeftOutReport::ExtendedHint() const {
+  if (keyed_when_extended_ == 0) return "";
+  return "--extended would key " +
+         (keyed_when_extended_ == total_ ? std::string(total_ == 1 ? "it" : "all of them")
+                                         : std::to_string(keyed_when_extended_) + " of them");
 }
 
 }  // namespace morsemid

@@ -45,11 +45,13 @@ class LeftOutReport {
   /// that was not valid UTF-8, an invisible formatting character, a double
   /// quote and a backslash are written as escapes (\x07, \xc3, \u200b, \",
   /// \\). Past the first kShownCharacters, the rest are summed up ("and 12
-  /// other characters ×40"). When --extended would key some of them, the
-  /// message says how many ("; --extended would key 2 of them"). For a terminal that cannot show UTF-8
+  /// other characters ×40"). For a terminal that cannot show UTF-8
   /// (`utf8` false) the line is plain ASCII: every other character as \u
   /// and its code point, and "x" for the multiplication sign.
   std::string Message(bool utf8) const;
+  /// How many of them --extended would key ("--extended would key 2 of
+  /// them", "... it", "... all of them"), or "" when it would key none.
+  std::string ExtendedHint() const;
 
   static constexpr std::size_t kShownCharacters = 40;
 

@@ -12,6 +12,7 @@ constexpr LibrarySymbol<EspeakLibrary> kEspeakSymbols[] = {
     Symbol<&EspeakLibrary::set_parameter>("espeak_SetParameter"),
     Symbol<&EspeakLibrary::synth>("espeak_Synth"),
     Symbol<&EspeakLibrary::synchronize>("espeak_Synchronize"),
+    Symbol<&EspeakLibrary::info>("espeak_Info"),
 };
 
 constexpr LibrarySymbol<SoxrLibrary> kSoxrSymbols[] = {

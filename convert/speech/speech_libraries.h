@@ -18,6 +18,7 @@ struct EspeakLibrary {
   decltype(&espeak_SetParameter) set_parameter;
   decltype(&espeak_Synth) synth;
   decltype(&espeak_Synchronize) synchronize;
+  decltype(&espeak_Info) info;
 };
 
 /// libsoxr's one call: espeak-ng speaks at its own rate, which is resampled

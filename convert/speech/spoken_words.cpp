@@ -15,6 +15,7 @@
 #include "core/ascii_case.h"
 #include "core/error_stop.h"
 #include "core/interrupt.h"
+#include "core/printable.h"
 #include "convert/speech/speech_libraries.h"
 
 namespace morsemid {
@@ -29,23 +30,33 @@ int Collect(short* samples, int count, espeak_EVENT*) {
   return 0;  // go on
 }
 
-// espeak-ng, started once for the whole program: its rate, or 0 with `why`.
-int EspeakRate(std::string& why) {
+// espeak-ng, started once for the whole program: its rate, or 0 with
+// `problem`, the message that says what is missing: the library, or the
+// data it speaks with (its phonemes and voices).
+int EspeakRate(std::string& problem) {
   static std::string error;
   static const int rate = [] {
-    const EspeakLibrary* espeak = Espeak(&error);
-    if (espeak == nullptr) return 0;
+    std::string why;
+    const EspeakLibrary* espeak = Espeak(&why);
+    if (espeak == nullptr) {
+      error = "--speak: espeak-ng cannot be loaded (" + why + "); install it (Debian: libespeak-ng1)";
+      return 0;
+    }
     const int started =
         espeak->initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (started <= 0) {
-      error = std::string(kEspeakLibraryName) + " found no voices to speak with";
+      const char* data = nullptr;
+      espeak->info(&data);
+      error = "--speak: espeak-ng's data is missing";
+      if (data != nullptr && *data != '\0') error += " (not found in " + Printable(data) + ")";
+      error += "; install it (Debian: espeak-ng-data)";
       return 0;
     }
     espeak->set_synth_callback(Collect);
     espeak->set_parameter(espeakPUNCTUATION, espeakPUNCT_ALL, 0);
     return started;
   }();
-  why = error;
+  problem = error;
   return rate;
 }
 
@@ -238,11 +249,7 @@ std::string SpokenText(std::span<const std::string> signs, bool whole_words) {
 
 std::optional<OptionProblem> SpeechProblem(const std::string& voice) {
   std::string why;
-  const int rate = EspeakRate(why);
-  if (rate == 0) {
-    return OptionProblem{"--speak", "--speak: espeak-ng cannot be loaded (" + why +
-                                        "); install it (Debian: libespeak-ng1)"};
-  }
+  if (EspeakRate(why) == 0) return OptionProblem{"--speak", why};
   if (Soxr(&why) == nullptr) {
     return OptionProblem{"--speak", "--speak: libsoxr cannot be loaded (" + why +
                                         "); install it (Debian: libsoxr0)"};

@@ -74,7 +74,6 @@ PreparedText PrepareText(std::string_view raw) {
   return PrepareText(raw, PreparationRules{Alphabet::kStandard, TextEncoding::kCp437}, left_out);
 }
 
-std::string ReadTextFile(const std::string& name) { return ReadTextFileAt(ResolveName(name), name); }
 
 std::string ReadTextFrom(int fd, const std::string& name) {
   std::string bytes = ReadAll(fd, name);

@@ -22,16 +22,13 @@ inline constexpr std::size_t kMaxTextBytes = 32767;
 /// each run of blanks becomes one blank.
 PreparedText PrepareText(std::string_view raw);
 
-/// The whole text file `name`, byte for byte, looked up with the letter
-/// case of its name ignored. The error stops: "File not found" (or "Path
-/// not found" when its directory is missing too), "Path/File access error"
-/// for a directory or anything but a regular file, "Permission denied",
-/// and "Illegal function call" for an empty file or one of more than
+/// The whole text file at `path` (found already, as ResolveName finds it,
+/// the letter case of its name ignored), byte for byte; `name` is the name
+/// the error stops give. The error stops: "File not found" (or "Path not
+/// found" when its directory is missing too), "Path/File access error" for
+/// a directory or anything but a regular file, "Permission denied", and
+/// "Illegal function call" for an empty file or one of more than
 /// kMaxTextBytes. Never waits: a pipe of that name is refused at once.
-std::string ReadTextFile(const std::string& name);
-
-/// The same for the file at `path`, found already; `name` is the name the
-/// error stops give.
 std::string ReadTextFileAt(const std::string& path, const std::string& name);
 
 /// The whole text on the open descriptor `fd` (the standard input, a pipe

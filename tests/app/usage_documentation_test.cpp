@@ -14,6 +14,8 @@
 #include "app/options/command_line.h"
 #include "app/copy/copy_check.h"
 #include "app/copy/copy_history.h"
+#include "app/sources/text_sources.h"
+#include "convert/lessons/kinds/lesson_kinds.h"
 #include "app/options/option_help.h"
 #include "convert/lessons/koch_order.h"
 #include "convert/morse/extended_signs.h"
@@ -179,6 +181,29 @@ TEST(UsageDocumentationTest, EachOptionsEntryStatesItsRangesAndDefaultAsHelpDoes
   // a fault of the reading, not a page without figures.
   EXPECT_GT(ranges, 10u);
   EXPECT_GT(defaults, 10u);
+}
+
+// Every option that takes a value states in --help what stands without it
+// ("default 740", "default: none"), but the options that choose what is
+// keyed (a text source, a kind of lesson): without them NAME is read.
+TEST(UsageDocumentationTest, EveryOptionWithAValueStatesItsDefault) {
+  static const std::regex kOptionLine(R"(^  (?:-[A-Za-z], )?(--[a-z-]+) [^ ])");
+  std::set<std::string> with_values;
+  std::istringstream usage(UsageText());
+  for (std::string line; std::getline(usage, line);) {
+    std::smatch option;
+    if (std::regex_search(line, option, kOptionLine)) with_values.insert(option[1]);
+  }
+  std::set<std::string> what_is_keyed;
+  for (const TextSourceRow* source : TextSources()) what_is_keyed.insert(std::string(source->option));
+  for (const LessonKind* kind : LessonKinds()) what_is_keyed.insert(std::string(kind->option));
+  const std::map<std::string, std::string> help = HelpEntries(UsageText());
+  ASSERT_GT(with_values.size(), 20u);
+  for (const std::string& option : with_values) {
+    if (what_is_keyed.count(option) != 0) continue;
+    const std::string& text = help.at(option);
+    EXPECT_NE(text.find("default"), std::string::npos) << option << " states no default:" << text;
+  }
 }
 
 // Every range and default the program holds its values to stands in the

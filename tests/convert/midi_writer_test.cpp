@@ -8,6 +8,7 @@
 #include "core/error_stop.h"
 #include "convert/morse/morse_keying.h"
 #include "support/hex.h"
+#include "support/midi_events.h"
 #include "support/timeline_record.h"
 
 namespace morsemid {
@@ -197,7 +198,7 @@ TEST(MidiWriterTest, AWriteThatWouldPassTheLimitIsAnOverflowStop) {
   const std::uint64_t whole = kHeaderSize + 3 * 5 + kEndOfTrack.size();
   for (const std::uint64_t limit : {whole, whole - 1}) {
     MemorySink sink;
-    MidiWriter writer(sink, StandardTiming(8), HeaderForSpeed(8), kMorseKey, limit);
+    MidiWriter writer(sink, StandardTiming(8), testing::StandardHeader(8), kMorseKey, limit);
     ConversionListener nobody;
     try {
       KeyText("E", writer, nobody);
@@ -207,7 +208,7 @@ TEST(MidiWriterTest, AWriteThatWouldPassTheLimitIsAnOverflowStop) {
       EXPECT_LT(limit, whole);
       EXPECT_EQ(stop.message(), "Overflow");
       // The last gap never reached the sink.
-      EXPECT_EQ(sink.bytes(), HeaderForSpeed(8) + Hex(std::string(kFirstOn) + kDotOff));
+      EXPECT_EQ(sink.bytes(), testing::StandardHeader(8) + Hex(std::string(kFirstOn) + kDotOff));
     }
   }
 }

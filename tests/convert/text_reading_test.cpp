@@ -21,6 +21,7 @@
 #include "convert/morse/morse_keying.h"
 #include "convert/morse/morse_table.h"
 #include "convert/outputs/output_table.h"
+#include "support/midi_events.h"
 #include "support/stop_from.h"
 #include "support/temp_dir.h"
 
@@ -76,7 +77,8 @@ TEST_F(TextReadingTest, WithoutExtendedTheFileIsAsBeforeAndTheReportSaysWhatWasL
   const std::string standard = Convert("Ça va? 50% <AR> #1\r\n", TextReading{});
   EXPECT_EQ(left_out_.Message(true),
             "5 characters have no Morse code and were left out: \"Ç\" ×1, \"%\" ×1, \"<\" ×1, "
-            "\">\" ×1, \"#\" ×1; --extended would key 1 of them");
+            "\">\" ×1, \"#\" ×1");
+  EXPECT_EQ(left_out_.ExtendedHint(), "--extended would key 1 of them");
   EXPECT_EQ(Convert("a va? 50 AR 1 ", TextReading{}), standard);
   EXPECT_TRUE(left_out_.empty());
 }
@@ -253,7 +255,7 @@ TEST_F(TextReadingTest, NoTextByteGivesMoreThanTheMeasuredBound) {
     std::string text;
     for (int i = 0; i < 100; ++i) text += sign;
     MemorySink sink;
-    MidiWriter writer(sink, StandardTiming(2), HeaderForSpeed(2));
+    MidiWriter writer(sink, StandardTiming(2), testing::StandardHeader(2));
     ConversionListener nobody;
     KeyText(text, writer, nobody, Alphabet::kExtended);
     const std::uint32_t length = writer.Finish();

@@ -141,6 +141,24 @@ expect_exit 0
 grep -qF "morsemid: warning: the history of copy checks was not written: cannot create $DIR/file/morsemid: Not a directory" "$WORK/stderr" ||
   fail "history warning: $(cat "$WORK/stderr")"
 
+# A history that is a named pipe is never opened to wait for a writer:
+# the check ends as ever, the score shown, with a warning. A program that
+# hangs there is stopped when the test ends.
+mkdir -p "$DIR/fifo/morsemid"
+mkfifo "$DIR/fifo/morsemid/history.tsv"
+start_program --env XDG_DATA_HOME="$DIR/fifo" --copy --wpm 60 --text SOS
+wait_for "Scrivi ciò che hai sentito" 20 || true
+send -l "sos"
+send Enter
+wait_for "Precisione: 100 % (3 segni giusti su 3)" || true
+screen_text | grep -qF "Lo storico non è stato scritto" || fail "a named pipe for a history: no notice of the unwritten history"
+send Space
+expect_exit 0
+expect_screen_restored
+grep -qxF "morsemid: warning: the history of copy checks was not written: $DIR/fifo/morsemid/history.tsv is a named pipe, not a regular file" "$WORK/stderr" ||
+  fail "a named pipe for a history: $(cat "$WORK/stderr")"
+[ -p "$DIR/fifo/morsemid/history.tsv" ] || fail "the named pipe of the history was replaced"
+
 # In English under an English locale, where one is installed (under CI it
 # must be).
 if locale -a 2>/dev/null | grep -qiE '^en_US\.utf-?8$'; then

@@ -10,7 +10,10 @@ printf 'Ça va? <AR> 50%% #1 #2\r\n' > NOTES.TXT
 set +e
 "$MORSEMID" --wpm 12 NOTES >out 2>err; status=$?
 [ "$status" = 0 ] || fail "standard run with left-out characters gave $status"
-expected='morsemid: 6 characters have no Morse code and were left out: "Ç" ×1, "<" ×1, ">" ×1, "%" ×1, "#" ×2; --extended would key 1 of them'
+# The report is wrapped to 80 columns, and the hint has a line of its own.
+expected='morsemid: 6 characters have no Morse code and were left out: "Ç" ×1, "<" ×1,
+  ">" ×1, "%" ×1, "#" ×2
+morsemid: --extended would key 1 of them'
 [ "$(cat err)" = "$expected" ] || fail "standard report line: $(cat err)"
 cp NOTES.MID standard.mid
 printf 'a va? AR 50 1 2\r\n' > PLAIN.TXT

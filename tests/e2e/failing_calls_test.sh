@@ -124,4 +124,46 @@ for conversion in "${conversions[@]}"; do
   done
 done
 
+# A run of several files (a lesson's audio, its key and its captions) puts
+# them in place together: a rename that fails midway takes back the ones
+# already made, each old file exchanged back to its name, each new one
+# removed, and nothing is left beside them. Each rename of the set fails in
+# turn, with every old file there and with some of them only.
+lesson=(--koch 5 --seed 7 --count 3 --wpm 20 -o les.wav --captions srt)
+# olds_only: the folder holds the old files, and nothing else.
+olds_only() {
+  local f
+  for f in $(ls -A "$DIR"); do rm -f "$DIR/$f"; done
+  for f in $olds; do echo "the earlier $f" >"$DIR/$f"; done
+}
+for olds in "les.wav les.key.txt les.srt" "les.wav les.srt" "les.key.txt"; do
+  new_dir
+  olds_only
+  before=$(listing)
+  failed=" "
+  for call in rename renameat2; do
+    for ((at = 1; ; at++)); do
+      olds_only
+      run "$call" "$at" "${lesson[@]}"
+      made_to_fail || break
+      what="a lesson over $olds ($call call $at fails)"
+      failed+="$call "
+      [ "$status" = 255 ] || fail "$what: status $status, expected 255: $(cat "$WORK/err")"
+      [ "$(listing)" = "$before" ] || fail "$what: the folder is not as it was: $(listing | tr '\n' ';')"
+      [ "$at" -lt 10 ] || { fail "$what: the call never stops being made"; break; }
+    done
+  done
+  # Every old file is exchanged with renameat2 before the next is placed,
+  # so the first such call fails before any file is placed and a later one
+  # after some are.
+  (( $(grep -o renameat2 <<<"$failed" | wc -l) >= $(wc -w <<<"$olds") )) ||
+    fail "a lesson over $olds: only the renames$failed failed"
+  # With no call failing, the three files are the lesson's.
+  olds_only
+  run - 0 "${lesson[@]}"
+  [ "$status" = 0 ] || fail "a lesson over $olds: the run with no failure ended with $status"
+  [ "$(ls -A "$DIR" | tr '\n' ' ')" = "les.key.txt les.srt les.wav " ] || fail "a lesson over $olds: $(ls -A "$DIR")"
+  ! grep -q "the earlier" "$DIR"/les.* || fail "a lesson over $olds: an old file was kept"
+done
+
 finish

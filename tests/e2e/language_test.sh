@@ -72,6 +72,15 @@ expect_exit 0
 (cd "$WORK" && cp "$SAMPLES/PANGRAM.TXT" . && "$MORSEMID" --cpm 60 PANGRAM.TXT >/dev/null)
 cmp -s "$DIR/PANGRAM.MID" "$WORK/PANGRAM.MID" || fail "the English screens wrote another file than the batch run"
 
+# With --play nothing is saved: the speed box says the file is played.
+start_program "${english[@]}" --play
+wait_for "Pick using" || true
+send Enter
+wait_for "Characters p.m." || true
+expect_line "│ The chosen file will be played                      │                 │" "$(screen_text)" "--play's speed box"
+send Escape
+expect_exit 0
+
 # No .TXT file: the notice in English.
 new_dir
 start_program "${english[@]}"

@@ -103,4 +103,32 @@ for args in "--koch 2 --hide --wpm 20 -o x.mid" "--hide --play --wpm 20 --text C
   grep -qF "morsemid: --hide" hide.err || fail "$args: $(cat hide.err)"
 done
 
+echo "== --play --key without -o: a key that is the word list is refused, by any of its names"
+new_dir
+cd "$DIR"
+printf 'ALPHA\nBRAVO\nCHARLIE\n' >list.txt
+cp list.txt list.orig
+ln -s list.txt list.link
+for key in list.txt ./list.txt "$PWD/list.txt" list.link; do
+  status=0
+  "$MORSEMID" --word-list list.txt --count 3 --wpm 40 --play --key "$key" </dev/null >"$WORK/out" 2>"$WORK/err" || status=$?
+  [ "$status" = 2 ] || fail "--play --key $key over the word list gave $status"
+  [ "$(cat "$WORK/err")" = "morsemid: --word-list list.txt and --key $key are the same file: nothing was written" ] ||
+    fail "--play --key $key over the word list said: $(cat "$WORK/err")"
+  cmp -s list.txt list.orig || fail "--play --key $key replaced the word list"
+  [ -L list.link ] || fail "--play --key $key replaced the link"
+  [ "$(ls -A | tr '\n' ' ')" = "list.link list.orig list.txt " ] || fail "--play --key $key left $(ls -A)"
+done
+# The screens, which ask for the speed first, refuse it as well.
+start_program --play --word-list list.txt --count 3 --key list.txt
+wait_for "Word per min." || true
+send Down Enter
+wait_for "( 2÷20 )" || true
+send 2 0 Enter
+expect_exit 2
+grep -qF "morsemid: --word-list list.txt and --key list.txt are the same file: nothing was written" "$WORK/stderr" ||
+  fail "the screens' --play --key over the word list said: $(cat "$WORK/stderr")"
+cmp -s list.txt list.orig || fail "the screens' --play --key replaced the word list"
+[ "$(ls -A | tr '\n' ' ')" = "list.link list.orig list.txt " ] || fail "the screens' --play --key left $(ls -A)"
+
 finish

@@ -135,4 +135,15 @@ for args in "--koch 0 --print" "--koch 41 -o x.mid --wpm 20" "--groups --chars #
   [ -z "$extra" ] || fail "$args left $extra"
 done
 
+# espeak-ng without its data (its voices and phonemes): the message names
+# the data and where it was looked for, not the library, and nothing is made.
+mkdir no-data
+status=0
+ESPEAK_DATA_PATH=$PWD/no-data "$MORSEMID" --koch 5 --wpm 20 --speak -o said.wav >out 2>err || status=$?
+[ "$status" = 2 ] || fail "--speak without espeak-ng's data gave $status"
+grep -qF "morsemid: --speak: espeak-ng's data is missing (not found in $PWD/no-data); install it (Debian: espeak-ng-data)" err ||
+  fail "--speak without espeak-ng's data said: $(cat err)"
+! grep -q "cannot be loaded" err || fail "--speak without espeak-ng's data blamed the library: $(cat err)"
+[ ! -e said.wav ] || fail "--speak without espeak-ng's data left said.wav"
+
 finish

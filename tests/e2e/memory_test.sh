@@ -7,15 +7,15 @@
 # replaced; the terminal is restored.
 source "$(dirname "$0")/lib.sh" "$@"
 
-# The sanitizers reserve far more address space than any limit here allows.
-# (ldd's list is read whole first: a grep that stops at the first match
-# would leave ldd writing into a closed pipe, and pipefail would then call
-# the sanitizer build a plain one.)
+# The sanitizers reserve far more address space than any limit here allows:
+# their build disables this test in CTest, and a run by hand skips it (77),
+# never passing it unrun. (ldd's list is read whole first: a grep that stops
+# at the first match would leave ldd writing into a closed pipe, and
+# pipefail would then call the sanitizer build a plain one.)
 libraries=$(ldd "$MORSEMID" 2>/dev/null || true)
 if grep -q libasan <<<"$libraries"; then
-  echo "skipped: sanitizer build"
-  cleanup
-  exit 0
+  echo "skipped: a sanitizer build cannot be held to these memory limits"
+  exit 77
 fi
 command -v prlimit >/dev/null || cannot_run_here "prlimit is not installed"
 

@@ -21,6 +21,9 @@ tones=$(wc -l <file.tones)
 play_screen() {
   start_program --play "$@" paris
   wait_for "Caratteri p.m." || return 0
+  # Nothing is saved: the speed box says the file is played.
+  screen_text | grep -qF "│ Il file scelto verrà riprodotto                     │" \
+    || fail "the speed box of --play: $(screen_text | sed -n 2p)"
   send Down Enter
   wait_for "( 2÷20 )" || return 0
   send 2 0 Enter

@@ -77,13 +77,21 @@ print("%d tones; the last ended %.0f ms after Ctrl+C" % (len(tones), end - marks
 sys.exit(0 if len(marks) == 1 and len(tones) == 3 and end - marks[0] <= 100 else 1)
 PY
 
-echo "== keys that are not commands are ignored in a batch run"
+echo "== keys that are not commands are ignored in a batch run, not shown among the signs, not left to the shell"
 record keys.raw
-start_program --play --wpm 30 --text 'EEE'
-send x y z
+start_program --play --wpm 10 --text 'EEEEE'
+wait_for "E" 20
+send x y z Enter
 expect_exit 0 20
 stop_recording
-[ "$(onsets keys.raw $RATE | wc -l)" = 3 ] || fail "typed keys changed the playing"
+[ "$(onsets keys.raw $RATE | wc -l)" = 5 ] || fail "typed keys changed the playing"
+! screen_text | grep -q xyz || fail "typed keys were echoed among the signs: $(screen_text)"
+screen_text | grep -q "EEEEE" || fail "the signs were not echoed: $(screen_text)"
+# What the shell would read next: the keys typed while it played are gone.
+queued=$(python3 -c 'import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+print(struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0])' "$(tmux -L "$SOCKET" display -p '#{pane_tty}')")
+[ "$queued" = 0 ] || fail "$queued bytes typed while playing were left for the shell"
 
 echo "== no sound server: a plain message, 255"
 status=0

@@ -12,6 +12,8 @@
 
 #include "convert/files/byte_sink.h"
 #include "convert/midi/midi_file.h"
+#include "convert/midi/midi_header.h"
+#include "convert/timing/keying_speed.h"
 #include "convert/outputs/midi/midi_writer.h"
 #include "convert/timing/timing.h"
 
@@ -57,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     timeline.push_back(kGaps[(data[i] >> 1) % 3]);
   }
   morsemid::MemorySink sink;
-  morsemid::MidiWriter writer(sink, timing, morsemid::HeaderForSpeed(timing.wpm));
+  morsemid::KeyingSpeed speed;
+  speed.wpm = timing.wpm;
+  morsemid::MidiWriter writer(sink, timing, morsemid::MidiHeader(timing.unit_microseconds, morsemid::SpeedLabel(speed)));
   // In pieces, as the keyer writes it.
   for (std::size_t at = 0; at < timeline.size(); at += 7) {
     const std::size_t count = std::min<std::size_t>(7, timeline.size() - at);

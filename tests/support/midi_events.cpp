@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "convert/midi/midi_header.h"
+#include "convert/timing/keying_speed.h"
+#include "convert/timing/speed_table.h"
+
 namespace morsemid::testing {
 namespace {
 
@@ -106,6 +110,12 @@ double PlayingMicrosecondsOf(std::string_view file) {
                     static_cast<double>(track.tempos[i].microseconds) / kTicksPerQuarter;
   }
   return microseconds;
+}
+
+std::string StandardHeader(int wpm) {
+  KeyingSpeed speed;
+  speed.wpm = wpm;
+  return MidiHeader(MicrosecondsPerUnit(wpm), SpeedLabel(speed));
 }
 
 }  // namespace morsemid::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,5 +36,10 @@ std::vector<TempoEventRead> TempoEventsOf(std::string_view file);
 /// microseconds: each tick at the tempo in force where it lies, up to the
 /// last note event.
 double PlayingMicrosecondsOf(std::string_view file);
+
+/// The header the MIDI output writes for a text keyed at `wpm` words per
+/// minute with the standard spacing: MidiHeader with the speed table's
+/// unit and the speed's label.
+std::string StandardHeader(int wpm);
 
 }  // namespace morsemid::testing

@@ -1,10 +1,13 @@
 #include "support/timeline_record.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "convert/midi/midi_file.h"
+#include "convert/morse/morse_keying.h"
 #include "convert/morse/morse_table.h"
+#include "support/midi_events.h"
 
 namespace morsemid::testing {
 
@@ -19,7 +22,7 @@ std::string MidiTemplate() {
 }
 
 std::array<std::uint8_t, 3> TempoBytesFor(int wpm) {
-  const std::string header = HeaderForSpeed(wpm);
+  const std::string header = StandardHeader(wpm);
   return {static_cast<std::uint8_t>(header[kTempoOffset]), static_cast<std::uint8_t>(header[kTempoOffset + 1]),
           static_cast<std::uint8_t>(header[kTempoOffset + 2])};
 }
@@ -66,6 +69,22 @@ void RecordingListener::Keyed(std::string_view sign) {
   // for an overlapping copy (-Wrestrict), a false alarm that stops a
   // Release build with warnings as errors.
   if (log != nullptr) log->append("[").append(sign).append("]");
+}
+
+double KeyedUnits(std::string_view text, const Timing& timing, Alphabet alphabet) {
+  std::string prepared(text);
+  std::replace(prepared.begin(), prepared.end(), '\n', ' ');
+  RecordingWriter writer;
+  RecordingListener listener;
+  KeyText(prepared, writer, listener, alphabet);
+  double units = 0;
+  for (const char symbol : writer.symbols()) {
+    for (int kind = 0; kind < kStretchKinds; ++kind) {
+      const auto stretch = static_cast<Stretch>(kind);
+      if (StretchSymbol(stretch) == symbol) units += timing.UnitsOf(stretch);
+    }
+  }
+  return units;
 }
 
 }  // namespace morsemid::testing

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "convert/conversion_listener.h"
+#include "convert/morse/alphabet.h"
 #include "convert/timing/timeline.h"
+#include "convert/timing/timing.h"
 
 namespace morsemid::testing {
 
@@ -42,6 +44,11 @@ class RecordingWriter : public TimelineWriter {
  private:
   std::string symbols_;
 };
+
+/// How long `text` lasts keyed as one text (its line ends as blanks, as
+/// every text is prepared), in Morse units of `timing`: the units of every
+/// stretch the keyer lays down.
+double KeyedUnits(std::string_view text, const Timing& timing, Alphabet alphabet = Alphabet::kStandard);
 
 /// A listener that keeps the echo; with `log` set, each sign goes there too
 /// as "[sign]", so its order against the writes can be checked.

@@ -110,7 +110,9 @@ TEST(SpeedDialogTest, TheFirstLineNamesTheFormat) {
         std::pair{"MP3", "│ Il file scelto verrà memorizzato in formato MP3     │"},
         std::pair{"FLAC", "│ Il file scelto verrà memorizzato in formato FLAC    │"},
         std::pair{"OPUS", "│ Il file scelto verrà memorizzato in formato OPUS    │"},
-        std::pair{"WAV", "│ Il file scelto verrà memorizzato in formato WAV     │"}}) {
+        std::pair{"WAV", "│ Il file scelto verrà memorizzato in formato WAV     │"},
+        // No format: the file is only played, and saved nowhere.
+        std::pair{"", "│ Il file scelto verrà riprodotto                     │"}}) {
     SCOPED_TRACE(format);
     Dialog dialog({"\r", "50\r"});
     ReadSpeed(dialog.console, kLimits, format);

@@ -52,6 +52,7 @@ const LessonKind& KochLessons() {
       .draw = [](const LessonRequest& request, const SignPool& pool, SeededRandom& random) {
         return CodeGroup(pool, request.size, random);
       },
+      .whole_number = [] { return RangeText(kFirstKochLesson, LastKochLesson()); },
   };
   return kind;
 }

@@ -64,6 +64,9 @@ struct LessonKind {
   /// Its length without --count or --minutes: this many groups (0: the
   /// default minutes).
   int default_count = 0;
+  /// Its value is a whole number in this range ("1 to 40"), read as one
+  /// by the command line; null: a word or a name.
+  std::string (*whole_number)() = nullptr;
 
   /// The option and its value's name as the usage writes it: "--koch N".
   std::string Usage() const;

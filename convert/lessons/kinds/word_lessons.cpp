@@ -4,11 +4,17 @@
 
 namespace morsemid {
 
+namespace {
+
+// One word drawn from the request's list (--word-list's), or from the
+// built-in one when it has none.
 std::string DrawnWord(const LessonRequest& request, SeededRandom& random) {
   const std::span<const std::string> words =
       request.words.empty() ? CommonWords() : std::span<const std::string>(request.words);
   return words[random.Below(words.size())];
 }
+
+}  // namespace
 
 const LessonKind& WordLessons() {
   static const LessonKind kind{

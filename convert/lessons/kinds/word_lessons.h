@@ -8,8 +8,4 @@ namespace morsemid {
 /// the request's own list (--word-list's).
 const LessonKind& WordLessons();
 
-/// One word drawn from the request's list, or from the built-in one when
-/// it has none: --words and --word-list draw alike.
-std::string DrawnWord(const LessonRequest& request, SeededRandom& random);
-
 }  // namespace morsemid

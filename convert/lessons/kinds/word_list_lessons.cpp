@@ -5,42 +5,38 @@
 #include "core/error_stop.h"
 
 namespace morsemid {
+namespace {
 
+// The list is read once the whole line has passed its check.
+std::string ReadList(const std::string& path, std::optional<TextEncoding> encoding, LessonRequest& request) {
+  try {
+    WordList list = ReadWordList(path, request.alphabet, encoding);
+    if (list.too_long) {
+      return "--word-list " + path + ": a word list holds at most " + std::to_string(kMaxWordListBytes >> 20) +
+             " MiB";
+    }
+    request.words = std::move(list.words);
+  } catch (const ErrorStop& stop) {
+    return "--word-list " + path + ": cannot be read (" + stop.what() + ")";
+  }
+  if (request.words.empty()) return "--word-list " + path + ": the list holds no word that can be keyed";
+  return "";
+}
+
+}  // namespace
+
+// The kind of --words, counted with it, its words read from FILE: a lesson
+// of words drawn as --words draws them from the request's own list.
 const LessonKind& WordListLessons() {
-  static const LessonKind kind{
-      .option = "--word-list",
-      .value_name = "FILE",
-      .help = [] { return std::string("key random words of FILE"); },
-      .counted_with = "--words",
-      .draws = LessonDraws::kWholeGroups,
-      .whole_words = true,
-      .course = false,
-      .check = nullptr,
-      .take = nullptr,
-      // The list is read once the whole line has passed its check.
-      .read = [](const std::string& path, std::optional<TextEncoding> encoding,
-                 LessonRequest& request) -> std::string {
-        try {
-          WordList list = ReadWordList(path, request.alphabet, encoding);
-          if (list.too_long) {
-            return "--word-list " + path + ": a word list holds at most " +
-                   std::to_string(kMaxWordListBytes >> 20) + " MiB";
-          }
-          request.words = std::move(list.words);
-        } catch (const ErrorStop& stop) {
-          return "--word-list " + path + ": cannot be read (" + stop.what() + ")";
-        }
-        if (request.words.empty()) {
-          return "--word-list " + path + ": the list holds no word that can be keyed";
-        }
-        return "";
-      },
-      .name = [](const LessonRequest&) { return std::string("WORDS"); },
-      .signs = nullptr,
-      .draw = [](const LessonRequest& request, const SignPool&, SeededRandom& random) {
-        return DrawnWord(request, random);
-      },
-  };
+  static const LessonKind kind = [] {
+    LessonKind list = WordLessons();
+    list.option = "--word-list";
+    list.value_name = "FILE";
+    list.help = [] { return std::string("key random words of FILE"); };
+    list.counted_with = "--words";
+    list.read = ReadList;
+    return list;
+  }();
   return kind;
 }
 

@@ -6,21 +6,13 @@
 #include "app/batch/batch.h"
 #include "app/options/request_check.h"
 #include "support/audio_file.h"
+#include "app/batch_run.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
 namespace {
 
-class BatchAudioTest : public testing::TempDirTest {
- protected:
-  int Run(const std::vector<std::string>& arguments) {
-    out_.str("");
-    err_.str("");
-    return RunBatch(ParseCommandLine(arguments), out_, err_);
-  }
-  std::ostringstream out_;
-  std::ostringstream err_;
-};
+class BatchAudioTest : public testing::BatchRunTest {};
 
 struct SummaryCase {
   std::vector<std::string> arguments;

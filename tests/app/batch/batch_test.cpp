@@ -9,21 +9,13 @@
 #include <sstream>
 
 #include "support/cannot_run.h"
+#include "app/batch_run.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
 namespace {
 
-class BatchTest : public testing::TempDirTest {
- protected:
-  int Run(const std::vector<std::string>& arguments) {
-    out_.str("");
-    err_.str("");
-    return RunBatch(ParseCommandLine(arguments), out_, err_);
-  }
-  std::ostringstream out_;
-  std::ostringstream err_;
-};
+class BatchTest : public testing::BatchRunTest {};
 
 TEST_F(BatchTest, ConvertsAndSaysWhatItWrote) {
   WriteFile("notes.txt", "E E\n");
@@ -169,8 +161,8 @@ TEST_F(BatchTest, SaysWhichCharactersWereLeftOut) {
   EXPECT_EQ(Run({"--wpm", "12", "A"}), 0);
   EXPECT_NE(out_.str().find("A.MID"), std::string::npos) << out_.str();
   EXPECT_EQ(err_.str(),
-            "morsemid: 4 characters have no Morse code and were left out: \"%\" x1, \"#\" x1, "
-            "\"<\" x1, \">\" x1\n");
+            "morsemid: 4 characters have no Morse code and were left out: \"%\" x1, \"#\" x1,\n"
+            "  \"<\" x1, \">\" x1\n");
   EXPECT_EQ(Run({"--wpm", "12", "--extended", "A"}), 0);
   EXPECT_EQ(err_.str(),
             "morsemid: 2 characters have no Morse code and were left out: \"%\" x1, \"#\" x1\n");
@@ -234,16 +226,7 @@ TEST_F(BatchTest, CharactersThatSpoofTheLineArePrintedAsEscapes) {
 namespace morsemid {
 namespace {
 
-class BatchStreamTest : public testing::TempDirTest {
- protected:
-  int Run(const std::vector<std::string>& arguments) {
-    out_.str("");
-    err_.str("");
-    return RunBatch(ParseCommandLine(arguments), out_, err_);
-  }
-  std::ostringstream out_;
-  std::ostringstream err_;
-};
+class BatchStreamTest : public testing::BatchRunTest {};
 
 // --text writes the file of the same text, and says it read "--text".
 TEST_F(BatchStreamTest, WordsConvertAsTheirFileDoes) {

@@ -27,7 +27,7 @@ TEST(CaptionOptionsTest, CaptionsGoBesideAnAudioFileOnly) {
       {{"--captions", "srt", "--captions-delay", "61", "--format", "wav", "A"},
        "--captions-delay 61: the delay must be from 0 to 60 seconds"},
       {{"--captions", "srt", "--captions-delay", "-1", "--format", "wav", "A"}, "--captions-delay -1"},
-      {{"--captions", "srt", "--captions-delay", "inf", "--format", "wav", "A"}, "--captions-delay inf"},
+      {{"--captions", "srt", "--captions-delay", "inf", "--format", "wav", "A"}, "--captions-delay needs a number from 0 to 60, not 'inf'"},
   };
   for (const CaptionCase& c : cases) {
     SCOPED_TRACE(c.arguments[1] + " " + c.arguments[2] + " " + c.arguments[3]);

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <tuple>
 
 #include "app/options/request_check.h"
@@ -168,7 +172,7 @@ TEST(CommandLineTest, OneValueOnceAndHugeNumbersOutOfRange) {
        "--word-space 4294967296: the extra space between words must be from 0 to 40 units"},
       {{"--format", "mp3", "--bitrate", "99999999999999999999", "X"},
        "--bitrate 99999999999999999999: MP3 at 16000 Hz takes 8 to 160 kbit/s"},
-      {{"--wpm", "12x", "X"}, "--wpm needs a whole number, not '12x'"},
+      {{"--wpm", "12x", "X"}, "--wpm needs a whole number from 2 to 60, not '12x'"},
       {{"--tone", kHugeTone, "X"}, "--tone " + kHugeTone + ": the tone must be from 200 to 2000 Hz"},
       {{"--tone", kTinyTone, "X"}, "--tone " + kTinyTone + ": the tone must be from 200 to 2000 Hz"},
   };
@@ -209,16 +213,16 @@ TEST(CommandLineTest, SpacingOptionsAndTheirLimits) {
       {{"--farnsworth", "1", "X"}, {}, {}, "from 2 to 60 words per minute"},
       {{"--farnsworth", "61", "X"}, {}, {}, "from 2 to 60 words per minute"},
       {{"--farnsworth", "-5", "X"}, {}, {}, "from 2 to 60"},
-      {{"--farnsworth", "fast", "X"}, {}, {}, "needs a whole number, not 'fast'"},
+      {{"--farnsworth", "fast", "X"}, {}, {}, "--farnsworth needs a whole number from 2 to the chosen speed, not 'fast'"},
       // A lesson printed without a speed is timed at 20 words per minute.
       {{"--koch", "3", "--farnsworth", "20", "--print"}, 20, {}, ""},
       {{"--koch", "3", "--farnsworth", "21", "--print"}, {}, {},
        "--farnsworth 21: the overall speed must not be above the speed of the characters, 20 words "
        "per minute"},
-      {{"--farnsworth"}, {}, {}, "--farnsworth needs a number"},
+      {{"--farnsworth"}, {}, {}, "--farnsworth needs a whole number from 2 to the chosen speed"},
       {{"--word-space", "41", "X"}, {}, {}, "from 0 to 40 units"},
       {{"--word-space", "-1", "X"}, {}, {}, "from 0 to 40 units"},
-      {{"--word-space"}, {}, {}, "--word-space needs a number"},
+      {{"--word-space"}, {}, {}, "--word-space needs a whole number from 0 to 40"},
       {{"--print=yes", "X"}, {}, {}, "--print takes no value"},
       {{"--print", "-o", "X.WAV", "X"}, {}, {}, "--print writes no file"},
       {{"--format", "mp3", "--print", "X"}, {}, {}, "--print writes no file"},
@@ -443,8 +447,9 @@ TEST_F(NoTerminalTest, CopyCheckOptions) {
       {{"--copy", "-o", "x.mid", "NOTES"}, "--copy plays the text and writes no file"},
       {{"--copy", "--print", "NOTES"}, "--copy plays the text and writes no file"},
       {{"--copy", "--format", "wav", "NOTES"}, "--copy plays the text and writes no file"},
-      {{"--copy", "--wpm", "20", "-"}, "- (the standard input): the copy check takes the keyboard"},
-      {{"--copy", "--wpm", "20"}, "--copy with --wpm or --cpm needs the name of a text file"},
+      {{"--copy", "--wpm", "20", "-"},
+       "- (the standard input): the copy check takes the keyboard; give a generated lesson, --text WORDS or NAME"},
+      {{"--copy", "--wpm", "20"}, "--copy with --wpm or --cpm needs a generated lesson, --text WORDS or NAME"},
       {{"--copy", "--text", "SOS", "NOTES"}, "--text keys the words given: it takes no NAME"},
       // Otherwise right, but the copy is typed on a terminal.
       {{"--copy", "NOTES"}, "--copy needs a terminal"},
@@ -497,6 +502,77 @@ TEST(CopyOptionsTest, CopyAndWeakAreRead) {
   EXPECT_TRUE(line.weak);
   EXPECT_FALSE(ParseCommandLine({"NOTES"}).copy);
   EXPECT_EQ(ParseCommandLine({"--copy=1"}).error, "--copy takes no value");
+}
+
+}  // namespace
+}  // namespace morsemid
+
+namespace morsemid {
+namespace {
+
+// Every option --help lists with a value, and the value's name.
+std::vector<std::pair<std::string, std::string>> OptionsWithValues() {
+  static const std::regex kOptionLine(R"(^  (?:-[A-Za-z], )?(--[a-z-]+) ([^ ]+))");
+  std::vector<std::pair<std::string, std::string>> options;
+  std::istringstream usage(UsageText());
+  for (std::string line; std::getline(usage, line);) {
+    std::smatch option;
+    if (std::regex_search(line, option, kOptionLine)) options.emplace_back(option[1], option[2]);
+  }
+  return options;
+}
+
+// A value that is no number gets one message from every number option,
+// with the range; a value of the right kind passes that reading and is
+// left to the option's own check. A value named as a number (N, HZ, ...)
+// is read as one, so that an option added without saying so fails here.
+TEST(CommandLineTest, EveryNumberOptionSaysTheSameOfAValueThatIsNoNumber) {
+  static const std::regex kNeeds(R"(^(--[a-z-]+) needs (a whole number|a number) from ((-?[0-9.]+) to [^,]+))");
+  static const std::set<std::string> kNumberNames = {"N", "S", "M", "HZ", "MS", "KBPS", "DB", "RATE"};
+  // The options known to take numbers, and whether whole ones only.
+  const std::map<std::string, bool> known = {
+      {"--wpm", true},     {"--cpm", true},       {"--farnsworth", true}, {"--word-space", true},
+      {"--tone", false},   {"--rate", true},      {"--rise", false},      {"--bitrate", true},
+      {"--jobs", true},    {"--captions-delay", false}, {"--repeat", true}, {"--snr", false},
+      {"--bandwidth", false}, {"--qsb", false},   {"--flutter", false},   {"--qrm", true},
+      {"--qrn", false},    {"--chirp", false},    {"--koch", true},       {"--count", true},
+      {"--minutes", false}, {"--seed", true},   {"--split-minutes", false}, {"--split-words", true},
+      {"--ramp", true},
+  };
+  std::set<std::string> found;
+  for (const auto& [option, value_name] : OptionsWithValues()) {
+    SCOPED_TRACE(option + " " + value_name);
+    const CommandLine garbage = ParseCommandLine({option, "1x", "X"});
+    std::smatch needs;
+    const bool number = std::regex_search(garbage.error, needs, kNeeds);
+    if (!number) {
+      EXPECT_EQ(kNumberNames.count(value_name), 0u) << "not read as a number: " << garbage.error;
+      EXPECT_EQ(known.count(option), 0u) << garbage.error;
+      EXPECT_EQ(garbage.error.find("number"), std::string::npos) << garbage.error;
+      continue;
+    }
+    found.insert(option);
+    const bool whole = needs[2] == "a whole number";
+    EXPECT_EQ(needs[1], option);
+    EXPECT_EQ(garbage.error, option + " needs " + needs[2].str() + " from " + needs[3].str() + ", not '1x'");
+    if (known.count(option) != 0) {
+      EXPECT_EQ(known.at(option), whole);
+    }
+    const std::string lowest = needs[4];
+    const std::string needs_text = option + " needs " + needs[2].str() + " from " + needs[3].str();
+    // The same message for each way a value can fail to be a number, and
+    // without a value the same words without one.
+    for (const std::string bad : {"", "x", " 1", "1 ", "1,5", "0x10", "--", "1e", "inf", "nan"}) {
+      EXPECT_EQ(ParseCommandLine({option + "=" + bad, "X"}).error, needs_text + ", not '" + bad + "'") << bad;
+    }
+    EXPECT_EQ(ParseCommandLine({option}).error, needs_text);
+    const std::string fraction = ParseCommandLine({option, "1.5", "X"}).error;
+    EXPECT_EQ(fraction.rfind(needs_text, 0) == 0, whole) << fraction;
+    // The lowest of the range is a number the option takes.
+    const std::string at_lowest = ParseCommandLine({option, lowest, "X"}).error;
+    EXPECT_NE(at_lowest.rfind(option + " needs a", 0), 0u) << at_lowest;
+  }
+  for (const auto& [option, whole] : known) EXPECT_EQ(found.count(option), 1u) << option << " is no number option";
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(LessonOptionsTest, BadLessonsAreUsageErrors) {
   const RefusalCase cases[] = {
       {{"--koch", "0", "--print"}, "--koch 0: the Koch lesson must be from 1 to 40"},
       {{"--koch", "41", "--print"}, "--koch 41: the Koch lesson must be from 1 to 40"},
-      {{"--koch", "five", "--print"}, "--koch five: the Koch lesson must be from 1 to 40"},
+      {{"--koch", "five", "--print"}, "--koch needs a whole number from 1 to 40, not 'five'"},
       {{"--groups", "--chars", "#%&", "--print"}, "--chars #%&: the set holds no character"},
       {{"--groups", "--chars", "<AR>", "--print"}, ""},  // A and R without --extended
       {{"--groups", "--group-size", "0", "--print"}, "--group-size 0: give N or MIN-MAX, from 1 to 20"},
@@ -36,7 +36,7 @@ TEST(LessonOptionsTest, BadLessonsAreUsageErrors) {
       {{"--groups", "--count", "0", "--print"}, "--count 0: the number of groups must be from 1"},
       {{"--groups", "--minutes", "0.05", "--print"}, "--minutes 0.05: the playing time must be from 0.1 to 600"},
       {{"--groups", "--minutes", "601", "--print"}, "--minutes 601"},
-      {{"--groups", "--minutes", "nan", "--print"}, "--minutes nan"},
+      {{"--groups", "--minutes", "nan", "--print"}, "--minutes needs a number from 0.1 to 600, not 'nan'"},
       {{"--groups", "--seed", "18446744073709551616", "--print"}, "--seed 18446744073709551616"},
       {{"--groups", "--seed", "-1", "--print"}, "--seed -1"},
       {{"--koch", "3", "--calls", "--print"}, "give one kind of lesson"},

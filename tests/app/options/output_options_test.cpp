@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "-o NOTES: the extension names no format; end the name in .mid, .wav, "
                     ".flac, .ogg, .opus or .mp3, or give --format"},
         RefusalCase{{"-o=", "X"}, "-o needs the name of the file to write"},
-        RefusalCase{{"--tone", "high", "X"}, "--tone needs a number, not 'high'"},
-        RefusalCase{{"--tone", "nan", "X"}, "--tone needs a number, not 'nan'"},
+        RefusalCase{{"--tone", "high", "X"}, "--tone needs a number from 200 to 2000, not 'high'"},
+        RefusalCase{{"--tone", "nan", "X"}, "--tone needs a number from 200 to 2000, not 'nan'"},
         RefusalCase{{"--tone", "150", "X"}, "--tone 150: the tone must be from 200 to 2000 Hz"},
         RefusalCase{{"--format", "wav", "--tone", "2000.5"},
                     "--tone 2000.5: the tone must be from 200 to 2000 Hz"},
@@ -110,10 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{{"--print", "--rise", "3", "X"},
                     "--rise does not apply to the code as text: give --format wav, flac, ogg, "
                     "opus or mp3"},
-        RefusalCase{{"--format", "wav", "--rate", "16k"}, "--rate needs a whole number, not '16k'"},
+        RefusalCase{{"--format", "wav", "--rate", "16k"}, "--rate needs a whole number from 8000 to 48000, not '16k'"},
         RefusalCase{{"--format", "mp3", "--jobs", "0"}, "--jobs 0: the threads must be from 1 to 24"},
         RefusalCase{{"--jobs", "25", "X"}, "--jobs 25: the threads must be from 1 to 24"},
-        RefusalCase{{"--jobs", "all", "X"}, "--jobs needs a whole number, not 'all'"},
+        RefusalCase{{"--jobs", "all", "X"}, "--jobs needs a whole number from 1 to 24, not 'all'"},
         RefusalCase{{"--format", "flac", "--rate", "96000"},
                     "--rate 96000: FLAC takes a sample rate of 8000 to 48000 Hz"},
         RefusalCase{{"--format", "opus", "--rate", "22050"},
@@ -203,7 +203,7 @@ TEST(OutputOptionsTest, HelpTakesItsFiguresFromTheTable) {
     return "(" + std::to_string(r.lowest) + " to " + std::to_string(r.highest);
   };
   EXPECT_NE(flat.find("words per minute " + range(kCommandLineWpmRange) + ";"), std::string::npos);
-  EXPECT_NE(flat.find("characters per minute " + range(kCommandLineCpmRange) + ")"),
+  EXPECT_NE(flat.find("characters per minute " + range(kCommandLineCpmRange) + ";"),
             std::string::npos);
   EXPECT_NE(flat.find("(0 to " + std::to_string(kMaxExtraWordSpace) + "; default 0)"),
             std::string::npos);

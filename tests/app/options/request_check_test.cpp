@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/batch/batch.h"
+#include "app/batch_run.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
@@ -12,16 +13,7 @@ namespace {
 
 // What the conversion no longer checks itself the one check refuses, as a
 // usage error said once, before anything is created.
-class RequestCheckTest : public testing::TempDirTest {
- protected:
-  int Run(const std::vector<std::string>& arguments) {
-    out_.str("");
-    err_.str("");
-    return RunBatch(ParseCommandLine(arguments), out_, err_);
-  }
-  std::ostringstream out_;
-  std::ostringstream err_;
-};
+class RequestCheckTest : public testing::BatchRunTest {};
 
 struct RefusedCase {
   std::vector<std::string> arguments;
@@ -61,12 +53,13 @@ TEST_F(RequestCheckTest, WhatTheConversionTrustsIsRefusedBeforeAnythingIsMade) {
       {{"--wpm", "20", "--ramp-step", "2:61", "A"},
        "--ramp-step 2:61: the minutes between steps must be from 0.5 to 60"},
       {{"--wpm", "20", "--ramp-step", "2", "A"},
-       "--ramp-step needs N:MINUTES (a whole number of words per minute and the minutes between "
+       "--ramp-step needs N:MINUTES (the words per minute added, whole, and the minutes between "
        "steps, as 2:1), not '2'"},
       {{"--wpm", "20", "--ramp-step", "2.5:1", "A"},
-       "--ramp-step needs N:MINUTES (a whole number of words per minute and the minutes between "
+       "--ramp-step needs N:MINUTES (the words per minute added, whole, and the minutes between "
        "steps, as 2:1), not '2.5:1'"},
-      {{"--wpm", "20", "--ramp", "fast", "A"}, "--ramp needs a whole number, not 'fast'"},
+      {{"--wpm", "20", "--ramp", "fast", "A"},
+       "--ramp needs a whole number from 2 to 60 (with --cpm 10 to 300), not 'fast'"},
       // Only a format that streams goes to the standard output.
       {{"--wpm", "20", "--format", "mp3", "-o", "-", "A"},
        "-o -: MP3 cannot be written to a pipe; the formats that can are mid, wav, ogg or opus"},

@@ -10,6 +10,7 @@
 #include "app/options/request_check.h"
 #include "digit_lessons.h"
 #include "pangram_source.h"
+#include "app/batch_run.h"
 #include "support/temp_dir.h"
 
 namespace morsemid {
@@ -17,19 +18,10 @@ namespace {
 
 // A source and a kind of lesson of the tests' own, each one file pair and
 // one row: --help, the usage, the check and the runs find them.
-class NewRowsTest : public testing::TempDirTest {
+class NewRowsTest : public testing::BatchRunTest {
  protected:
-  int Run(const std::vector<std::string>& arguments) {
-    out_.str("");
-    err_.str("");
-    const CommandLine line = ParseCommandLine(arguments);
-    return RunBatch(line, out_, err_);
-  }
-
   const TextSourceRegistration source_{PangramSource()};
   const LessonKindRegistration kind_{DigitLessons()};
-  std::ostringstream out_;
-  std::ostringstream err_;
 };
 
 TEST_F(NewRowsTest, HelpListsThemWhereTheirTablesStand) {
@@ -66,6 +58,9 @@ TEST_F(NewRowsTest, TheOneCheckHoldsTheirRules) {
       {{"--pangram", "--wpm", "20"}, "--pangram",
        "--pangram has no name to write to: give -o PATH (-o - for the standard output), or --play"},
       {{"--pangram", "--long", "--print"}, "--pangram", "--pangram is one line: it takes no --long"},
+      // The copy check names every source it takes, the new one too.
+      {{"--copy", "--wpm", "20"}, "--copy",
+       "--copy with --wpm or --cpm needs a generated lesson, --text WORDS, --pangram or NAME"},
       {{"--koch", "3", "--pangram", "--print"}, "--pangram",
        "a generated lesson is keyed instead of a text: give neither --text nor - nor --pangram"},
       {{"--digits", "5", "--print"}, "", ""},

@@ -74,7 +74,6 @@ TEST_F(OutputFileTest, TheNamedFallbackWritesUnderAHiddenNameUntilCommit) {
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0].rfind(".OUT.MID.", 0), 0u) << names[0];
   EXPECT_EQ(names[0].size(), std::string(".OUT.MID.XXXXXX").size()) << names[0];
-  EXPECT_EQ("./" + names[0], file.temporary_path());
   EXPECT_EQ(SizeOnDisk(file), static_cast<off_t>(OutputFile::kChunkSize));
   EXPECT_FALSE(Exists("OUT.MID"));
   file.Commit();
@@ -91,7 +90,6 @@ TEST_F(OutputFileTest, AnUnnamedFileShowsNoNameUntilCommit) {
   OutputFile file("OUT.MID", "OUT.MID");
   file.Append(std::string(OutputFile::kChunkSize, 'x'));
   EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"});
-  EXPECT_EQ(file.temporary_path(), "");
   EXPECT_EQ(SizeOnDisk(file), static_cast<off_t>(OutputFile::kChunkSize));
   EXPECT_EQ(ReadFile("OUT.MID"), "earlier");
   file.WriteAt(0, "MThd");
@@ -214,7 +212,8 @@ TEST_F(OutputFileTest, UnfinishedFileLeavesNothingAndTheOldFileAsItWas) {
       OutputFile file("OUT.MID", "OUT.MID", kind);
       file.Append(std::string(3 * OutputFile::kChunkSize, 'n'));
       file.WriteAt(0, "patched");
-      EXPECT_EQ(Names().size(), file.temporary_path().empty() ? 1u : 2u) << KindName(kind);
+      const bool named = kind == TemporaryFile::kNamed || !UnnamedFilesOffered();
+      EXPECT_EQ(Names().size(), named ? 2u : 1u) << KindName(kind);
     }
     EXPECT_EQ(Names(), std::vector<std::string>{"OUT.MID"}) << KindName(kind);
     EXPECT_EQ(ReadFile("OUT.MID"), "earlier file");

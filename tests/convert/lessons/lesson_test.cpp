@@ -64,39 +64,22 @@ TEST(LessonTest, WeightAddsToTheNewest) {
   EXPECT_EQ(LessonPool(request).signs.size(), 36u);  // A to Z, 0 to 9
 }
 
-// What LessonUnits counts is what the keyer lays down.
-TEST(LessonTest, LessonUnitsAreTheKeyedTimelinesUnits) {
-  const Timing timing = TimingFor(KeyingSpeed{25, 12, 3, {}});
-  LessonRequest request;
-  request.kind = &CallLessons();
-  request.count = 40;
-  request.seed = 3;
-  const Lesson lesson = MakeLesson(request, timing);
-  testing::RecordingWriter writer;
-  testing::RecordingListener listener;
-  KeyText(lesson.Text(), writer, listener);
-  double keyed = 0;
-  for (const char symbol : writer.symbols()) {
-    for (int kind = 0; kind < kStretchKinds; ++kind) {
-      const auto stretch = static_cast<Stretch>(kind);
-      if (testing::StretchSymbol(stretch) == symbol) keyed += timing.UnitsOf(stretch);
-    }
-  }
-  EXPECT_NEAR(LessonUnits(lesson.groups, timing, Alphabet::kStandard), keyed, 1e-6);
-}
-
 struct MinutesCase {
   const LessonKind* kind;
   KeyingSpeed speed;
   double minutes;
 };
 
+// The minutes a lesson counts are the minutes its text lasts as the keyer
+// lays it down, within one group: with Farnsworth spacing and extra word
+// space too.
 TEST(LessonTest, MinutesArePlayingTimeWithinOneGroup) {
   const MinutesCase cases[] = {
-      {&GroupLessons(), {20, std::nullopt, 0, {}}, 2},
-      {&KochLessons(), {30, 10, 0, {}}, 0.1},
-      {&WordLessons(), {12, std::nullopt, 5, {}}, 3.5},
-      {&CallLessons(), {60, std::nullopt, 0, {}}, 10},
+      {&GroupLessons(), {20, std::nullopt, 0}, 2},
+      {&KochLessons(), {30, 10, 0}, 0.1},
+      {&WordLessons(), {12, std::nullopt, 5}, 3.5},
+      {&CallLessons(), {60, std::nullopt, 0}, 10},
+      {&CallLessons(), {25, 12, 3}, 1.5},
   };
   for (const MinutesCase& c : cases) {
     SCOPED_TRACE(c.minutes);
@@ -108,12 +91,12 @@ TEST(LessonTest, MinutesArePlayingTimeWithinOneGroup) {
     request.seed = 11;
     const Lesson lesson = MakeLesson(request, timing);
     const double unit_seconds = static_cast<double>(timing.unit_microseconds) / 1e6;
-    const double seconds = LessonUnits(lesson.groups, timing, Alphabet::kStandard) * unit_seconds;
-    std::vector<std::string> one_more = lesson.groups;
-    one_more.push_back(lesson.groups.back());
+    const double seconds = testing::KeyedUnits(lesson.Text(), timing) * unit_seconds;
+    Lesson one_more = lesson;
+    one_more.groups.push_back(lesson.groups.back());
     const double group_seconds =
-        (LessonUnits(one_more, timing, Alphabet::kStandard) -
-         LessonUnits(lesson.groups, timing, Alphabet::kStandard)) * unit_seconds;
+        (testing::KeyedUnits(one_more.Text(), timing) - testing::KeyedUnits(lesson.Text(), timing)) *
+        unit_seconds;
     EXPECT_LE(std::abs(seconds - c.minutes * 60), group_seconds);
   }
 }

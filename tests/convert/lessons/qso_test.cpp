@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -106,28 +107,24 @@ TEST(QsoTest, PotaQsosAreOneActivationInOnePark) {
   }
 }
 
-TEST(QsoTest, AQsosUnitsAreItsKeyedTimelinesUnits) {
+TEST(QsoTest, ALessonOfMinutesLastsThemWithinOneQso) {
   // Its words, the gaps between them and between its overs, its prosigns:
   // a lesson of minutes counts them as the keyer lays them down.
-  const Timing timing = TimingFor(KeyingSpeed{25, 15, 2, {}});
+  const Timing timing = TimingFor(KeyingSpeed{25, 15, 2});
+  const double unit_seconds = static_cast<double>(timing.unit_microseconds) / 1e6;
   for (const QsoKind kind : {QsoKind::kRagchew, QsoKind::kContest, QsoKind::kPota}) {
-    const Lesson lesson = MakeLesson(Qsos(kind, 3, 5), timing);
-    testing::RecordingWriter writer;
-    testing::RecordingListener listener;
-    // Prepared as every text is: its line ends are blanks.
-    std::string prepared = lesson.Text();
-    std::replace(prepared.begin(), prepared.end(), '\n', ' ');
-    KeyText(prepared, writer, listener, Alphabet::kExtended);
-    double keyed = 0;
-    for (const char symbol : writer.symbols()) {
-      for (int stretch = 0; stretch < kStretchKinds; ++stretch) {
-        if (testing::StretchSymbol(static_cast<Stretch>(stretch)) == symbol) {
-          keyed += timing.UnitsOf(static_cast<Stretch>(stretch));
-        }
-      }
-    }
-    EXPECT_NEAR(LessonUnits(lesson.groups, timing, Alphabet::kExtended), keyed, 1e-6)
-        << QsoKindName(kind);
+    LessonRequest request = Qsos(kind, 1, 5);
+    request.count.reset();
+    request.minutes = 20;
+    const Lesson lesson = MakeLesson(request, timing);
+    ASSERT_GT(lesson.groups.size(), 1u) << QsoKindName(kind);
+    const double seconds = testing::KeyedUnits(lesson.Text(), timing, Alphabet::kExtended) * unit_seconds;
+    Lesson one_more = lesson;
+    one_more.groups.push_back(lesson.groups.back());
+    const double qso_seconds = (testing::KeyedUnits(one_more.Text(), timing, Alphabet::kExtended) -
+                                testing::KeyedUnits(lesson.Text(), timing, Alphabet::kExtended)) *
+                               unit_seconds;
+    EXPECT_LE(std::abs(seconds - 20 * 60), qso_seconds) << QsoKindName(kind);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "core/error_stop.h"
 #include "convert/timing/speed_table.h"
 #include "support/hex.h"
+#include "support/midi_events.h"
 #include "support/timeline_record.h"
 
 namespace morsemid {
@@ -26,13 +27,13 @@ TEST(HeaderTemplateTest, HoldsTheChunksAndPrologue) {
   EXPECT_EQ(header.substr(55), " [08 WPM] ");
 }
 
-TEST(HeaderTemplateTest, EightWpmIsTheTemplateItself) { EXPECT_EQ(HeaderForSpeed(8), MidiTemplate()); }
+TEST(HeaderTemplateTest, EightWpmIsTheTemplateItself) { EXPECT_EQ(testing::StandardHeader(8), MidiTemplate()); }
 
 TEST(HeaderTemplateTest, SpeedChangesOnlyTempoAndLabel) {
   const std::string original = MidiTemplate();
   for (int wpm = kCommandLineWpmRange.lowest; wpm <= kCommandLineWpmRange.highest; ++wpm) {
     SCOPED_TRACE(wpm);
-    const std::string header = HeaderForSpeed(wpm);
+    const std::string header = testing::StandardHeader(wpm);
     ASSERT_EQ(header.size(), 65u);
     for (std::size_t offset = 0; offset < header.size(); ++offset) {
       const bool patchable = (offset >= 34 && offset <= 36) || offset == 57 || offset == 58;
@@ -44,18 +45,18 @@ TEST(HeaderTemplateTest, SpeedChangesOnlyTempoAndLabel) {
 }
 
 TEST(HeaderTemplateTest, LabelNamesTheUnitOfItsDigits) {
-  EXPECT_EQ(HeaderForSpeed(2).substr(55), " [02 WPM] ");
-  EXPECT_EQ(HeaderForSpeed(12).substr(55), " [12 WPM] ");
-  EXPECT_EQ(HeaderForSpeed(12).substr(34, 3), Hex("01 86 A0"));
-  EXPECT_EQ(HeaderForSpeed(20).substr(55), " [20 WPM] ");
-  EXPECT_EQ(HeaderForSpeed(20).substr(34, 3), Hex("00 EA 60"));
-  EXPECT_EQ(HeaderForSpeed(60).substr(55), " [60 WPM] ");
-  EXPECT_EQ(HeaderForSpeed(60).substr(34, 3), Hex("00 4E 20"));
+  EXPECT_EQ(testing::StandardHeader(2).substr(55), " [02 WPM] ");
+  EXPECT_EQ(testing::StandardHeader(12).substr(55), " [12 WPM] ");
+  EXPECT_EQ(testing::StandardHeader(12).substr(34, 3), Hex("01 86 A0"));
+  EXPECT_EQ(testing::StandardHeader(20).substr(55), " [20 WPM] ");
+  EXPECT_EQ(testing::StandardHeader(20).substr(34, 3), Hex("00 EA 60"));
+  EXPECT_EQ(testing::StandardHeader(60).substr(55), " [60 WPM] ");
+  EXPECT_EQ(testing::StandardHeader(60).substr(34, 3), Hex("00 4E 20"));
 }
 
 TEST(HeaderTemplateTest, SpeedOutsideTheTableIsRefused) {
-  EXPECT_THROW(HeaderForSpeed(1), ErrorStop);
-  EXPECT_THROW(HeaderForSpeed(61), ErrorStop);
+  EXPECT_THROW(testing::StandardHeader(1), ErrorStop);
+  EXPECT_THROW(testing::StandardHeader(61), ErrorStop);
 }
 
 TEST(DeltaTest, VariableLengthNeverShorterThanTwoBytes) {

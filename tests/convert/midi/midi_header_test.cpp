@@ -6,6 +6,7 @@
 #include "convert/timing/keying_speed.h"
 #include "convert/midi/midi_file.h"
 #include "support/hex.h"
+#include "support/midi_events.h"
 
 namespace morsemid {
 namespace {
@@ -16,7 +17,7 @@ TEST(MidiHeaderTest, ALongerLabelCarriesItsOwnLength) {
   const std::string label = " [25 WPM, Farnsworth 15] ";
   const std::string header = MidiHeader(48'000, label);
   ASSERT_EQ(header.size(), 55u + label.size());
-  const std::string today = HeaderForSpeed(8);
+  const std::string today = testing::StandardHeader(8);
   EXPECT_EQ(header.substr(0, 34), today.substr(0, 34));
   EXPECT_EQ(header.substr(34, 3), Hex("00 BB 80"));  // 48 000 us
   EXPECT_EQ(header.substr(37, 17), today.substr(37, 17));

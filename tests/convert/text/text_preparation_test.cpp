@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/error_stop.h"
+#include "convert/files/file_names.h"
 #include "convert/morse/morse_table.h"
 #include "support/temp_dir.h"
 
@@ -79,6 +80,10 @@ TEST(PrepareTextTest, NeverTwoBlanksInARow) {
     EXPECT_TRUE(c == ' ' || !MorseElementsFor(static_cast<unsigned char>(c)).empty()) << c;
   }
 }
+
+// The text file `name` as a conversion reads it: found with the letter
+// case of its name ignored, then read whole.
+std::string ReadTextFile(const std::string& name) { return ReadTextFileAt(ResolveName(name), name); }
 
 class ReadTextFileTest : public TempDirTest {
  protected:

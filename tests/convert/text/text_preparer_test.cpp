@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "convert/morse/alphabet.h"
 #include "convert/text/text_preparation.h"
@@ -102,25 +103,27 @@ TEST(TextPreparerTest, TheSameWordsInEachEncodingGiveTheSameSigns) {
 }
 
 TEST(TextPreparerTest, TheReportCountsWhatWasLeftOut) {
-  const std::pair<std::string_view, std::string_view> cases[] = {
-      {"50% #1 #2\r\n\t\f", "4 characters have no Morse code and were left out: \"%\" ×1, \"#\" ×2, \"\\x0c\" ×1"},
-      {"a<b c>d", "2 characters have no Morse code and were left out: \"<\" ×1, \">\" ×1"},
-      {"caff\x85", "1 character has no Morse code and was left out: \"\\x85\" ×1"},
-      {"Ω ok \x07", "2 characters have no Morse code and were left out: \"Ω\" ×1, \"\\x07\" ×1"},
-      {"ok  \r\n ok", ""},
+  // The text, the message, and what --extended would key of it.
+  const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
+      {"50% #1 #2\r\n\t\f", "4 characters have no Morse code and were left out: \"%\" ×1, \"#\" ×2, \"\\x0c\" ×1", ""},
+      {"a<b c>d", "2 characters have no Morse code and were left out: \"<\" ×1, \">\" ×1", ""},
+      {"caff\x85", "1 character has no Morse code and was left out: \"\\x85\" ×1", ""},
+      {"Ω ok \x07", "2 characters have no Morse code and were left out: \"Ω\" ×1, \"\\x07\" ×1", ""},
+      {"ok  \r\n ok", "", ""},
       // Curly quotes, accented letters and the extended signs are keyed by
       // --extended, and the report says so.
       {"\u201cCaf\u00e9\u201d 50% !",
        "5 characters have no Morse code and were left out: \"\u201c\" ×1, \"\u00e9\" ×1, "
-       "\"\u201d\" ×1, \"%\" ×1, \"!\" ×1; --extended would key 4 of them"},
-      {"caf\u00e9", "1 character has no Morse code and was left out: \"\u00e9\" ×1; --extended would key it"},
-      {"\u2014 \u00c5", "2 characters have no Morse code and were left out: \"\u2014\" ×1, \"\u00c5\" ×1; "
-                        "--extended would key all of them"},
+       "\"\u201d\" ×1, \"%\" ×1, \"!\" ×1", "--extended would key 4 of them"},
+      {"caf\u00e9", "1 character has no Morse code and was left out: \"\u00e9\" ×1", "--extended would key it"},
+      {"\u2014 \u00c5", "2 characters have no Morse code and were left out: \"\u2014\" ×1, \"\u00c5\" ×1",
+       "--extended would key all of them"},
   };
-  for (const auto& [text, message] : cases) {
+  for (const auto& [text, message, hint] : cases) {
     LeftOutReport standard;
     Prepared(text, {Alphabet::kStandard, TextEncoding::kUtf8}, &standard);
     EXPECT_EQ(standard.Message(true), message) << text;
+    EXPECT_EQ(standard.ExtendedHint(), hint) << text;
   }
   LeftOutReport extended;
   Prepared("50% #1\t<sk> é\x07 e\u0301", kExtendedUtf8, &extended);
