@@ -16,6 +16,7 @@
 #include "app/screens/catalogue_directory.h"
 #include "app/options/command_line.h"
 #include "app/decode/decode_run.h"
+#include "app/stats/stats_run.h"
 #include "app/batch/descriptor_buffer.h"
 #include "app/screens/program_driver.h"
 #include "app/batch/standard_streams.h"
@@ -63,9 +64,10 @@ int RunOnTerminal(const CommandLine& command_line) {
 }
 
 int Run(int argc, char** argv) {
-  // The configuration file is found from the environment.
-  const CommandLine command_line = morsemid::ParseCommandLine(
-      std::vector<std::string>(argv + 1, argv + argc), [](const char* name) { return std::getenv(name); });
+  // The configuration file and the history are found from the environment.
+  const auto environment = [](const char* name) -> const char* { return std::getenv(name); };
+  const CommandLine command_line =
+      morsemid::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment);
   switch (command_line.action) {
     case CommandLine::Action::kHelp:
       std::cout << morsemid::UsageText();
@@ -80,9 +82,13 @@ int Run(int argc, char** argv) {
     case CommandLine::Action::kRun:
       break;
   }
+  if (command_line.statistics.asked()) {
+    return morsemid::RunStats(command_line, environment, std::cout, std::cerr);
+  }
   if (command_line.decoding.asked()) return morsemid::RunDecode(command_line, std::cout, std::cerr);
-  // The copy check is typed on the screen, with a speed given or not.
-  if (command_line.batch() && !command_line.copy) {
+  // The copy check and the drill are typed on the screen, with a speed
+  // given or not.
+  if (command_line.batch() && !command_line.copy && !command_line.drill()) {
     return morsemid::RunBatch(command_line, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
   }
   return RunOnTerminal(command_line);

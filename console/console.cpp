@@ -23,6 +23,12 @@ std::optional<Key> Console::PollKey() {
   return key;
 }
 
+std::optional<Key> Console::WaitKey(std::chrono::milliseconds timeout) {
+  const auto key = NextKey(timeout);
+  if (key && *key == keys::kBreak) throw ProgramEnd{kExitInterrupted};
+  return key;
+}
+
 void Console::Pause(int seconds) {
   Show();
   const auto key = NextKey(PauseLength(seconds));

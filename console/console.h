@@ -26,6 +26,9 @@ class Console {
   Key ReadKeyOrBreak();
   /// Takes a waiting key, or nothing, without waiting.
   std::optional<Key> PollKey();
+  /// Waits at most `timeout` for a key, without showing the screen;
+  /// nothing when none came. Ctrl+C ends the program (exit status 130).
+  std::optional<Key> WaitKey(std::chrono::milliseconds timeout);
   /// Waits 18 x n + (n + 2) div 5 ticks of the 18.2 Hz PC timer for n
   /// seconds. A key ends it early and stays waiting for the next read.
   void Pause(int seconds);

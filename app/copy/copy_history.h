@@ -47,7 +47,7 @@ struct CopyRecord {
     std::vector<int> milliseconds;
     bool operator==(const SignTimes&) const = default;
   };
-  std::vector<SignTimes> times;
+  std::vector<SignTimes> times{};  // an initialiser: a record listed without it is a copy check's
   bool operator==(const CopyRecord&) const = default;
 };
 

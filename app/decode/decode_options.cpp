@@ -16,9 +16,10 @@ OptionProblem Problem(std::string option, std::string message) {
   return {std::move(option), std::move(message)};
 }
 
-// The options with a value that go with --decode.
-constexpr std::array<std::string_view, 5> kWithDecode = {"--decode", "--tone", "--expect", "--expect-file",
-                                                         "--source"};
+// The options with a value that go with --decode (--config names the
+// configuration, which every run may).
+constexpr std::array<std::string_view, 6> kWithDecode = {"--decode", "--tone", "--expect", "--expect-file",
+                                                         "--source", "--config"};
 
 bool GoesWithDecode(std::string_view option) {
   for (const std::string_view allowed : kWithDecode) {

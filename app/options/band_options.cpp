@@ -58,7 +58,7 @@ std::optional<OptionProblem> BandOptionsProblem(const CommandLine& line) {
   if (band.noise && !band.snr_db) return OptionProblem{"--noise", "--noise goes with --snr"};
   if (!band.any()) return std::nullopt;
   const OutputHandler& format = ChosenFormat(line);
-  const bool sounds = line.play || line.copy || (format.writes_file() && format.Takes(Setting::kRate) != nullptr);
+  const bool sounds = line.play || line.copy || line.drill() || (format.writes_file() && format.Takes(Setting::kRate) != nullptr);
   if (line.print || !sounds) {
     return OptionProblem{"--format", "the band's conditions are heard: give an audio output, "
                                      "--play or --copy (not " +

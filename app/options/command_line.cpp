@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/options/band_options.h"
+#include "app/drill/drill_tally.h"
 #include "app/settings/config_file.h"
 #include "app/settings/configured_options.h"
 #include "convert/lessons/seeded_random.h"
@@ -406,6 +407,18 @@ constexpr std::array kOptions = {
               [](CommandLine& line, const std::string& value) { line.lesson.weight = value; },
               [] { return std::string("these characters twice as often (default: none)"); }},
     OptionRow{"", "", "", nullptr, nullptr, {}, Splice::kLessonsOfWholeGroups},
+    OptionRow{"--max-wpm", "", "N",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--max-wpm", value, &CommandLine::max_wpm);
+              },
+              [] {
+                return "with --drill: the fastest the drill goes (" + SpeedRangeText(kDrillWpmRange) +
+                       ", not below --wpm; default " + std::to_string(kDrillSpeedRoom) +
+                       " above --wpm, at most " + std::to_string(kDrillWpmRange.highest) +
+                       "); --wpm N (" + SpeedRangeText(kDrillWpmRange) +
+                       ") is where it starts and the slowest it goes";
+              },
+              Whole([] { return SpeedRangeText(kDrillWpmRange); })},
     OptionRow{"--count", "", "N",
               [](CommandLine& line, const std::string& value) { line.lesson.count = value; },
               [] { return std::string("a lesson of N groups (default: as many as --minutes fill)"); },
@@ -460,6 +473,17 @@ constexpr std::array kOptions = {
     OptionRow{"--json", "", "",
               [](CommandLine& line, const std::string&) { line.decoding.json = true; },
               [] { return std::string("with --score: the text and the report as one JSON object"); }},
+    OptionRow{"--stats", "", "",
+              [](CommandLine& line, const std::string&) { line.statistics.stats = true; },
+              [] {
+                return std::string(
+                    "show the history: the sessions by date, each sign's accuracy over the last "
+                    "sessions and its answer time in the drills, the Koch lesson over time, with "
+                    "charts");
+              }},
+    OptionRow{"--svg", "", "FILE",
+              [](CommandLine& line, const std::string& value) { line.statistics.svg = value; },
+              [] { return std::string("with --stats: the charts as an SVG image in FILE (- for the standard output)"); }},
     OptionRow{"--config", "", "FILE",
               [](CommandLine& line, const std::string& value) {
                 if (value.empty()) return Refuse(line, "--config needs the name of a file");
@@ -611,6 +635,7 @@ void TakeOption(const std::vector<std::string>& arguments, std::size_t& i, Comma
   const std::string name = argument.substr(0, equals);
   const std::optional<Option> row = FindOption(name);
   if (!row) return Refuse(line, "unknown option '" + argument + "'");
+  line.options_given.emplace_back(row->name);
   if (row->value_name.empty()) {
     if (equals != std::string::npos) return Refuse(line, name + " takes no value");
     return row->apply(line, "");
@@ -629,7 +654,7 @@ bool Ends(const CommandLine& line) { return line.action != Action::kRun; }
 std::string LessonKindUsage() {
   std::string usage;
   for (const LessonKind* kind : LessonKinds()) {
-    if (!kind->counted_with.empty()) continue;
+    if (!kind->counted_with.empty() || kind->drill) continue;
     if (!usage.empty()) usage += " | ";
     usage += kind->Usage();
   }
@@ -711,6 +736,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
       Refuse(line, reading.problem);
       return line;
     }
+    line.config_read = reading.path;
     if (auto problem = ApplyConfiguration(reading, line)) {
       Refuse(line, *problem);
       return line;
@@ -787,8 +813,10 @@ std::string UsageText() {
       "                ((--wpm N | --cpm N) -o PATH | --print)\n"
       "       morsemid --copy [--wpm N | --cpm N] [OPTION]... (NAME | --text WORDS |\n"
       "                " + LessonKindUsage() + ")\n"
+      "       morsemid --drill [--wpm N [--max-wpm N]] [--koch N | --chars SET] [OPTION]...\n"
       "       morsemid (--decode FILE | --listen [--source NAME]) [--tone HZ]\n"
       "                [--print | --score [--json] [--expect TEXT | --expect-file FILE]]\n"
+      "       morsemid --stats [--svg FILE]\n"
       "\n" +
       Introduction() +
       "\n"

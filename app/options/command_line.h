@@ -11,6 +11,7 @@
 #include "app/options/caption_options.h"
 #include "app/options/chapter_options.h"
 #include "app/decode/decode_options.h"
+#include "app/stats/stats_options.h"
 #include "app/options/lesson_options.h"
 #include "app/sources/text_sources.h"
 #include "convert/band/band_conditions.h"
@@ -66,6 +67,8 @@ struct CommandLine {
   /// groups only at the end, with its key.
   bool hide = false;
   bool weak = false;
+  /// `--max-wpm N`: the fastest a drill's speed goes (--drill).
+  std::optional<int> max_wpm;
   /// A generated lesson instead of a text file: the options of the lesson
   /// table's kinds (--koch, --groups, --calls, --words, --word-list) and
   /// what shapes them.
@@ -83,6 +86,8 @@ struct CommandLine {
   std::optional<std::string> voice;
   /// Reading Morse back: --decode FILE.
   DecodeOptions decoding;
+  /// The history shown: --stats, --svg FILE.
+  StatsOptions statistics;
   /// The arguments that are not options, in order.
   std::vector<std::string> names;
   /// What was wrong, for kUsageError.
@@ -91,6 +96,9 @@ struct CommandLine {
   /// typed: an option that takes one value is given once, and a message
   /// shows the value as it was typed.
   std::vector<std::pair<std::string, std::string>> typed;
+  /// Each option typed on the command line, with a value or not, by its
+  /// long name, in order.
+  std::vector<std::string> options_given;
   mutable std::optional<std::uint64_t> drawn_seed;
   /// The configuration file: `--config FILE` names one, `--no-config`
   /// reads none.
@@ -99,6 +107,8 @@ struct CommandLine {
   /// The speed the configuration's `wpm` puts into the speed box first; it
   /// never makes a run one without a screen.
   std::optional<int> preset_wpm;
+  /// The configuration file read, "" when none was.
+  std::string config_read;
   /// Each option the configuration gave (not typed on the command line),
   /// by its long name, and where it stands: "FILE:LINE: key 'tone'".
   std::vector<std::pair<std::string, std::string>> configured;
@@ -125,6 +135,8 @@ struct CommandLine {
   bool reads_standard_input() const { return names.size() == 1 && names[0] == "-"; }
   /// A lesson is generated instead of a text file read.
   bool generated() const { return lesson.asked(); }
+  /// A drill of single signs on the screens (--drill).
+  bool drill() const { return lesson.drill(); }
 };
 
 /// Reads the arguments (without the program's name). Options may stand

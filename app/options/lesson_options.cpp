@@ -8,11 +8,13 @@
 
 #include "app/options/command_line.h"
 #include "app/copy/copy_history.h"
+#include "app/drill/drill_tally.h"
 #include "app/sources/text_sources.h"
 #include "convert/files/file_names.h"
 #include "convert/lessons/seeded_random.h"
 #include "convert/captions/caption_format.h"
 #include "core/message_text.h"
+#include "core/screen_language.h"
 
 namespace morsemid {
 namespace {
@@ -33,12 +35,23 @@ OptionProblem Problem(std::string option, std::string message) {
 bool AnyKind(const LessonKind&) { return true; }
 bool DrawingSigns(const LessonKind& kind) { return kind.DrawsSigns(); }
 bool DrawingChosenSigns(const LessonKind& kind) { return kind.draws == LessonDraws::kChosenSigns; }
+bool DrawsItsOwnSigns(const LessonKind& kind) { return kind.draws == LessonDraws::kSigns; }
+bool DrawingGroupsOfSigns(const LessonKind& kind) { return kind.DrawsSigns() && !kind.drill; }
 
 // A kind given with the one it counts as (--word-list with --words) is
 // the same kind.
 std::optional<OptionProblem> KindProblem(const LessonOptions& options, bool band) {
   std::vector<std::string_view> kinds;
   for (const auto& [kind, value] : options.kinds) {
+    // A drill takes the signs of the kind given with it.
+    if (kind->drill) {
+      if (options.kinds.size() > 1 && !options.Draws(LessonDraws::kSigns)) {
+        return Problem(std::string(kind->option), std::string(kind->option) + " drills the signs of " +
+                                                      LessonKindOptions(DrawsItsOwnSigns, true) +
+                                                      ", of --chars or every sign: give no other lesson");
+      }
+      continue;
+    }
     const std::string_view counted = kind->counted_with.empty() ? kind->option : kind->counted_with;
     if (std::find(kinds.begin(), kinds.end(), counted) == kinds.end()) kinds.push_back(counted);
   }
@@ -63,7 +76,9 @@ std::optional<OptionProblem> KindProblem(const LessonOptions& options, bool band
   }
   if (!options.Draws(LessonDraws::kChosenSigns) && !options.Draws(LessonDraws::kSigns)) {
     const std::string kinds_drawing_signs = LessonKindOptions(DrawingSigns);
-    if (options.group_size) return Problem("--group-size", "--group-size goes with " + kinds_drawing_signs);
+    if (options.group_size) {
+      return Problem("--group-size", "--group-size goes with " + LessonKindOptions(DrawingGroupsOfSigns));
+    }
     if (options.weight) return Problem("--weight", "--weight goes with " + kinds_drawing_signs);
   }
   return std::nullopt;
@@ -154,8 +169,58 @@ std::optional<OptionProblem> SeedProblem(const LessonOptions& options) {
   return std::nullopt;
 }
 
+// A drill is on the screens, one sign at a time: it writes nothing and
+// keys no groups.
+std::optional<OptionProblem> DrillProblem(const CommandLine& line) {
+  const LessonOptions& options = line.lesson;
+  if (line.print || line.output || line.format || line.play || line.copy) {
+    return Problem("--drill", "--drill plays on the screens and writes no file: it takes neither -o, "
+                              "--format, --print, --play nor --copy");
+  }
+  if (options.chars && options.Draws(LessonDraws::kSigns)) {
+    return Problem("--chars", "--chars: a drill takes the signs of " + LessonKindOptions(DrawsItsOwnSigns, true) +
+                                  " or of --chars, not both");
+  }
+  if (options.chars) {
+    for (const std::string& sign : SignsOf(*options.chars, line.reading.alphabet)) {
+      if (CellsOf(sign) != 1) {
+        return Problem("--chars", "--chars " + *options.chars + ": " + sign +
+                                      " cannot be typed with one key, as a drill's signs are");
+      }
+    }
+  }
+  if (line.cpm) return Problem("--cpm", "a drill's speeds are in words per minute: give --wpm N");
+  if (line.wpm && !kDrillWpmRange.Contains(*line.wpm)) {
+    return Problem("--wpm", "--wpm " + line.Typed("--wpm") + ": a drill's speed must be from " +
+                                std::to_string(kDrillWpmRange.lowest) + " to " +
+                                std::to_string(kDrillWpmRange.highest) + " words per minute");
+  }
+  if (line.max_wpm) {
+    if (!kDrillWpmRange.Contains(*line.max_wpm)) {
+      return Problem("--max-wpm", "--max-wpm " + line.Typed("--max-wpm") + ": the fastest speed must be from " +
+                                      std::to_string(kDrillWpmRange.lowest) + " to " +
+                                      std::to_string(kDrillWpmRange.highest) + " words per minute");
+    }
+    if (line.wpm && *line.max_wpm < *line.wpm) {
+      return Problem("--max-wpm", "--max-wpm " + line.Typed("--max-wpm") +
+                                      ": the fastest speed must not be below --wpm " + line.Typed("--wpm"));
+    }
+  }
+  if (options.group_size) return Problem("--group-size", "--group-size shapes groups: a drill plays single signs");
+  if (options.key) return Problem("--key", "--key writes a lesson's answer: a drill shows each answer at once");
+  if (line.repeat) return Problem("--repeat", "--repeat keys words again: a drill plays a missed sign again itself");
+  if (!line.names.empty()) return Problem("NAME", "a drill plays single signs instead of a text file: give no NAME");
+  if (const TextSourceRow* source = NamelessSourceAsked(line)) {
+    return Problem(std::string(source->shown_option),
+                   "a drill plays single signs instead of a text: give neither " +
+                       NamelessSourceOptions(" nor ", " nor "));
+  }
+  return SeedProblem(options);
+}
+
 std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
   const LessonOptions& options = line.lesson;
+  if (options.drill()) return DrillProblem(line);
   if (auto problem = SeedProblem(options)) return problem;
   if (options.key && options.key->empty()) return Problem("--key", "--key needs the name of the file to write");
   if (const TextSourceRow* source = NamelessSourceAsked(line)) {
@@ -182,6 +247,7 @@ std::optional<OptionProblem> OutputProblem(const CommandLine& line) {
 
 std::optional<OptionProblem> LessonOptionsProblem(const CommandLine& line) {
   const LessonOptions& options = line.lesson;
+  if (line.max_wpm && !options.drill()) return Problem("--max-wpm", "--max-wpm goes with --drill");
   if (auto problem = KindProblem(options, line.band.any())) return problem;
   if (!options.asked()) {
     // --seed draws the band's conditions too.
@@ -200,6 +266,10 @@ const LessonKind* LessonOptions::kind() const {
     }
   }
   return nullptr;
+}
+
+bool LessonOptions::drill() const {
+  return std::any_of(kinds.begin(), kinds.end(), [](const auto& given) { return given.first->drill; });
 }
 
 bool LessonOptions::Draws(LessonDraws draws) const {

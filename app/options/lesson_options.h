@@ -36,6 +36,8 @@ struct LessonOptions {
   /// The kind of the lesson: of the kinds given, the first in the table
   /// (with --words and --word-list, the words'); none when none is given.
   const LessonKind* kind() const;
+  /// True when a drill is asked for (--drill, with --koch N or alone).
+  bool drill() const;
   /// Whether a kind given draws as `draws` says.
   bool Draws(LessonDraws draws) const;
 };

@@ -13,7 +13,10 @@ namespace morsemid {
 
 const OutputHandler& ChosenFormat(const CommandLine& command_line) {
   if (command_line.print) return OutputThat(&OutputHandler::prints);
-  if (command_line.play && !command_line.output) return OutputThat(&OutputHandler::plays_live);
+  // A drill plays on the sound server alone.
+  if ((command_line.play || command_line.drill()) && !command_line.output) {
+    return OutputThat(&OutputHandler::plays_live);
+  }
   if (command_line.format) {
     if (const OutputHandler* format = HandlerNamed(*command_line.format)) return *format;
   }
@@ -90,6 +93,10 @@ ConversionRequest RequestFrom(const CommandLine& command_line, const std::string
     request.speech = speech;
   }
   request.repeat = command_line.repeat.value_or(kFewestRepeats);
+  // The configuration read is no file to write over.
+  if (!command_line.config_read.empty()) {
+    request.files_read.push_back({"the configuration " + command_line.config_read, command_line.config_read, false});
+  }
   return request;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/decode/decode_options.h"
+#include "app/stats/stats_options.h"
 #include "app/options/option_help.h"
 #include "app/options/output_options.h"
 #include "app/sources/text_sources.h"
@@ -150,6 +151,9 @@ std::optional<OptionProblem> CopyTerminalProblem(const CommandLine& line) {
   if (line.copy && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
     return Problem("--copy", "--copy needs a terminal: the copy is typed on its screen");
   }
+  if (line.drill() && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
+    return Problem("--drill", "--drill needs a terminal: each sign is typed on its screen");
+  }
   return std::nullopt;
 }
 
@@ -290,7 +294,10 @@ std::optional<OptionProblem> FarnsworthProblem(const CommandLine& line, int wpm)
 }
 
 std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
-  // Reading back writes nothing: the checks of an output do not apply.
+  // Showing the history or reading back converts nothing: the checks of
+  // an output do not apply.
+  if (auto problem = StatsOptionsProblem(line)) return problem;
+  if (line.statistics.asked()) return std::nullopt;
   if (auto problem = DecodeOptionsProblem(line)) return problem;
   if (line.decoding.asked()) return std::nullopt;
   if (auto problem = SpeedProblem(line)) return problem;

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "app/copy/copy_check.h"
+#include "app/drill/drill_run.h"
+#include "app/drill/drill_tally.h"
 #include "app/batch/left_out_line.h"
 #include "app/batch/lesson_run.h"
 #include "app/options/output_options.h"
@@ -15,6 +17,9 @@
 #include "core/program_end.h"
 #include "convert/convert_file.h"
 #include "convert/files/file_names.h"
+#include "convert/lessons/kinds/drill_lessons.h"
+#include "convert/speech/spoken_words.h"
+#include "convert/sound/tone_shape.h"
 #include "convert/timing/keying_speed.h"
 #include "convert/timing/speed_table.h"
 #include "ui/file_chooser.h"
@@ -224,6 +229,60 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   Convert(console, command_line, RequestFrom(command_line, name, ""), outcome, &chosen);
 }
 
+// --drill: single signs from the lesson's set, at --wpm or the speed box's
+// speed, through one stream of the sound server opened for the whole drill.
+[[noreturn]] void RunDrillPath(Console& console, const CommandLine& command_line,
+                               RunOutcome& outcome) {
+  const LessonChoice chosen = LessonFrom(command_line);
+  if (!chosen.request) {
+    outcome.message = chosen.problem;
+    throw ProgramEnd{kExitUsage};
+  }
+  if (!chosen.warning.empty()) outcome.warnings.push_back(chosen.warning);
+  const LessonRequest& lesson = *chosen.request;
+  ConversionRequest request = RequestFrom(command_line, LessonName(lesson), "");
+  if (!command_line.wpm) {
+    console.screen().Clear();
+    request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
+  }
+  DrillSetup setup;
+  setup.pool = LessonPool(lesson);
+  setup.seed = lesson.seed;
+  setup.alphabet = lesson.alphabet;
+  setup.start_wpm = std::clamp(request.wpm, kDrillWpmRange.lowest, kDrillWpmRange.highest);
+  setup.fastest_wpm = DrillFastest(setup.start_wpm, command_line.max_wpm);
+  if (command_line.lesson.count) {
+    setup.count = lesson.count;
+  } else if (command_line.lesson.minutes) {
+    setup.minutes = lesson.minutes;
+  } else {
+    setup.count = kDefaultDrillSigns;
+  }
+  setup.audio.tone_hz = request.settings.tone_hz;
+  setup.audio.sample_rate = request.settings.sample_rate;
+  setup.audio.rise_ms = request.settings.rise_ms;
+  setup.audio.stages = request.settings.stages;
+  const int rate = setup.audio.sample_rate;
+  setup.open_sink = [rate] { 
+    return std::make_unique<SoundStream>(rate, "morsemid drill", SoundStream::kTargetMilliseconds,
+                                         SignPlayer::kPrebufferMilliseconds, SignPlayer::kRequestMilliseconds);
+  };
+  if (request.speech) {
+    const SpeechRequest speech = *request.speech;
+    setup.say = [speech, rate](const std::string& sign) {
+      const std::string signs[] = {sign};
+      const auto clip = SpokenWords::For(speech, rate, kTonePeak).Clip(signs);
+      return std::vector<std::int16_t>(clip.begin(), clip.end());
+    };
+  }
+  const bool koch = lesson.kind->course;
+  setup.source = koch ? LessonName(lesson) : command_line.lesson.chars ? "--chars" : "--drill";
+  setup.koch_lesson = koch ? lesson.koch_lesson : 0;
+  setup.history_path = HistoryPath([](const char* name) { return std::getenv(name); });
+  if (auto warning = RunDrill(console, setup)) outcome.warnings.push_back(*warning);
+  throw ProgramEnd{kExitNormal};
+}
+
 [[noreturn]] void EndWithNoFilesNotice(Console& console) {
   ShowNoFilesNotice(console.screen());
   console.Pause(2);
@@ -265,6 +324,7 @@ RunOutcome RunInteractive(Console& console, const CommandLine& command_line) {
   try {
     try {
       console.screen().Clear();
+      if (command_line.drill()) RunDrillPath(console, command_line, outcome);
       if (command_line.copy &&
           (command_line.batch() || !SourceOf(command_line).origin().names_a_file)) {
         RunCopyPath(console, command_line, outcome);

@@ -74,6 +74,10 @@ grep -q "FLAC" out || fail "format = \"flac\" did not make a FLAC file: $(cat ou
 # The file's format yields to -o's extension.
 "$MORSEMID" --config mine.toml --wpm 20 --text T -o mine.wav >out 2>err; status=$?
 [ "$status" = 0 ] && grep -q "WAV" out || fail "-o mine.wav beside format = \"flac\": $status $(cat out err)"
+# The configuration read is no file to write over.
+"$MORSEMID" --config mine.toml --format wav --wpm 20 --text T -o ./mine.toml >out 2>err; status=$?
+[ "$status" = 2 ] && grep -q "same file" err || fail "-o onto the configuration gave $status: $(cat err)"
+[ "$(cat mine.toml)" = 'format = "flac"' ] || fail "the configuration was written over"
 mkfifo pipe.toml
 for named in pipe.toml /dev/zero "$DIR"; do
   timeout 5 "$MORSEMID" --config "$named" --wpm 20 --text T -o p.wav >out 2>err; status=$?

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "convert/lessons/kinds/call_lessons.h"
+#include "convert/lessons/kinds/drill_lessons.h"
 #include "convert/lessons/kinds/group_lessons.h"
 #include "convert/lessons/kinds/koch_lessons.h"
 #include "convert/lessons/kinds/qso_lessons.h"
@@ -16,7 +17,8 @@ namespace {
 
 std::vector<const LessonKind*>& Table() {
   static std::vector<const LessonKind*> table{&KochLessons(), &GroupLessons(), &CallLessons(),
-                                              &WordLessons(), &WordListLessons(), &QsoLessons()};
+                                              &WordLessons(), &WordListLessons(), &QsoLessons(),
+                                              &DrillLessons()};
   return table;
 }
 

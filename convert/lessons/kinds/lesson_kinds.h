@@ -40,6 +40,10 @@ struct LessonKind {
   /// Its lessons are steps of a course, `koch_lesson` their number: a
   /// copy check that passes suggests the next.
   bool course = false;
+  /// A drill of single signs against the clock rather than a text of
+  /// groups: its signs are those of the kind given with it that draws
+  /// signs of its own (--koch N), else its own.
+  bool drill = false;
   /// What is wrong with the option's value, or nothing (null: any value).
   std::optional<OptionProblem> (*check)(const std::string& value) = nullptr;
   /// Puts the checked value into the request (null: nothing to put).

@@ -16,7 +16,8 @@ constexpr const char* kWhereConnecting = "while connecting to the sound server";
 
 }  // namespace
 
-SoundStream::SoundStream(int sample_rate, const std::string& title, int target_milliseconds)
+SoundStream::SoundStream(int sample_rate, const std::string& title, int target_milliseconds,
+                         int prebuffer_milliseconds, int request_milliseconds)
     : pulse_(LoadedPulse(kWhereConnecting)), sample_rate_(sample_rate) {
   pa_sample_spec samples{};
   samples.format = PA_SAMPLE_S16NE;
@@ -28,8 +29,12 @@ SoundStream::SoundStream(int sample_rate, const std::string& title, int target_m
   pa_buffer_attr buffer{};
   buffer.maxlength = static_cast<std::uint32_t>(-1);
   buffer.tlength = static_cast<std::uint32_t>(sample_rate * target_milliseconds / 1000 * 2);
-  buffer.prebuf = static_cast<std::uint32_t>(-1);
-  buffer.minreq = static_cast<std::uint32_t>(-1);
+  buffer.prebuf = prebuffer_milliseconds < 0
+                      ? static_cast<std::uint32_t>(-1)
+                      : static_cast<std::uint32_t>(sample_rate * prebuffer_milliseconds / 1000 * 2);
+  buffer.minreq = request_milliseconds < 0
+                      ? static_cast<std::uint32_t>(-1)
+                      : static_cast<std::uint32_t>(sample_rate * request_milliseconds / 1000 * 2);
   buffer.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
   // What the call uses is its own: a call abandoned to a frozen server

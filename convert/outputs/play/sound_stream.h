@@ -45,8 +45,13 @@ class SoundStream : public SoundSink {
   static constexpr int kTargetMilliseconds = 50;
 
   /// Connects to the server; `title` names the stream in its mixer.
-  /// `target_milliseconds`: how much sound is queued ahead of the ear.
-  SoundStream(int sample_rate, const std::string& title, int target_milliseconds = kTargetMilliseconds);
+  /// `target_milliseconds`: how much sound is queued ahead of the ear. The
+  /// server starts playing once `prebuffer_milliseconds` are queued (and
+  /// again after a flush or running dry), and asks for more once
+  /// `request_milliseconds` have room; -1 leaves either to the server (as
+  /// much as the target length; a quarter of it).
+  SoundStream(int sample_rate, const std::string& title, int target_milliseconds = kTargetMilliseconds,
+              int prebuffer_milliseconds = -1, int request_milliseconds = -1);
   ~SoundStream() override;
   SoundStream(const SoundStream&) = delete;
   SoundStream& operator=(const SoundStream&) = delete;

@@ -45,7 +45,7 @@ TEST(LessonOptionsTest, BadLessonsAreUsageErrors) {
       {{"--seed", "5", "--wpm", "20", "A"}, "--seed shapes a generated lesson"},
       {{"--koch", "3", "--chars", "AB", "--print"}, "--chars goes with --groups"},
       {{"--calls", "--group-size", "3", "--print"}, "--group-size goes with --koch or --groups"},
-      {{"--words", "--weight", "E", "--print"}, "--weight goes with --koch or --groups"},
+      {{"--words", "--weight", "E", "--print"}, "--weight goes with --koch, --groups or --drill"},
       {{"--koch", "2", "--weight", "Q", "--print"}, "--weight Q: Q is not among the lesson's characters"},
       {{"--koch", "2", "--print", "NOTES"}, "give no NAME"},
       {{"--koch", "2", "--print", "--text", "CQ"}, "give neither --text nor -"},
@@ -55,6 +55,25 @@ TEST(LessonOptionsTest, BadLessonsAreUsageErrors) {
       {{"--koch", "2", "--wpm", "20", out, "a.mid", "--key", "a.mid"}, "--key a.mid: the key must not be"},
       {{"--koch", "2", "--wpm", "20", out, "a.mp3", "--captions", "srt", "--key", "a.srt"},
        "--key a.srt: the key must not be the caption file"},
+      // A drill: on the screens, of one set of signs, within its speeds. A
+      // line it takes ends at the terminal the tests do not have.
+      {{"--drill", "--koch", "3", "--wpm", "20"}, "--drill needs a terminal"},
+      {{"--drill", "--chars", "EISH", "--max-wpm", "60"}, "--drill needs a terminal"},
+      {{"--drill", "--speak", "--weight", "Q", "--count", "9"}, "--drill needs a terminal"},
+      {{"--drill", "--calls", "--wpm", "20"}, "--drill drills the signs of --koch N, of --chars or every sign"},
+      {{"--drill", "--koch", "3", "--chars", "AB"}, "a drill takes the signs of --koch N or of --chars, not both"},
+      {{"--drill", "--extended", "--chars", "E<AR>"}, "<AR> cannot be typed with one key"},
+      {{"--drill", "--wpm", "4", "--count", "3"}, "--wpm 4: a drill's speed must be from 5 to 60"},
+      {{"--drill", "--cpm", "100", "--count", "3"}, "a drill's speeds are in words per minute"},
+      {{"--drill", "--max-wpm", "61", "--chars", "E"}, "--max-wpm 61: the fastest speed must be from 5 to 60"},
+      {{"--drill", "--wpm", "20", "--max-wpm", "15"}, "must not be below --wpm 20"},
+      {{"--koch", "3", "--max-wpm", "25", "--print"}, "--max-wpm goes with --drill"},
+      {{"--drill", "--wpm", "20", out, "a.wav"}, "--drill plays on the screens and writes no file"},
+      {{"--drill", "--print", "--count", "5"}, "--drill plays on the screens and writes no file"},
+      {{"--drill", "--copy", "--count", "5"}, "--drill plays on the screens and writes no file"},
+      {{"--drill", "--group-size", "2", "--count", "5"}, "--group-size shapes groups"},
+      {{"--drill", "--text", "CQ", "--count", "5"}, "give neither --text nor -"},
+      {{"--drill", "--count", "5", "NOTES"}, "give no NAME"},
   };
   for (const RefusalCase& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);

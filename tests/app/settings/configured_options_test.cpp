@@ -95,6 +95,11 @@ TEST_F(ConfiguredOptionsTest, SettingsStayOutOfAnOutputThatDoesNotTakeThem) {
   const CommandLine decode = Parse({"--decode", "r.wav"}, "tone = 600\n");
   ASSERT_EQ(decode.action, CommandLine::Action::kRun) << decode.error;
   EXPECT_FALSE(decode.tone_hz);
+  // Naming the configuration is no option of a conversion's.
+  WriteFile("mine.toml", "tone = 600\n");
+  const CommandLine named = Parse({"--config", "mine.toml", "--decode", "r.wav"}, "");
+  ASSERT_EQ(named.action, CommandLine::Action::kRun) << named.error;
+  EXPECT_FALSE(named.tone_hz);
 }
 
 TEST_F(ConfiguredOptionsTest, ABadValueNamesTheFileTheLineAndTheKey) {

@@ -66,17 +66,17 @@ TEST_F(NewRowsTest, TheOneCheckHoldsTheirRules) {
       {{"--digits", "5", "--print"}, "", ""},
       {{"--digits", "0", "--print"}, "--digits", "--digits 0: the highest digit must be from 1 to 9"},
       {{"--digits", "5", "--calls", "--print"}, "--koch",
-       "give one kind of lesson: --koch, --groups, --calls, --words, --qso or --digits"},
+       "give one kind of lesson: --koch, --groups, --calls, --words, --qso, --drill or --digits"},
       {{"--seed", "1", "--print", "A"}, "--seed",
-       "--seed shapes a generated lesson: give --koch, --groups, --calls, --words, --qso or --digits"},
+       "--seed shapes a generated lesson: give --koch, --groups, --calls, --words, --qso, --drill or --digits"},
       {{"--calls", "--group-size", "2", "--print"}, "--group-size",
        "--group-size goes with --koch, --groups or --digits"},
       {{"--digits", "4", "--group-size", "2", "--weight", "3", "--print"}, "", ""},
       {{"--digits", "4", "--weight", "7", "--print"}, "--weight",
        "--weight 7: 7 is not among the lesson's characters"},
-      {{"--digits", "4", "--chars", "12", "--print"}, "--chars", "--chars goes with --groups"},
+      {{"--digits", "4", "--chars", "12", "--print"}, "--chars", "--chars goes with --groups or --drill"},
       {{"--words", "--weak", "--print"}, "--weak",
-       "--weak weights generated groups to the signs last missed: give --koch N, --groups or "
+       "--weak weights generated groups to the signs last missed: give --koch N, --groups, --drill or "
        "--digits D"},
   };
   for (const CheckCase& c : cases) {
