@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "app/options/command_line.h"
+#include "app/options/option_help.h"
 #include "convert/outputs/output_settings.h"
+#include "convert/timing/speed_table.h"
 #include "core/message_text.h"
 
 namespace morsemid {
@@ -17,9 +19,10 @@ OptionProblem Problem(std::string option, std::string message) {
 }
 
 // The options with a value that go with --decode (--config names the
-// configuration, which every run may).
-constexpr std::array<std::string_view, 6> kWithDecode = {"--decode", "--tone", "--expect", "--expect-file",
-                                                         "--source", "--config"};
+// configuration, which every run may; --farnsworth the overall speed the
+// report's gaps are measured for).
+constexpr std::array<std::string_view, 7> kWithDecode = {"--decode", "--tone",   "--expect",    "--expect-file",
+                                                         "--source", "--config", "--farnsworth"};
 
 bool GoesWithDecode(std::string_view option) {
   for (const std::string_view allowed : kWithDecode) {
@@ -29,7 +32,12 @@ bool GoesWithDecode(std::string_view option) {
 }
 
 std::optional<OptionProblem> ReportProblem(const DecodeOptions& options, const CommandLine& line) {
+  const bool farnsworth = !line.Typed("--farnsworth").empty();
   if (!options.score) {
+    if (farnsworth && options.asked()) {
+      return Problem("--farnsworth", "--farnsworth with " + std::string(options.asking()) +
+                                         " sets the targets of the gaps: it goes with --score");
+    }
     if (options.expect) return Problem("--expect", "--expect goes with --score");
     if (options.expect_file) return Problem("--expect-file", "--expect-file goes with --score");
     if (options.json) return Problem("--json", "--json goes with --score");
@@ -41,6 +49,10 @@ std::optional<OptionProblem> ReportProblem(const DecodeOptions& options, const C
   }
   if (options.expect_file && options.expect_file->empty()) {
     return Problem("--expect-file", "--expect-file needs the name of a file");
+  }
+  if (farnsworth && line.farnsworth && !kCommandLineWpmRange.Contains(*line.farnsworth)) {
+    return Problem("--farnsworth", "--farnsworth " + line.Typed("--farnsworth") + ": the overall speed must be from " +
+                                       SpeedRangeText(kCommandLineWpmRange) + " words per minute");
   }
   return std::nullopt;
 }

@@ -119,7 +119,10 @@ int RunDecode(const CommandLine& line, std::ostream& out, std::ostream& err) {
     if (!options.score) {
       out << (elements ? heard.elements + "\n" : "\n") << std::flush;
     } else {
-      const SendingReport report = ReportSending(heard.judged, heard.signs, expected);
+      // A Farnsworth speed typed for the report: the gaps' targets.
+      const std::optional<int> overall =
+          line.Typed("--farnsworth").empty() ? std::nullopt : line.farnsworth;
+      const SendingReport report = ReportSending(heard.judged, heard.signs, expected, overall);
       if (json) {
         out << SendingReportJson(report, heard.text);
       } else {

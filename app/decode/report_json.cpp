@@ -23,6 +23,8 @@ constexpr std::pair<const char*, std::optional<double> SendingReport::*> kFigure
     {"element_gap_units", &SendingReport::element_gap_units},
     {"character_gap_units", &SendingReport::character_gap_units},
     {"word_gap_units", &SendingReport::word_gap_units},
+    {"character_gap_target_units", &SendingReport::character_gap_target_units},
+    {"word_gap_target_units", &SendingReport::word_gap_target_units},
     {"dot_spread_percent", &SendingReport::dot_spread_percent},
     {"dash_spread_percent", &SendingReport::dash_spread_percent},
     {"element_gap_spread_percent", &SendingReport::element_gap_spread_percent},

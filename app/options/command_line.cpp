@@ -483,7 +483,9 @@ constexpr std::array kOptions = {
               }},
     OptionRow{"--svg", "", "FILE",
               [](CommandLine& line, const std::string& value) { line.statistics.svg = value; },
-              [] { return std::string("with --stats: the charts as an SVG image in FILE (- for the standard output)"); }},
+              [] { return std::string(
+                  "with --stats: the charts as an SVG image in FILE (- for the standard output; default: none, "
+                  "printed only)"); }},
     OptionRow{"--config", "", "FILE",
               [](CommandLine& line, const std::string& value) {
                 if (value.empty()) return Refuse(line, "--config needs the name of a file");

@@ -25,6 +25,15 @@ namespace morsemid {
 /// exactly (3 and 7 units).
 Timing FarnsworthTiming(int character_wpm, int overall_wpm);
 
+/// The gaps of Farnsworth spacing between characters and between words, in
+/// units of `unit_seconds` (the characters' unit), for the whole at
+/// `overall_wpm`: the rule above for any unit, a measured one too.
+struct FarnsworthGaps {
+  double letter_units = 3;
+  double word_units = 7;
+};
+FarnsworthGaps FarnsworthGapUnits(double overall_wpm, double unit_seconds);
+
 /// The rule of Farnsworth spacing: an overall speed goes with characters at
 /// `character_wpm` when it is not above them (at them, the spacing is the
 /// standard one). The request's check holds every request to it.

@@ -37,6 +37,16 @@ while read -r format rate tone; do
   done
 done <<<"$cases"
 
+# Farnsworth spacing: the signs fast, the gaps between them long; the words
+# are still words.
+for speeds in "20 10" "20 5" "30 12" "15 8"; do
+  set -- $speeds
+  file="F$1-$2.wav"
+  "$MORSEMID" --wpm "$1" --farnsworth "$2" --text "$full" -o "$file" >/dev/null || { fail "$file was not written"; continue; }
+  got=$("$MORSEMID" --decode "$file") || fail "--decode $file failed"
+  [ "$got" = "$full" ] || fail "$file (Farnsworth) decodes to '$got', not '$full'"
+done
+
 # A WAV file through a pipe, and the text printed as it comes in.
 "$MORSEMID" --wpm 25 --text "$full" -o - --format wav 2>/dev/null | "$MORSEMID" --decode - >PIPED.TXT ||
   fail "--decode - failed"

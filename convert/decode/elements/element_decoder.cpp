@@ -11,7 +11,16 @@ namespace {
 // Marks decided only once this many more have come (the unit is judged
 // from around them), and the marks kept behind for it.
 constexpr std::size_t kLookahead = 10;
+// Until this many gaps between signs have been judged, more marks are
+// waited for: the first gaps alone cannot tell long gaps between letters
+// (Farnsworth spacing) from words of one letter each, the ones after them
+// can.
+constexpr std::size_t kFirstSignGaps = 8;
+constexpr std::size_t kFirstLookahead = 30;
 constexpr std::size_t kBehind = 24;
+// The gaps between signs kept behind, for where the words part: enough to
+// reach back past a long word to the word gap before it.
+constexpr std::size_t kSignGapsBehind = 32;
 // A pause this many units long is past any word gap: what was keyed
 // before it is decided without the marks after it. Without a unit, one at
 // about 5 words per minute.
@@ -33,7 +42,11 @@ void ElementDecoder::Key(const KeyEvent& event) {
   }
   down_ = event.down;
   since_ = event.seconds;
-  if (pending_marks_ > kLookahead) Decide(false);
+  if (pending_marks_ > Lookahead()) Decide(false);
+}
+
+std::size_t ElementDecoder::Lookahead() const {
+  return past_sign_gaps_.size() < kFirstSignGaps ? kFirstLookahead : kLookahead;
 }
 
 void ElementDecoder::Finish() {
@@ -67,13 +80,18 @@ void ElementDecoder::EndSign() {
 }
 
 void ElementDecoder::Decide(bool everything) {
-  while (!pending_.empty() && (everything || pending_marks_ > kLookahead)) {
+  while (!pending_.empty() && (everything || pending_marks_ > Lookahead())) {
     std::vector<double> marks(past_marks_.begin(), past_marks_.end());
     std::vector<double> gaps(past_gaps_.begin(), past_gaps_.end());
     for (const Raw& raw : pending_) (raw.tone ? marks : gaps).push_back(raw.seconds);
     unit_ = EstimateUnit(marks, gaps, unit_);
     const double unit = unit_.value_or(1);
     const double gap_unit = GapUnit(marks, gaps, unit);
+    std::vector<double> sign_gaps(past_sign_gaps_.begin(), past_sign_gaps_.end());
+    for (const Raw& raw : pending_) {
+      if (!raw.tone) sign_gaps.push_back(raw.seconds);
+    }
+    const double word_gap = WordGapAt(sign_gaps, gap_unit);
     const double fragment = unit / 3;
 
     Raw front = pending_.front();
@@ -114,7 +132,7 @@ void ElementDecoder::Decide(bool everything) {
     // The gap after the last mark is no gap: the keying has ended.
     if (pending_.empty() && everything) break;
     JudgedStretch::Kind kind = JudgedStretch::Kind::kElementGap;
-    if (front.seconds >= 5 * gap_unit) {
+    if (front.seconds >= word_gap) {
       kind = JudgedStretch::Kind::kWordGap;
     } else if (front.seconds >= 2 * gap_unit) {
       kind = JudgedStretch::Kind::kLetterGap;
@@ -122,6 +140,10 @@ void ElementDecoder::Decide(bool everything) {
     judged_.push_back({kind, front.start, front.seconds, unit});
     past_gaps_.push_back(front.seconds);
     if (past_gaps_.size() > kBehind) past_gaps_.pop_front();
+    if (kind != JudgedStretch::Kind::kElementGap) {
+      past_sign_gaps_.push_back(front.seconds);
+      if (past_sign_gaps_.size() > kSignGapsBehind) past_sign_gaps_.pop_front();
+    }
     if (kind != JudgedStretch::Kind::kElementGap) EndSign();
     if (kind == JudgedStretch::Kind::kWordGap) {
       word_start_ = true;

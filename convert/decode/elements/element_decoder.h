@@ -33,8 +33,9 @@ struct ReceivedSign {
 /// Turns key events into signs and words. The unit comes from the marks
 /// around each one (EstimateUnit over the last ones and the next few: no
 /// speed is given, and it may drift); a mark under two units is a dot, a
-/// gap under two units lies between elements, under five between letters,
-/// longer between words, in units of the gaps' own (half a dot and the
+/// gap under two units lies between elements, under five between letters
+/// (or under five thirds of the letter gaps, where Farnsworth spacing
+/// stretches them), longer between words, in units of the gaps' own (half a dot and the
 /// gap inside a sign after it, for a fist that keys heavy or light). A mark or gap under a third of a unit is a
 /// fragment (a click, a drop-out) and is merged into what surrounds it.
 class ElementDecoder : public KeyEventSink {
@@ -67,12 +68,15 @@ class ElementDecoder : public KeyEventSink {
     double seconds = 0;
   };
   void Decide(bool everything);
+  /// The marks waited for before the oldest pending stretch is decided.
+  std::size_t Lookahead() const;
   void EndSign();
 
   Listener listener_;
   std::deque<Raw> pending_;
   std::deque<double> past_marks_;
   std::deque<double> past_gaps_;
+  std::deque<double> past_sign_gaps_;  // those between letters and words
   std::optional<double> unit_;
   std::vector<JudgedStretch> judged_;
   std::string sign_;

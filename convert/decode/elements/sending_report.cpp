@@ -7,6 +7,7 @@
 #include "convert/morse/extended_signs.h"
 #include "convert/morse/morse_table.h"
 #include "convert/morse/prosign.h"
+#include "convert/timing/farnsworth_timing.h"
 
 namespace morsemid {
 namespace {
@@ -142,7 +143,7 @@ std::string Figure(const std::optional<double>& value, const char* format) {
 }  // namespace
 
 SendingReport ReportSending(const std::vector<JudgedStretch>& judged, const std::vector<ReceivedSign>& signs,
-                            std::optional<std::string_view> expected) {
+                            std::optional<std::string_view> expected, std::optional<int> overall_wpm) {
   SendingReport report;
   const Spread dots = SpreadOf(judged, Kind::kDot);
   const Spread dashes = SpreadOf(judged, Kind::kDash);
@@ -163,6 +164,16 @@ SendingReport ReportSending(const std::vector<JudgedStretch>& judged, const std:
     for (const JudgedStretch& stretch : judged) ideal += IdealUnits(stretch.kind);
     const double seconds = judged.back().start + judged.back().seconds - judged.front().start;
     if (seconds > 0) report.effective_wpm = 1.2 * ideal / seconds;
+    // Farnsworth spacing at the overall speed, the characters at the speed
+    // keyed.
+    report.character_gap_target_units = 3;
+    report.word_gap_target_units = 7;
+    if (overall_wpm && *overall_wpm < *report.character_wpm) {
+      const FarnsworthGaps gaps = FarnsworthGapUnits(*overall_wpm, unit);
+      report.character_gap_target_units = gaps.letter_units;
+      report.word_gap_target_units = gaps.word_units;
+      report.overall_wpm = overall_wpm;
+    }
     if (element_gaps.count > 0) report.element_gap_units = element_gaps.mean / unit;
     if (letter_gaps.count > 0) report.character_gap_units = letter_gaps.mean / unit;
     if (word_gaps.count > 0) report.word_gap_units = word_gaps.mean / unit;
@@ -230,9 +241,16 @@ std::string SendingReportText(const SendingReport& r) {
           Figure(r.effective_wpm, "%.1f") + " WPM\n";
   text += "Dash:dot ratio " + Figure(r.dash_dot_ratio, "%.2f") + " (ideal 3.0), weight " +
           Figure(r.weight_percent, "%.1f") + " % (ideal 50 %)\n";
-  text += "Gaps in units: element " + Figure(r.element_gap_units, "%.2f") + " (ideal 1), character " +
-          Figure(r.character_gap_units, "%.2f") + " (ideal 3), word " + Figure(r.word_gap_units, "%.2f") +
-          " (ideal 7)\n";
+  if (r.overall_wpm) {
+    text += "Gaps in units: element " + Figure(r.element_gap_units, "%.2f") + " (ideal 1), character " +
+            Figure(r.character_gap_units, "%.2f") + " (target " + Figure(r.character_gap_target_units, "%.1f") +
+            "), word " + Figure(r.word_gap_units, "%.2f") + " (target " + Figure(r.word_gap_target_units, "%.1f") +
+            ", Farnsworth " + std::to_string(*r.overall_wpm) + " WPM)\n";
+  } else {
+    text += "Gaps in units: element " + Figure(r.element_gap_units, "%.2f") + " (ideal 1), character " +
+            Figure(r.character_gap_units, "%.2f") + " (ideal 3), word " + Figure(r.word_gap_units, "%.2f") +
+            " (ideal 7)\n";
+  }
   text += "Spread: dots " + Figure(r.dot_spread_percent, "%.0f") + " %, dashes " +
           Figure(r.dash_spread_percent, "%.0f") + " %, element gaps " +
           Figure(r.element_gap_spread_percent, "%.0f") + " %, character gaps " +

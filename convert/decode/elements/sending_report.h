@@ -33,6 +33,12 @@ struct SendingReport {
   std::optional<double> element_gap_units;     // ideal 1
   std::optional<double> character_gap_units;   // ideal 3
   std::optional<double> word_gap_units;        // ideal 7
+  /// What the gaps between characters and words are measured against: 3
+  /// and 7 units, or with an overall speed below the characters' the
+  /// Farnsworth spacing's longer gaps at that speed.
+  std::optional<double> character_gap_target_units;
+  std::optional<double> word_gap_target_units;
+  std::optional<int> overall_wpm;  // the overall speed the targets are for
   // The spread of each (the coefficient of variation), in per cent.
   std::optional<double> dot_spread_percent;
   std::optional<double> dash_spread_percent;
@@ -49,9 +55,11 @@ struct SendingReport {
 
 /// The report of the keying the decoder judged (`judged`, `signs`); with
 /// `expected` the decoded text is aligned with it as the copy check
-/// aligns a copy, for the faults of letters run together or split.
+/// aligns a copy, for the faults of letters run together or split. With
+/// `overall_wpm` (the learner's Farnsworth speed) below the character
+/// speed measured, the gaps are measured against the Farnsworth targets.
 SendingReport ReportSending(const std::vector<JudgedStretch>& judged, const std::vector<ReceivedSign>& signs,
-                            std::optional<std::string_view> expected);
+                            std::optional<std::string_view> expected, std::optional<int> overall_wpm = std::nullopt);
 
 /// The report as lines of text, for a terminal.
 std::string SendingReportText(const SendingReport& report);

@@ -10,6 +10,8 @@ namespace {
 // Two clusters this far apart (dashes at least this many times the dots)
 // are dots and dashes; closer, the marks are all of one kind.
 constexpr double kClusterRatio = 1.9;
+// Gaps between letters and between words this far apart are two kinds.
+constexpr double kWordToLetterRatio = 1.7;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -40,6 +42,36 @@ double GapUnit(std::span<const double> marks, std::span<const double> gaps, doub
     limit = 2 * gap_unit;
   }
   return gap_unit;
+}
+
+double WordGapAt(std::span<const double> gaps, double gap_unit) {
+  const double standard = 5 * gap_unit;
+  std::vector<double> logs;
+  for (const double gap : gaps) {
+    if (gap >= 2 * gap_unit) logs.push_back(std::log(gap));
+  }
+  if (logs.size() < 2) return standard;
+  std::sort(logs.begin(), logs.end());
+  // Two means in the logarithms, from the extremes, as for the marks.
+  double low = logs.front();
+  double high = logs.back();
+  std::size_t split = 0;
+  for (int round = 0; round < 8; ++round) {
+    const double middle = 0.5 * (low + high);
+    split = static_cast<std::size_t>(std::upper_bound(logs.begin(), logs.end(), middle) - logs.begin());
+    if (split == 0 || split == logs.size()) return standard;
+    double lower_sum = 0;
+    for (std::size_t i = 0; i < split; ++i) lower_sum += logs[i];
+    double upper_sum = 0;
+    for (std::size_t i = split; i < logs.size(); ++i) upper_sum += logs[i];
+    low = lower_sum / static_cast<double>(split);
+    high = upper_sum / static_cast<double>(logs.size() - split);
+  }
+  // Letter gaps and word gaps stand about seven to three apart; closer,
+  // the gaps are of one kind.
+  if (high - low < std::log(kWordToLetterRatio)) return standard;
+  const double letters = std::exp(Median({logs.begin(), logs.begin() + static_cast<std::ptrdiff_t>(split)}));
+  return std::max(standard, letters * 5 / 3);
 }
 
 std::optional<double> EstimateUnit(std::span<const double> marks, std::span<const double> gaps,

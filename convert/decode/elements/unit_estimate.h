@@ -22,4 +22,11 @@ std::optional<double> EstimateUnit(std::span<const double> marks, std::span<cons
 /// or no such gap.
 double GapUnit(std::span<const double> marks, std::span<const double> gaps, double unit);
 
+/// The shortest gap between words, in seconds: five of `gap_unit`, or,
+/// where the gaps between signs (two units and longer) fall in two
+/// clusters and the shorter are stretched beyond three units (Farnsworth
+/// spacing keys the signs fast and the gaps between them long), five
+/// thirds of those letter gaps, as five units are of three.
+double WordGapAt(std::span<const double> gaps, double gap_unit);
+
 }  // namespace morsemid

@@ -9,6 +9,7 @@
 #include "convert/decode/elements/received_text.h"
 #include "convert/decode/elements/sign_reading.h"
 #include "convert/decode/elements/unit_estimate.h"
+#include "convert/morse/morse_table.h"
 
 namespace morsemid {
 namespace {
@@ -95,6 +96,62 @@ TEST(ElementDecoderTest, SplitsMarksAndGapsAtTwoAndFiveUnits) {
   events[4].seconds = 0.79;  // gap 0.50 s: five units
   events[5].seconds = 0.89;
   EXPECT_EQ(Decoded(events), "I W");
+}
+
+struct WordGapCase {
+  const char* name;
+  std::vector<double> gaps;  // in units of 0.1 s
+  double word_gap;           // the shortest gap between words, in the same units
+};
+
+class WordGapTest : public ::testing::TestWithParam<WordGapCase> {};
+
+TEST_P(WordGapTest, FindsTheShortestWordGap) {
+  const WordGapCase& c = GetParam();
+  std::vector<double> gaps;
+  for (const double units : c.gaps) gaps.push_back(0.1 * units);
+  EXPECT_NEAR(WordGapAt(gaps, 0.1), 0.1 * c.word_gap, 1e-9) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, WordGapTest,
+    ::testing::Values(
+        // Standard spacing, letters at 3 and words at 7: five units.
+        WordGapCase{"standard", {1, 1, 3, 1, 3, 7, 1, 3, 3, 7}, 5},
+        // Only one kind of gap between signs: five units, whatever they are.
+        WordGapCase{"letters_only", {1, 3, 1, 3.2, 2.9}, 5},
+        WordGapCase{"long_gaps_only", {1, 12, 1, 12, 12}, 5},
+        // Farnsworth spacing: letters at 12, words at 28; five thirds of 12.
+        WordGapCase{"farnsworth", {1, 12, 1, 12, 28, 1, 12, 12, 28}, 20},
+        // A fist that leaves long pauses between words: still five units.
+        WordGapCase{"long_pauses", {1, 3, 1, 3, 15, 1, 3, 20}, 5}),
+    [](const ::testing::TestParamInfo<WordGapCase>& row) { return std::string(row.param.name); });
+
+// A text keyed with Farnsworth spacing (characters at `character_wpm`, the
+// whole at `overall_wpm`: the gaps between signs and words stretched as
+// the program stretches them) reads back with its words, at the ordinary
+// speed as well.
+TEST(ElementDecoderTest, ReadsTheWordsOfFarnsworthSpacing) {
+  const std::string text = "PARIS CQ TEST 73 MORSE CODE THE QUICK BROWN FOX";
+  for (const auto& [character_wpm, overall_wpm] : std::vector<std::pair<double, double>>{
+           {20, 20}, {20, 10}, {20, 5}, {30, 12}, {12, 6}, {40, 20}, {25, 15}}) {
+    const double unit = 1.2 / character_wpm;
+    const double spacing = (60 / overall_wpm - 31 * unit) / 19;  // a share of the spacing, in seconds
+    std::vector<KeyEvent> events;
+    double at = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == ' ') continue;
+      const std::string_view elements = MorseElementsFor(static_cast<unsigned char>(text[i]));
+      for (std::size_t e = 0; e < elements.size(); ++e) {
+        events.push_back({at, true});
+        at += (elements[e] == '.' ? 1 : 3) * unit;
+        events.push_back({at, false});
+        if (e + 1 < elements.size()) at += unit;
+      }
+      at += (i + 1 < text.size() && text[i + 1] == ' ' ? 7 : 3) * spacing;
+    }
+    EXPECT_EQ(Decoded(events), text) << character_wpm << " WPM, overall " << overall_wpm;
+  }
 }
 
 TEST(ElementDecoderTest, MergesFragmentsUnderAThirdOfAUnit) {

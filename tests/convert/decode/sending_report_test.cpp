@@ -108,6 +108,37 @@ INSTANTIATE_TEST_SUITE_P(
                       FistCase{"fast_35", FistOf(35, 3.2, 0.55, 2.6, 6)}),
     [](const ::testing::TestParamInfo<FistCase>& row) { return std::string(row.param.name); });
 
+// With the overall speed the learner keys for, the gaps between letters
+// and words are measured against Farnsworth spacing's at the speed keyed:
+// at 20 WPM for 10 overall, 10.89 and 25.42 units; an overall speed at or
+// above the characters' keeps the standard 3 and 7.
+TEST(SendingReportTest, FarnsworthSpacingHasItsOwnTargets) {
+  const Fist fist = FistOf(20, 3, 0.5, 10.89, 25.42);
+  std::string decoded;
+  ReceivedText received;
+  ElementDecoder decoder(received.Listener());
+  for (const KeyEvent& event : Keyed(kGroups, fist)) decoder.Key(event);
+  decoder.Finish();
+  EXPECT_EQ(received.text(), kGroups);
+  const SendingReport report = ReportSending(decoder.judged(), received.signs(), std::nullopt, 10);
+  ASSERT_TRUE(report.character_gap_units && report.word_gap_units);
+  EXPECT_NEAR(report.character_gap_target_units.value_or(0), 10.89, 0.05);
+  EXPECT_NEAR(report.word_gap_target_units.value_or(0), 25.42, 0.1);
+  EXPECT_NEAR(*report.character_gap_units, report.character_gap_target_units.value_or(0), 0.1);
+  EXPECT_NEAR(*report.word_gap_units, report.word_gap_target_units.value_or(0), 0.2);
+  const std::string text = SendingReportText(report);
+  EXPECT_NE(text.find("character 10.89 (target 10.9), word 25.42 (target 25.4, Farnsworth 10 WPM)"),
+            std::string::npos) << text;
+
+  for (const int overall : {20, 25}) {
+    const SendingReport standard = ReportSending(decoder.judged(), received.signs(), std::nullopt, overall);
+    EXPECT_EQ(standard.character_gap_target_units, 3);
+    EXPECT_EQ(standard.word_gap_target_units, 7);
+    EXPECT_FALSE(standard.overall_wpm.has_value());
+    EXPECT_NE(SendingReportText(standard).find("(ideal 3), word"), std::string::npos);
+  }
+}
+
 TEST(SendingReportFaultsTest, LettersRunTogetherAndSplit) {
   // "AN" with 1.2 units between the letters reads as "P"; "P" with three
   // units inside it reads as "AN"; the gap after "CQ"'s C is a normal one.
@@ -173,6 +204,7 @@ TEST(SendingReportFaultsTest, NothingToMeasureIsNoFigure) {
   const SendingReport report = ReportSending({}, {}, std::nullopt);
   EXPECT_FALSE(report.character_wpm.has_value());
   EXPECT_FALSE(report.dash_dot_ratio.has_value());
+  EXPECT_FALSE(report.character_gap_target_units.has_value());
   EXPECT_FALSE(report.drift_percent_per_minute.has_value());
   EXPECT_TRUE(report.faults.empty());
   EXPECT_NE(SendingReportText(report).find("Character speed - WPM"), std::string::npos);
