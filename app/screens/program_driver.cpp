@@ -241,9 +241,10 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   if (!chosen.warning.empty()) outcome.warnings.push_back(chosen.warning);
   const LessonRequest& lesson = *chosen.request;
   ConversionRequest request = RequestFrom(command_line, LessonName(lesson), "");
+  // Without --wpm the speed box asks, as for any text played.
   if (!command_line.wpm) {
     console.screen().Clear();
-    request.wpm = WpmOf(ReadSpeed(console, ScreenSpeedLimits(), request.format->ShownAs()));
+    ChooseSpeed(console, command_line, request, outcome);
   }
   DrillSetup setup;
   setup.pool = LessonPool(lesson);
