@@ -8,16 +8,17 @@
 #     text and for a 256 KiB one (--long), on every core and at --jobs 24:
 #     within 2 MiB of each other, under 64 MiB.
 # Usage: bench/promises.sh [path/to/morsemid]   (default build/morsemid)
-# ROUNDS (5) rounds of the times, LONG_BYTES (262144) the long text.
-# SMALL=1: one round, a 16 KiB long text, as continuous integration runs it
-# to see it work.
+# ROUNDS (5) rounds of the times, SHORT_BYTES (4000) and LONG_BYTES
+# (262144) the two texts.
+# SMALL=1: one round, texts of 500 and 2 000 bytes, as continuous
+# integration runs it to see it work.
 set -euo pipefail
 binary=$(readlink -f "${1:-build/morsemid}")
 rounds=${ROUNDS:-5}
+short_bytes=${SHORT_BYTES:-4000}
 long_bytes=${LONG_BYTES:-262144}
 if [ "${SMALL:-}" = 1 ]; then
-  rounds=1
-  long_bytes=16384
+  rounds=1 short_bytes=500 long_bytes=2000
 fi
 if ! command -v ebook2cw >/dev/null; then
   echo "installing the peer tool ebook2cw for the comparison"
@@ -35,7 +36,7 @@ inventors of the telegraph. Learners copy by ear at a steady speed, one word aft
 another, until the rhythm of each letter is known without thinking. "
 text=""
 while [ "${#text}" -lt "$long_bytes" ]; do text+=$paragraph; done
-printf '%s' "${text:0:4000}" > ENGLISH.TXT
+printf '%s' "${text:0:$short_bytes}" > ENGLISH.TXT
 printf '%s' "${text:0:$long_bytes}" > LONG.TXT
 cp ENGLISH.TXT peer/
 
@@ -68,8 +69,8 @@ for format in wav flac ogg opus mp3; do
     short=$(peak "$binary" --long --wpm 20 --jobs "$jobs" --format "$format" english)
     long=$(peak "$binary" --long --wpm 20 --jobs "$jobs" --format "$format" long)
     rm -f ./*."${format^^}"
-    awk -v f="$format" -v j="$jobs" -v s="$short" -v l="$long" -v b="$long_bytes" 'BEGIN {
-      printf "peak memory, %s, --jobs %d: 4 000 bytes %.1f MiB, %d bytes %.1f MiB (%+.1f MiB)\n",
-             f, j, s / 1024, b, l / 1024, (l - s) / 1024 }'
+    awk -v f="$format" -v j="$jobs" -v s="$short" -v l="$long" -v a="$short_bytes" -v b="$long_bytes" 'BEGIN {
+      printf "peak memory, %s, --jobs %d: %d bytes %.1f MiB, %d bytes %.1f MiB (%+.1f MiB)\n",
+             f, j, a, s / 1024, b, l / 1024, (l - s) / 1024 }'
   done
 done

@@ -1,5 +1,6 @@
 #include "convert/outputs/encoding/piece_workers.h"
 
+#include <malloc.h>
 #include <signal.h>
 
 #include <exception>
@@ -9,6 +10,13 @@
 #include "core/error_stop.h"
 
 namespace morsemid {
+namespace {
+
+// Blocks from this size up are mapped on their own and given back when
+// freed.
+constexpr int kMappedBlockBytes = 64 * 1024;
+
+}  // namespace
 
 PieceWorkers::PieceWorkers(int jobs, EncodeFn encode, WriteFn write, std::string where,
                            std::string library)
@@ -16,6 +24,15 @@ PieceWorkers::PieceWorkers(int jobs, EncodeFn encode, WriteFn write, std::string
       write_(std::move(write)),
       where_(std::move(where)),
       library_(std::move(library)) {
+  // The pieces' samples and frames, hundreds of KiB each and often freed on
+  // another thread than the one that made them, are mapped and unmapped
+  // each on its own. Left to the allocator, whose threshold for that rises
+  // to the largest block freed, they come from the threads' heaps, which
+  // keep what is freed in pieces too small to reuse: the peak memory grew
+  // with the recording's length (at --jobs 24, MP3 from 38 to 47 MiB
+  // between a 4 000-byte and a 256 KiB text; so it stays at 23 MiB).
+  mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+  mallopt(M_TRIM_THRESHOLD, 2 * kMappedBlockBytes);
   // The workers take no signals: they reach the caller's thread, which
   // acts on them between blocks. A fault of a worker's own (a crash inside
   // the encoder) still reaches the handler that cleans up: a blocked fault
