@@ -20,8 +20,9 @@ LessonRun MakeLessonRun(const CommandLine& command_line, const LessonChoice& cho
   run.seed_given = chosen.seed_given;
   run.key_path = KeyPathFor(command_line);
   run.key_named = command_line.lesson.key.has_value();
+  run.chosen_as = chosen.chosen_as;
   // What the lesson was made from is read, never written over.
-  if (command_line.weak) {
+  if (command_line.weak || command_line.lesson.Reached()) {
     if (const auto history = HistoryPath([](const char* name) { return std::getenv(name); })) {
       request.files_read.push_back({"the history " + *history, *history, false});
     }
@@ -96,7 +97,7 @@ void KeyFile::Commit() {
 }
 
 std::string LessonSummary(const LessonRun& run) {
-  std::string text;
+  std::string text = run.chosen_as;
   if (run.key_path) text += ", key " + *run.key_path;
   if (!run.seed_given) text += ", seed " + std::to_string(run.seed);
   return text;

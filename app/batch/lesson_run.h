@@ -25,6 +25,8 @@ struct LessonRun {
   std::optional<std::string> key_path;
   /// The key's path was given with --key (else it is the output's name's).
   bool key_named = false;
+  /// How the history chose it (LessonChoice::chosen_as), or empty.
+  std::string chosen_as;
 };
 
 /// Makes the lesson `chosen` (as LessonFrom chose it for `command_line`)
@@ -63,8 +65,9 @@ class KeyFile {
   std::string label_;
 };
 
-/// What the summary adds for a lesson: the key file and, without --seed,
-/// the seed used (", key x.key.txt, seed 42"); empty when there is neither.
+/// What the summary adds for a lesson: how the history chose it, the key
+/// file and, without --seed, the seed used (", after 96 % of 25 groups of
+/// lesson 6, key x.key.txt, seed 42"); empty when there is none of them.
 std::string LessonSummary(const LessonRun& run);
 
 }  // namespace morsemid

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "convert/lessons/koch_order.h"
 #include "convert/timing/keying_speed.h"
+#include "core/screen_language.h"
 #include "core/program_end.h"
 #include "ui/copy/copy_entry.h"
 
@@ -130,8 +132,22 @@ std::optional<std::string> Recorded(const CopyCheckSetup& setup, const CopyRecor
 
 }  // namespace
 
-CopyReport ReportOf(const CopyScore& score, const std::optional<int>& koch_lesson,
-                    bool history_unwritten) {
+int GroupsHeard(const CopyScore& score) {
+  return static_cast<int>(std::count_if(score.words.begin(), score.words.end(), [](const AlignedWord& word) {
+    return std::any_of(word.signs.begin(), word.signs.end(),
+                       [](const AlignedSign& sign) { return !sign.sent.empty(); });
+  }));
+}
+
+std::string ComingText(const CopyReport::ComingLesson& coming) {
+  const std::string lesson = "lesson " + std::to_string(coming.lesson);
+  if (coming.last_passed) return lesson + " passed, the last: it comes again";
+  if (!coming.adds.empty()) return lesson + " next: adds " + coming.adds;
+  return lesson + " again next: " + std::to_string(coming.pass_percent) + " % of at least " +
+         std::to_string(coming.groups) + " groups moves on";
+}
+
+CopyReport ReportOf(const CopyScore& score, const CopiedLesson& lesson, bool history_unwritten) {
   CopyReport report;
   for (const AlignedWord& word : score.words) {
     std::vector<ReportSign>& shown = report.words.emplace_back();
@@ -143,8 +159,19 @@ CopyReport ReportOf(const CopyScore& score, const std::optional<int>& koch_lesso
   for (std::size_t i = 0; i < std::min(score.errors.size(), kWeakestShown); ++i) {
     report.weakest.emplace_back(score.errors[i].sign, score.errors[i].total());
   }
-  if (koch_lesson && score.AtLeast(kLessonPassPercent)) {
-    report.next_lesson = {{kLessonPassPercent, *koch_lesson + 1}};
+  if (lesson.koch_lesson && lesson.reached) {
+    // As the history will tell it the next time.
+    const int copied = *lesson.koch_lesson;
+    CopyReport::ComingLesson coming;
+    coming.lesson = LessonAfterCopy(copied, score.percent(), GroupsHeard(score), lesson.pass_percent);
+    coming.pass_percent = lesson.pass_percent;
+    coming.groups = kPassGroups;
+    if (coming.lesson != copied) coming.adds = std::string(KochCharacters(coming.lesson).back());
+    coming.last_passed = coming.lesson == copied && score.percent() >= lesson.pass_percent &&
+                         GroupsHeard(score) >= kPassGroups;
+    report.coming = coming;
+  } else if (lesson.koch_lesson && score.AtLeast(lesson.pass_percent)) {
+    report.next_lesson = {{lesson.pass_percent, *lesson.koch_lesson + 1}};
   }
   report.history_unwritten = history_unwritten;
   return report;
@@ -159,28 +186,33 @@ CopyRecord RecordOf(const ConversionRequest& request, const CopyScore& score, st
   for (const SignErrors& errors : score.errors) record.errors.emplace_back(errors.sign, errors.total());
   record.kind = kCopyKind;
   record.koch_lesson = request.koch_lesson.value_or(0);
+  record.groups = GroupsHeard(score);
   // Each sign of the text heard, in the order it first came, with how often
   // it was copied right.
   for (const AlignedWord& word : score.words) {
-    bool sent = false;
     for (const AlignedSign& sign : word.signs) {
       if (sign.sent.empty()) continue;
-      sent = true;
       auto counts = std::find_if(record.signs.begin(), record.signs.end(),
                                  [&sign](const CopyRecord::SignCounts& c) { return c.sign == sign.sent; });
       if (counts == record.signs.end()) counts = record.signs.insert(record.signs.end(), {sign.sent, 0, 0});
       ++counts->sent;
       if (sign.mark == CopyMark::kRight) ++counts->right;
     }
-    if (sent) ++record.groups;
   }
   return record;
 }
 
-std::optional<std::string> RunCopyCheck(Console& console, const ConversionRequest& request,
-                                        const CopyCheckSetup& setup) {
+CopyCheckEnd RunCopyCheck(Console& console, const ConversionRequest& request,
+                          const CopyCheckSetup& setup) {
   Screen& screen = console.screen();
   CopyEntry entry;
+  if (setup.lesson_reached && request.koch_lesson) {
+    const int lesson = *request.koch_lesson;
+    // TRANSLATORS: row 2 of the copy screen: the Koch lesson the history
+    // has reached, and the sign it adds to the ones before.
+    entry.SetHeading(ScreenText("Lezione %s di Koch, scelta dallo storico: nuovo segno %s",
+                                {std::to_string(lesson), std::string(KochCharacters(lesson).back())}));
+  }
   entry.DrawWhileSounding(screen, {}, !setup.head_copy);
   console.Show();
   // Keys typed before the text starts are no part of its copy.
@@ -197,12 +229,16 @@ std::optional<std::string> RunCopyCheck(Console& console, const ConversionReques
   const CopyScore score = ScoreCopy(sounding.text(), copy);
   const std::optional<std::string> warning =
       Recorded(setup, RecordOf(request, score, setup.now()));
-  CopyReport report = ReportOf(score, request.koch_lesson, warning.has_value());
+  CopyReport report =
+      ReportOf(score, {request.koch_lesson, setup.pass_percent, setup.lesson_reached}, warning.has_value());
   if (ended_early) report.ended_early = sounding.time();
   DrawCopyReport(screen, report);
   console.ReadKey();
   screen.Clear();
-  return warning;
+  std::string coming = report.coming ? ComingText(*report.coming) : "";
+  // Unwritten, the copy moves nobody on: the next --koch auto is the same.
+  if (!coming.empty() && warning) coming += " (not kept: the history was not written)";
+  return {warning, coming};
 }
 
 }  // namespace morsemid

@@ -15,6 +15,7 @@
 #include "app/settings/configured_options.h"
 #include "convert/lessons/seeded_random.h"
 #include "app/copy/copy_history.h"
+#include "app/copy/koch_progress.h"
 #include "app/options/option_help.h"
 #include "convert/lessons/code_groups.h"
 #include "convert/morse/extended_signs.h"
@@ -302,6 +303,17 @@ constexpr std::array kOptions = {
                 return "weight generated groups to the signs missed in the last " +
                        std::to_string(kWeakChecks) + " copy checks (only with generated groups)";
               }},
+    OptionRow{"--pass", "", "PERCENT",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--pass", value, &CommandLine::pass);
+              },
+              [] {
+                return "the accuracy that passes a Koch lesson's copy of at least " +
+                       std::to_string(kPassGroups) + " groups: --koch auto moves on after it (" +
+                       RangeText(kFewestPassPercent, kMostPassPercent) + " per cent; default " +
+                       std::to_string(kDefaultPassPercent) + ")";
+              },
+              Whole([] { return RangeText(kFewestPassPercent, kMostPassPercent); })},
     OptionRow{"--extended", "", "",
               [](CommandLine& line, const std::string&) { line.reading.alphabet = Alphabet::kExtended; },
               [] {
@@ -539,7 +551,7 @@ void AddLessonKinds(std::vector<Option>& options, bool drawing_signs) {
                        [kind](CommandLine& line, const std::string& value) {
                          Add(line.lesson.kinds, kind, value);
                        },
-                       kind->help, number, kind->whole_number});
+                       kind->help, number, kind->whole_number, kind->reached_value});
   }
 }
 
@@ -679,6 +691,8 @@ std::string CommandLine::Typed(std::string_view option) const {
   }
   return "";
 }
+
+int CommandLine::PassPercent() const { return pass.value_or(kDefaultPassPercent); }
 
 std::string CommandLine::ConfiguredAt(std::string_view option) const {
   const std::string_view name = option == "-o" ? std::string_view("--output") : option;

@@ -67,6 +67,9 @@ struct CommandLine {
   /// groups only at the end, with its key.
   bool hide = false;
   bool weak = false;
+  /// `--pass PERCENT`: the accuracy at which a copy of a Koch lesson
+  /// passes it (kDefaultPassPercent without it).
+  std::optional<int> pass;
   /// `--max-wpm N`: the fastest a drill's speed goes (--drill).
   std::optional<int> max_wpm;
   /// A generated lesson instead of a text file: the options of the lesson
@@ -126,6 +129,8 @@ struct CommandLine {
   /// (which must have passed its check), or a seed drawn afresh once, the
   /// same for both, so that the seed the summary names makes the run again.
   std::uint64_t Seed() const;
+  /// The pass mark of a Koch lesson's copy: --pass, or its default.
+  int PassPercent() const;
   /// The value `source`'s option was given, or nothing when it was not.
   std::optional<std::string> Given(const TextSourceRow& source) const;
 

@@ -8,6 +8,7 @@
 
 #include "app/options/command_line.h"
 #include "app/copy/copy_history.h"
+#include "app/copy/koch_progress.h"
 #include "app/drill/drill_tally.h"
 #include "app/sources/text_sources.h"
 #include "convert/files/file_names.h"
@@ -125,14 +126,26 @@ std::optional<OptionProblem> LengthProblem(const LessonOptions& options) {
   return std::nullopt;
 }
 
+std::optional<std::string> TheHistory() {
+  return HistoryPath([](const char* name) { return std::getenv(name); });
+}
+
 // The lesson's kind and the values of its options (a Koch lesson's number),
-// without the weights: the signs it draws, for checking --weight.
-LessonRequest SignsRequest(const CommandLine& line) {
+// without the weights: the signs it draws, for checking --weight. A course
+// at the step reached takes the lesson of `reached`, or of the history
+// read here.
+LessonRequest SignsRequest(const CommandLine& line, std::optional<int> reached = std::nullopt) {
   LessonRequest request;
   request.kind = line.lesson.kind();
   request.alphabet = line.reading.alphabet;
   for (const auto& [kind, value] : line.lesson.kinds) {
-    if (kind->take != nullptr) kind->take(value, request);
+    if (kind->take == nullptr) continue;
+    if (!kind->reached_value.empty() && value == kind->reached_value) {
+      if (!reached) reached = KochProgressOf(TheHistory(), line.PassPercent()).lesson;
+      kind->take(std::to_string(*reached), request);
+    } else {
+      kind->take(value, request);
+    }
   }
   if (line.lesson.chars) request.signs = SignsOf(*line.lesson.chars, request.alphabet);
   return request;
@@ -268,6 +281,12 @@ const LessonKind* LessonOptions::kind() const {
   return nullptr;
 }
 
+bool LessonOptions::Reached() const {
+  return std::any_of(kinds.begin(), kinds.end(), [](const auto& given) {
+    return !given.first->reached_value.empty() && given.second == given.first->reached_value;
+  });
+}
+
 bool LessonOptions::drill() const {
   return std::any_of(kinds.begin(), kinds.end(), [](const auto& given) { return given.first->drill; });
 }
@@ -284,19 +303,28 @@ std::string LessonMinutesRangeText() {
 
 namespace {
 
-// --weak: the signs the last copy checks missed or confused, each made
-// more likely by how often it went wrong, where the lesson draws it at all.
-// A history that cannot be read is a warning: the lesson is made without.
-void AddWeakSigns(LessonRequest& request, std::string& warning) {
-  const auto path = HistoryPath([](const char* name) { return std::getenv(name); });
-  if (!path) return;
+// How many of the signs weighted the summary names, the most missed first.
+constexpr std::size_t kWeightedNamed = 10;
+
+// --weak, and a course at the step reached: the signs the last sessions
+// missed or confused, each made more likely by how often it went wrong,
+// where the lesson draws it at all. Says which, or that none is.
+std::string AddWeakSigns(LessonRequest& request, const std::vector<CopyRecord>& recent) {
   const std::vector<std::string> drawn = LessonPool(request).signs;
-  const HistoryReading history = LastRecords(*path, kWeakChecks);
-  if (!history.problem.empty()) warning = "--weak: " + history.problem;
-  for (const auto& [sign, misses] : WeakSigns(history.records)) {
+  std::vector<std::pair<int, std::string>> missed;
+  for (const auto& [sign, misses] : WeakSigns(recent)) {
     if (std::find(drawn.begin(), drawn.end(), sign) == drawn.end()) continue;
     for (int i = 0; i < misses; ++i) request.weighted.push_back(sign);
+    missed.emplace_back(-misses, sign);
   }
+  const std::string sessions = "the last " + std::to_string(kWeakChecks) + " sessions";
+  if (missed.empty()) return ", not weighted: " + sessions + " missed none of its characters";
+  std::sort(missed.begin(), missed.end());
+  std::string named;
+  for (std::size_t i = 0; i < std::min(missed.size(), kWeightedNamed); ++i) {
+    named += (named.empty() ? "" : " ") + missed[i].second;
+  }
+  return ", weighted to " + named + ", missed most in " + sessions;
 }
 
 }  // namespace
@@ -304,9 +332,26 @@ void AddWeakSigns(LessonRequest& request, std::string& warning) {
 LessonChoice LessonFrom(const CommandLine& line) {
   const LessonOptions& options = line.lesson;
   LessonChoice choice;
-  LessonRequest request = SignsRequest(line);
+  // The history is read once: for the step reached and the signs to weight.
+  std::optional<KochProgress> progress;
+  std::vector<CopyRecord> recent;
+  if (options.Reached()) {
+    progress = KochProgressOf(TheHistory(), line.PassPercent());
+    choice.warning = progress->problem;
+    choice.chosen_as = ", " + ReachedText(*progress, line.PassPercent());
+    recent = progress->recent;
+  } else if (line.weak) {
+    if (const auto path = TheHistory()) {
+      HistoryReading history = LastRecords(*path, kWeakChecks);
+      choice.warning = history.problem;
+      recent = std::move(history.records);
+    }
+  }
+  if (!choice.warning.empty()) choice.warning = (line.weak ? "--weak: " : "--koch auto: ") + choice.warning;
+  LessonRequest request =
+      SignsRequest(line, progress ? std::optional<int>(progress->lesson) : std::nullopt);
   if (options.weight) request.weighted = SignsOf(*options.weight, request.alphabet);
-  if (line.weak) AddWeakSigns(request, choice.warning);
+  if (line.weak || progress) choice.chosen_as += AddWeakSigns(request, recent);
   if (options.group_size) request.size = *GroupSizeOf(*options.group_size);
   if (options.count) request.count = *Parsed<int>(*options.count);
   if (options.minutes) request.minutes = *Parsed<double>(*options.minutes);

@@ -40,6 +40,9 @@ struct LessonOptions {
   bool drill() const;
   /// Whether a kind given draws as `draws` says.
   bool Draws(LessonDraws draws) const;
+  /// Whether a course is asked for at the step the learner has reached
+  /// (--koch auto), which the history tells.
+  bool Reached() const;
 };
 
 /// A lesson without --print and without --wpm or --cpm counts its
@@ -70,6 +73,11 @@ struct LessonChoice {
   /// What went wrong but did not stop the lesson (a history --weak could
   /// not read), for a warning; empty when nothing did.
   std::string warning;
+  /// What the summary says of how the lesson was chosen: the step reached
+  /// and the signs weighted to the last sessions' misses (", after 96 %
+  /// of 25 groups of lesson 6, weighted to Q B, missed most in the last
+  /// 10 sessions"); empty for a lesson that reads no history.
+  std::string chosen_as;
   bool seed_given = false;
 };
 LessonChoice LessonFrom(const CommandLine& line);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/copy/koch_progress.h"
 #include "app/decode/decode_options.h"
 #include "app/stats/stats_options.h"
 #include "app/options/option_help.h"
@@ -142,6 +143,24 @@ std::optional<OptionProblem> CopyProblem(const CommandLine& line) {
   }
   if (line.batch() && SourceOf(line).origin().names_a_file && line.names.empty()) {
     return Problem("--copy", "--copy with --wpm or --cpm needs " + CopySourcesText());
+  }
+  return std::nullopt;
+}
+
+bool Course(const LessonKind& kind) { return kind.course; }
+
+// --pass: the mark a copy of a course's lesson passes at, which the step
+// reached follows and a copy check's result tells.
+std::optional<OptionProblem> PassProblem(const CommandLine& line) {
+  if (!line.pass) return std::nullopt;
+  if (*line.pass < kFewestPassPercent || *line.pass > kMostPassPercent) {
+    return Problem("--pass", "--pass " + line.Typed("--pass") + ": the pass mark must be from " +
+                                 RangeText(kFewestPassPercent, kMostPassPercent) + " per cent");
+  }
+  const LessonKind* kind = line.lesson.kind();
+  if (kind == nullptr || !kind->course || (!line.lesson.Reached() && !line.copy)) {
+    return Problem("--pass", "--pass is the mark a copy of a Koch lesson passes at: give " +
+                                 LessonKindOptions(Course) + " auto, or a lesson with --copy");
   }
   return std::nullopt;
 }
@@ -305,6 +324,7 @@ std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
   if (auto problem = RampProblem(line)) return problem;
   if (auto problem = DestinationProblem(line)) return problem;
   if (auto problem = CopyProblem(line)) return problem;
+  if (auto problem = PassProblem(line)) return problem;
   if (auto problem = CaptionOptionsProblem(line)) return problem;
   if (auto problem = ChapterOptionsProblem(line)) return problem;
   if (auto problem = BandOptionsProblem(line)) return problem;

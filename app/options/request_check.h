@@ -28,6 +28,8 @@ namespace morsemid {
 /// - the copy check: --weak only for generated groups; --copy with no
 ///   file (neither -o, --format nor --print), not from the standard
 ///   input, with a text named or given with a speed, and on a terminal;
+/// - the pass mark: --pass within its range, for a course's lesson at the
+///   step reached (--koch auto) or copied;
 /// - the captions: a format of their own, for an audio file written to a
 ///   file, a delay in range (CaptionOptionsProblem);
 /// - a book in chapters: one way of cutting it, in range, into files of

@@ -81,7 +81,12 @@ void ChooseSpeed(Console& console, const CommandLine& command_line, ConversionRe
     PlayText(played, listener);
   };
   setup.history_path = HistoryPath([](const char* name) { return std::getenv(name); });
-  if (auto warning = RunCopyCheck(console, request, setup)) outcome.warnings.push_back(*warning);
+  setup.pass_percent = command_line.PassPercent();
+  setup.lesson_reached = command_line.lesson.Reached();
+  const CopyCheckEnd end = RunCopyCheck(console, request, setup);
+  if (end.warning) outcome.warnings.push_back(*end.warning);
+  // The summary of a lesson chosen from the history says what comes next.
+  if (!end.coming.empty() && !outcome.message.empty()) outcome.message += "; " + end.coming;
   throw ProgramEnd{kExitNormal};
 }
 
@@ -202,8 +207,11 @@ void ShowNotice(Screen& screen, const ConversionRequest& request, const LessonRu
   // A lesson is made at the speed it is played at; a Koch lesson's number
   // lets a good score suggest the next.
   if (chosen) {
-    MakeLessonRun(command_line, *chosen, request);
+    const LessonRun lesson = MakeLessonRun(command_line, *chosen, request);
     if (chosen->request->kind->course) request.koch_lesson = chosen->request->koch_lesson;
+    // A lesson chosen from the history says how, once the terminal is
+    // restored.
+    if (!chosen->chosen_as.empty()) outcome.message = lesson.lesson.name + LessonSummary(lesson);
   }
   CheckCopy(console, command_line, request, outcome);
 }

@@ -241,7 +241,8 @@ TEST(UsageDocumentationTest, ManPageStatesTheRangesAndDefaultsOfTheTable) {
     }
   }
   // The copy check's figures.
-  states("--copy", "with " + std::to_string(kLessonPassPercent) + "\\ % or more suggests the next lesson");
+  states("--copy", "with " + std::to_string(kDefaultPassPercent) + "\\ % or more suggests the next lesson");
+  states("--pass", "of at least " + std::to_string(kPassGroups) + " groups");
   states("--copy", "Up to " + std::to_string(kLongestScoredText) + " characters of the text are scored");
   states("--weak", "in the last " + std::to_string(kWeakChecks) + " copy checks");
 }

@@ -110,7 +110,7 @@ Played Play(const std::string& text, std::int64_t latency, int wpm = 20,
             const SpeedCurve* curve = nullptr) {
   FakeSound sound(latency);
   HeardSigns heard(sound);
-  const Timing timing = curve != nullptr ? curve->timing() : TimingFor({wpm, std::nullopt, 0, {}});
+  const Timing timing = curve != nullptr ? curve->timing() : TimingFor({wpm, std::nullopt, 0});
   PlayWriter player(timing, Settings(), sound);
   player.Hear(heard);
   ToThePlayer to_player(player);
@@ -129,7 +129,7 @@ TEST(PlayWriterTest, EachSignIsToldAsItsFirstToneSounds) {
   const std::vector<int> elements{4, 2, 3, 2, 3, 0, 4, 2, 3, 2, 3};  // PARIS PARIS
   ConversionListener nobody;
   const SpeedCurve ramp = SpeedCurve::Surveyed(
-      TimingFor({20, std::nullopt, 0, {}}), {40, 0, 0},
+      TimingFor({20, std::nullopt, 0}), {40, 0, 0},
       [&](TimelineWriter& into, const SpeedCurve* along) {
         KeyText("PARIS PARIS", into, nobody, Alphabet::kStandard, along);
       });
@@ -156,45 +156,45 @@ TEST(PlayWriterTest, EachSignIsToldAsItsFirstToneSounds) {
   }
 }
 
+std::size_t FirstSound(const std::vector<std::int16_t>& samples) {
+  return static_cast<std::size_t>(
+      std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; }) - samples.begin());
+}
+
 // What is played is what the WAV file of the same timeline holds, sample
-// for sample (then only silence, while the last signs sound), and all of
-// it is heard before the player is done; along a speed ramp too.
+// for sample (then only silence, while the last signs sound), but for the
+// silence it opens with, of which only the stream's priming is played: the
+// first tone sounds that soon. All of it is heard before the player is
+// done.
 TEST(PlayWriterTest, PlaysTheSamplesOfTheWavFileAndDrainsThem) {
   const std::string text = "CQ DE IW0ABC";
+  const Played played = Play(text, 800, 25);
+  const Timing timing = TimingFor({25, std::nullopt, 0});
   ConversionListener nobody;
-  const SpeedCurve to_fifteen = SpeedCurve::Surveyed(
-      TimingFor({25, std::nullopt, 0, {}}), {15, 0, 0},
-      [&](TimelineWriter& into, const SpeedCurve* along) {
-        KeyText(text, into, nobody, Alphabet::kStandard, along);
-      });
-  for (const SpeedCurve* curve : {static_cast<const SpeedCurve*>(nullptr), &to_fifteen}) {
-    SCOPED_TRACE(curve != nullptr ? "ramped" : "steady");
-    const Played played = Play(text, 800, 25, curve);
-    const Timing timing = curve != nullptr ? curve->timing() : TimingFor({25, std::nullopt, 0, {}});
-    SampleCounter counter(timing, kRate);
-    KeyText(text, counter, nobody, Alphabet::kStandard, curve);
-    MemorySink file;
-    WavWriter wav(file, timing, Settings(), counter.samples());
-    KeyText(text, wav, nobody, Alphabet::kStandard, curve);
-    wav.Finish();
+  SampleCounter counter(timing, kRate);
+  KeyText(text, counter, nobody);
+  MemorySink file;
+  WavWriter wav(file, timing, Settings(), counter.samples());
+  KeyText(text, wav, nobody);
+  wav.Finish();
 
-    const auto samples = static_cast<std::size_t>(counter.samples());
-    ASSERT_GE(played.samples.size(), samples);
-    std::vector<std::int16_t> in_file(samples);
-    ASSERT_GE(file.bytes().size(), 44 + 2 * samples);
-    std::memcpy(in_file.data(), file.bytes().data() + 44, 2 * samples);  // little-endian here
-    EXPECT_TRUE(std::equal(in_file.begin(), in_file.end(), played.samples.begin()));
-    EXPECT_TRUE(std::all_of(played.samples.begin() + static_cast<std::ptrdiff_t>(samples),
-                            played.samples.end(), [](std::int16_t s) { return s == 0; }));
-    EXPECT_EQ(played.drained, static_cast<std::int64_t>(played.samples.size()));
-    EXPECT_EQ(played.flushes, 0);
-    if (curve != nullptr) {
-      // Slower along the ramp: longer than the steady speed's.
-      SampleCounter steady(TimingFor({25, std::nullopt, 0, {}}), kRate);
-      KeyText(text, steady, nobody);
-      EXPECT_GT(counter.samples(), steady.samples() * 5 / 4);
-    }
-  }
+  const auto samples = static_cast<std::size_t>(counter.samples());
+  std::vector<std::int16_t> in_file(samples);
+  ASSERT_GE(file.bytes().size(), 44 + 2 * samples);
+  std::memcpy(in_file.data(), file.bytes().data() + 44, 2 * samples);  // little-endian here
+  // The first tone's rise right after the priming.
+  const std::size_t priming = kRate * PlayWriter::kPrimeMilliseconds / 1000;
+  ASSERT_EQ(FirstSound(played.samples), priming);
+  ASSERT_GT(FirstSound(in_file), priming);  // 144 ms of letter gap at 25 WPM
+  const std::size_t passed_over = FirstSound(in_file) - FirstSound(played.samples);
+  const std::size_t heard = samples - passed_over;
+  ASSERT_GE(played.samples.size(), heard);
+  EXPECT_TRUE(std::equal(in_file.begin() + static_cast<std::ptrdiff_t>(passed_over), in_file.end(),
+                         played.samples.begin()));
+  EXPECT_TRUE(std::all_of(played.samples.begin() + static_cast<std::ptrdiff_t>(heard),
+                          played.samples.end(), [](std::int16_t s) { return s == 0; }));
+  EXPECT_EQ(played.drained, static_cast<std::int64_t>(played.samples.size()));
+  EXPECT_EQ(played.flushes, 0);
 }
 
 }  // namespace

@@ -72,6 +72,37 @@ stop_marked_recording() {
 }
 marked_sound() { python3 "$HERE/marked_recording.py" "$1" $RATE; }
 
+# keep_sink_running: plays a faint hiss (a few steps of 16 bits, far below
+# what tone_onsets.py and the marks count) into the test sink until
+# let_sink_idle, so that the sink runs and its monitor sends without a
+# break: what reaches it is recorded at once, and a mark times the moment
+# it was played. wait_for_recording FILE then waits until FILE holds sound.
+keep_sink_running() {
+  python3 -c '
+import array, random, sys
+random.seed(1)
+hiss = array.array("h", [random.randint(-4, 4) for _ in range(int(sys.argv[1]))]).tobytes()
+try:
+    while True:
+        sys.stdout.buffer.write(hiss)
+except BrokenPipeError:
+    pass' $RATE 2>/dev/null |
+    pacat --latency-msec=20 -d morsemid_test --format=s16le --rate=$RATE --channels=1 --raw 9>&- &
+  hiss_player=$!
+}
+let_sink_idle() {
+  kill "$hiss_player" 2>/dev/null || true
+  wait "$hiss_player" 2>/dev/null || true
+}
+wait_for_recording() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ "$(stat -c %s "$1")" -ge $((RATE * 4 / 5)) ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # The tones of the recording against the file's: as many, each starting
 # one constant latency later (within 2 ms) and as long (within 2 ms). The
 # recording starts with the first sound the sink has (an idle sink's

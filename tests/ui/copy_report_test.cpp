@@ -137,6 +137,37 @@ TEST_P(CopyReportInLanguageTest, NothingWrong) {
   EXPECT_TRUE(testing::SameLayout(screen, testing::Original(draw)));
 }
 
+// A Koch lesson the history reached: row 21 says which lesson comes next,
+// in place of the suggestion.
+TEST_P(CopyReportInLanguageTest, TheLessonComing) {
+  using Coming = CopyReport::ComingLesson;
+  const struct {
+    Coming coming;
+    const char* italian;
+    const char* english;
+  } cases[] = {
+      {{7, "A", 90, 25, false}, " Prossima lezione: 7, aggiunge A", " Lesson 7 next: adds A"},
+      {{6, "", 85, 25, false}, " Prossima lezione: ancora la 6; si passa con il 85 % di almeno 25 gruppi.",
+       " Lesson 6 again next: 85 % of at least 25 groups moves on."},
+      {{40, "", 90, 25, true}, " Lezione 40 superata: è l'ultima, e si ripete.",
+       " Lesson 40 passed: the last one, again next."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.italian);
+    const auto draw = [&c] {
+      CopyReport report = FoxReport();
+      report.coming = c.coming;
+      report.next_lesson = {{90, 5}};  // the coming lesson is said instead
+      Screen screen;
+      DrawCopyReport(screen, report);
+      return screen;
+    };
+    const Screen screen = draw();
+    EXPECT_EQ(Trimmed(screen.RowUtf8(21)), Expected(c.italian, c.english));
+    EXPECT_TRUE(testing::SameLayout(screen, testing::Original(draw)));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CopyReportInLanguageTest, testing::Languages(),
                          testing::LanguageName);
 

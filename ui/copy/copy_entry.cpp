@@ -18,20 +18,23 @@ constexpr int kCopyWidth = 78;
 constexpr int kPlayedRow = 22;
 constexpr int kHintRow = 23;
 
-void DrawFrame(Screen& screen, std::string_view what, std::string_view keys) {
+constexpr int kHeadingRow = 2;
+
+}  // namespace
+
+void CopyEntry::DrawFrame(Screen& screen, std::string_view what, std::string_view keys) const {
   UseColours(screen, ColourRole::kPlain);
   screen.Clear();
   UseColours(screen, ColourRole::kCopyTitle);
   // TRANSLATORS: the title bar of the copy check, centred on 80 cells.
   screen.PrintAt(1, 1, ScreenText("PROVA DI COPIA", Screen::kColumns, Alignment::kCentre));
   UseColours(screen, ColourRole::kPlain);
+  if (!heading_.empty()) screen.PrintAt(kHeadingRow, kCopyColumn, heading_);
   screen.PrintAt(3, kCopyColumn, std::string(what));
   UseColours(screen, ColourRole::kHint);
   screen.PrintAt(kHintRow, kCopyColumn, std::string(keys));
   UseColours(screen, ColourRole::kPlain);
 }
-
-}  // namespace
 
 CopyEntryOutcome CopyEntry::Take(Key key) {
   if (key == keys::kEnter) return CopyEntryOutcome::kDone;

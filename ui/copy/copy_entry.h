@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "console/key.h"
 #include "console/screen.h"
@@ -39,9 +41,15 @@ class CopyEntry {
   /// `shown` false (head copy) the copy stays hidden and the cursor too.
   void DrawWhileSounding(Screen& screen, const PlayedTime& time, bool shown) const;
 
+  /// A line on row 2 of both screens, under the title (code page 437,
+  /// already in the user's language): what is being copied. None without.
+  void SetHeading(std::string heading) { heading_ = std::move(heading); }
+
  private:
+  void DrawFrame(Screen& screen, std::string_view what, std::string_view keys) const;
   void DrawCopy(Screen& screen) const;
 
+  std::string heading_;
   std::string copy_;
   /// The length of each character of the copy in bytes, for Backspace.
   std::basic_string<unsigned char> lengths_;

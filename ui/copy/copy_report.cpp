@@ -126,7 +126,27 @@ void DrawCopyReport(Screen& screen, const CopyReport& report) {
     screen.PrintAt(kMoreRow, kWordsColumn, ScreenText("... e altre %s parole", {std::to_string(left)}));
   }
   DrawWeakest(screen, report.weakest);
-  if (report.next_lesson) {
+  if (report.coming) {
+    const CopyReport::ComingLesson& coming = *report.coming;
+    const std::string lesson = std::to_string(coming.lesson);
+    std::string text;
+    if (coming.last_passed) {
+      // TRANSLATORS: row 21 after a copy that passed the last Koch lesson.
+      text = ScreenText("Lezione %s superata: è l'ultima, e si ripete.", {lesson});
+    } else if (!coming.adds.empty()) {
+      // TRANSLATORS: row 21 after a copy that passed a Koch lesson: the
+      // next lesson and the sign it adds.
+      text = ScreenText("Prossima lezione: %s, aggiunge %s", {lesson, coming.adds});
+    } else {
+      // TRANSLATORS: row 21 after a copy that did not pass a Koch lesson:
+      // the same lesson, and the accuracy of how many groups passes it.
+      text = ScreenText("Prossima lezione: ancora la %s; si passa con il %s %% di almeno %s gruppi.",
+                        {lesson, std::to_string(coming.pass_percent), std::to_string(coming.groups)});
+    }
+    UseColours(screen, ColourRole::kHint);
+    screen.PrintAt(kLessonRow, kLabelColumn, text);
+    UseColours(screen, ColourRole::kPlain);
+  } else if (report.next_lesson) {
     UseColours(screen, ColourRole::kHint);
     screen.PrintAt(kLessonRow, kLabelColumn,
                    ScreenText("Almeno %s %%: passa alla lezione %s di Koch.",

@@ -13,6 +13,7 @@ const LessonKind& CallLessons() {
       .draws = LessonDraws::kWholeGroups,
       .whole_words = false,
       .course = false,
+      .reached_value = "",
       .check = nullptr,
       .take = nullptr,
       .read = nullptr,

@@ -27,6 +27,7 @@ const LessonKind& DrillLessons() {
       .draws = LessonDraws::kChosenSigns,
       .whole_words = false,
       .course = false,
+      .reached_value = "",
       .drill = true,
       .check = nullptr,
       .take = nullptr,

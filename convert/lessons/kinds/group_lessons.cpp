@@ -11,6 +11,7 @@ const LessonKind& GroupLessons() {
       .draws = LessonDraws::kChosenSigns,
       .whole_words = false,
       .course = false,
+      .reached_value = "",
       .check = nullptr,
       .take = nullptr,
       .read = nullptr,

@@ -24,17 +24,21 @@ const LessonKind& KochLessons() {
       .value_name = "N",
       .help = [] {
         return "key Koch lesson N (" + RangeText(kFirstKochLesson, LastKochLesson()) +
-               ") instead of a text";
+               ") instead of a text; auto: the lesson the history has reached (1 at first, the "
+               "next after a copy that passed)";
       },
       .counted_with = "",
       .draws = LessonDraws::kSigns,
       .whole_words = false,
       .course = true,
+      .reached_value = "auto",
       .check = [](const std::string& value) -> std::optional<OptionProblem> {
+        if (value == "auto") return std::nullopt;
         const auto lesson = LessonNumber(value);
         if (lesson && *lesson >= kFirstKochLesson && *lesson <= LastKochLesson()) return std::nullopt;
         return OptionProblem{"--koch", "--koch " + value + ": the Koch lesson must be from " +
-                                           RangeText(kFirstKochLesson, LastKochLesson())};
+                                           RangeText(kFirstKochLesson, LastKochLesson()) +
+                                           ", or auto"};
       },
       .take = [](const std::string& value, LessonRequest& request) {
         request.koch_lesson = *LessonNumber(value);

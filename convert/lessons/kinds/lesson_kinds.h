@@ -40,6 +40,10 @@ struct LessonKind {
   /// Its lessons are steps of a course, `koch_lesson` their number: a
   /// copy check that passes suggests the next.
   bool course = false;
+  /// For a course: the value that asks for the step the learner has
+  /// reached ("auto"), which the history tells; its number is then handed
+  /// to `take` in its place. Empty: none.
+  std::string_view reached_value;
   /// A drill of single signs against the clock rather than a text of
   /// groups: its signs are those of the kind given with it that draws
   /// signs of its own (--koch N), else its own.

@@ -24,6 +24,7 @@ const LessonKind& QsoLessons() {
       .draws = LessonDraws::kWholeGroups,
       .whole_words = true,
       .course = false,
+      .reached_value = "",
       .check = [](const std::string& value) -> std::optional<OptionProblem> {
         if (QsoKindNamed(value)) return std::nullopt;
         return OptionProblem{"--qso", "--qso " + value + ": give the kind of QSO, " +

@@ -25,6 +25,7 @@ const LessonKind& WordLessons() {
       .draws = LessonDraws::kWholeGroups,
       .whole_words = true,
       .course = false,
+      .reached_value = "",
       .check = nullptr,
       .take = nullptr,
       .read = nullptr,

@@ -118,7 +118,12 @@ void PlayWriter::Reset(std::int64_t skip_until) {
   word_begins_ = true;
   position_ = 0;
   heard_ = 0;
-  skip_until_ = skip_until;
+  // The silence a file opens with is passed over but for the stream's
+  // priming: played live, the first sign sounds as soon as the stream has
+  // started, and the server's start (an idle sink waking) falls into
+  // silence, not into the first tone.
+  const std::int64_t priming = static_cast<std::int64_t>(sample_rate_) * kPrimeMilliseconds / 1000;
+  skip_until_ = std::max(skip_until, renderer_->LeadingSilence(timing_) - priming);
 }
 
 void PlayWriter::Finish() {

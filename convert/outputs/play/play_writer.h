@@ -22,7 +22,11 @@ namespace morsemid {
 /// pieces (kPieceMilliseconds); a write blocks while the stream is full,
 /// so the keying is paced by the sound. Each sign is told to the listener
 /// when its first tone is heard (the samples written less the stream's
-/// latency), never before: the echo follows the sound.
+/// latency), never before: the echo follows the sound. Of the silence that
+/// opens the timeline only kPrimeMilliseconds are played, which start the
+/// stream (and wake an idle sink) before the first sign: the first tone
+/// sounds that soon after the start at any speed, and whole. The silence
+/// passed over still counts in the played time, as in a file.
 ///
 /// After each piece the listener hears how far the sound has come
 /// (Playing): it may pause there, stop the playing by throwing, or ask for
@@ -34,6 +38,11 @@ namespace morsemid {
 class PlayWriter : public TimelineWriter {
  public:
   static constexpr int kPieceMilliseconds = 10;
+  /// The silence played before the first sign: longer than an idle sink
+  /// takes to start (some 25 ms on the test server, whose monitor misses
+  /// what the sink played before), short enough for the first tone to
+  /// sound well within 100 ms of the start.
+  static constexpr int kPrimeMilliseconds = 40;
 
   /// `settings` must have passed CheckAudioSettings; `total_samples` is
   /// the length of the whole timeline, for the listener.

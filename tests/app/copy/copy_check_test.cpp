@@ -67,7 +67,7 @@ class CopyCheckTest : public testing::TempDirTest {
   // The status the check ended the program with, or -1 when it returned.
   int EndOf(const CopyCheckSetup& setup) {
     try {
-      warning_ = RunCopyCheck(console_, request_, setup);
+      warning_ = RunCopyCheck(console_, request_, setup).warning;
     } catch (const ProgramEnd& end) {
       return end.status;
     }
@@ -209,12 +209,82 @@ TEST_F(CopyCheckTest, WithoutAHomeNothingIsRecorded) {
   EXPECT_NE(warning_->find("HOME"), std::string::npos) << *warning_;
 }
 
+// A Koch lesson the history reached: the screens name it, and the result
+// says the lesson that comes next as the history will reach it, by the
+// pass mark and the groups heard.
+TEST_F(CopyCheckTest, TheLessonReachedAndTheOneComing) {
+  std::string text;
+  for (int i = 0; i < 25; ++i) text += std::string(i ? " " : "") + "KMURESNA"[i % 8];
+  std::string one_wrong = text;
+  one_wrong[0] = 'E';
+  const struct {
+    std::string text;
+    std::string typed;
+    int pass;
+    const char* row;
+    const char* coming;
+  } cases[] = {
+      {text, text, 90, " Prossima lezione: 8, aggiunge P", "lesson 8 next: adds P"},
+      {text, one_wrong, 90, " Prossima lezione: 8, aggiunge P", "lesson 8 next: adds P"},  // 96 %
+      {text, one_wrong, 100, " Prossima lezione: ancora la 7; si passa con il 100 % di almeno 25 gruppi.",
+       "lesson 7 again next: 100 % of at least 25 groups moves on"},
+      // 24 groups heard, every one right: too few to move on.
+      {text.substr(2), text.substr(2), 90,
+       " Prossima lezione: ancora la 7; si passa con il 90 % di almeno 25 gruppi.",
+       "lesson 7 again next: 90 % of at least 25 groups moves on"},
+  };
+  request_.input_name = "KOCH 7";
+  request_.koch_lesson = 7;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed + " at " + std::to_string(c.pass));
+    CopyCheckSetup setup = Setup(c.text);
+    setup.lesson_reached = true;
+    setup.pass_percent = c.pass;
+    terminal_.Type(c.typed + "\r ");
+    const CopyCheckEnd end = RunCopyCheck(console_, request_, setup);
+    EXPECT_EQ(end.coming, c.coming);
+    EXPECT_EQ(Trimmed(terminal_.last_shown().RowUtf8(21)), c.row);
+    EXPECT_EQ(Trimmed(terminal_.shown().front().RowUtf8(2)),
+              " Lezione 7 di Koch, scelta dallo storico: nuovo segno A");
+  }
+  // Unwritten, the copy moves nobody on, and the summary says so.
+  CopyCheckSetup unwritten = Setup(text);
+  unwritten.lesson_reached = true;
+  unwritten.history_path = (dir() / "file/history.tsv").string();
+  WriteFile("file", "a file where the folder should be");
+  terminal_.Type(text + "\r ");
+  const CopyCheckEnd lost = RunCopyCheck(console_, request_, unwritten);
+  EXPECT_TRUE(lost.warning.has_value());
+  EXPECT_EQ(lost.coming, "lesson 8 next: adds P (not kept: the history was not written)");
+  // The same lesson given by its number: the suggestion at the pass mark,
+  // and no name on the screens.
+  CopyCheckSetup setup = Setup(text);
+  setup.pass_percent = 100;
+  terminal_.Type(one_wrong + "\r ");
+  const CopyCheckEnd end = RunCopyCheck(console_, request_, setup);
+  EXPECT_EQ(end.coming, "");
+  EXPECT_EQ(Trimmed(terminal_.last_shown().RowUtf8(21)), "");
+  EXPECT_EQ(Trimmed(terminal_.shown().back().RowUtf8(2)), "");
+}
+
+TEST(CopyReportOfTest, TheLastLessonPassedComesAgain) {
+  std::string text;
+  for (int i = 0; i < 25; ++i) text += std::string(i ? " " : "") + "X";
+  const CopyReport report = ReportOf(ScoreCopy(text, text), {40, 90, true}, false);
+  EXPECT_EQ(report.coming, (CopyReport::ComingLesson{40, "", 90, 25, true}));
+  EXPECT_EQ(ComingText(*report.coming), "lesson 40 passed, the last: it comes again");
+  EXPECT_EQ(report.next_lesson, std::nullopt);
+}
+
 TEST(CopyReportOfTest, AKochLessonPassedAtNinetyPerCent) {
   const CopyScore ninety = ScoreCopy("KMRSU AEKMR", "KMRSU AEKM");  // 9 of 10
   const CopyScore eighty = ScoreCopy("KMRSU AEKMR", "KMRS AEKM");  // 8 of 10
-  EXPECT_EQ(ReportOf(ninety, 4, false).next_lesson, (std::optional<std::pair<int, int>>{{90, 5}}));
-  EXPECT_EQ(ReportOf(eighty, 4, false).next_lesson, std::nullopt);
-  EXPECT_EQ(ReportOf(ninety, std::nullopt, false).next_lesson, std::nullopt);
+  EXPECT_EQ(ReportOf(ninety, {4}, false).next_lesson, (std::optional<std::pair<int, int>>{{90, 5}}));
+  EXPECT_EQ(ReportOf(eighty, {4}, false).next_lesson, std::nullopt);
+  EXPECT_EQ(ReportOf(ninety, {}, false).next_lesson, std::nullopt);
+  // --pass sets the mark.
+  EXPECT_EQ(ReportOf(eighty, {4, 80}, false).next_lesson, (std::optional<std::pair<int, int>>{{80, 5}}));
+  EXPECT_EQ(ReportOf(ninety, {4, 95}, false).next_lesson, std::nullopt);
 }
 
 TEST(CopyReportOfTest, RecordsTheSourceAndTheSpeed) {

@@ -538,6 +538,7 @@ TEST(CommandLineTest, EveryNumberOptionSaysTheSameOfAValueThatIsNoNumber) {
       {"--qrn", false},    {"--chirp", false},    {"--koch", true},       {"--count", true},
       {"--minutes", false}, {"--seed", true},   {"--split-minutes", false}, {"--split-words", true},
       {"--ramp", true},
+      {"--pass", true},
   };
   std::set<std::string> found;
   for (const auto& [option, value_name] : OptionsWithValues()) {

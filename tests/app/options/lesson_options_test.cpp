@@ -22,9 +22,10 @@ struct RefusalCase {
 TEST(LessonOptionsTest, BadLessonsAreUsageErrors) {
   const std::string out = "-o";
   const RefusalCase cases[] = {
-      {{"--koch", "0", "--print"}, "--koch 0: the Koch lesson must be from 1 to 40"},
-      {{"--koch", "41", "--print"}, "--koch 41: the Koch lesson must be from 1 to 40"},
-      {{"--koch", "five", "--print"}, "--koch needs a whole number from 1 to 40, not 'five'"},
+      {{"--koch", "0", "--print"}, "--koch 0: the Koch lesson must be from 1 to 40, or auto"},
+      {{"--koch", "41", "--print"}, "--koch 41: the Koch lesson must be from 1 to 40, or auto"},
+      {{"--koch", "five", "--print"}, "--koch needs a whole number from 1 to 40 or auto, not 'five'"},
+      {{"--koch", "Auto", "--print"}, "--koch needs a whole number from 1 to 40 or auto, not 'Auto'"},
       {{"--groups", "--chars", "#%&", "--print"}, "--chars #%&: the set holds no character"},
       {{"--groups", "--chars", "<AR>", "--print"}, ""},  // A and R without --extended
       {{"--groups", "--group-size", "0", "--print"}, "--group-size 0: give N or MIN-MAX, from 1 to 20"},
@@ -47,6 +48,14 @@ TEST(LessonOptionsTest, BadLessonsAreUsageErrors) {
       {{"--calls", "--group-size", "3", "--print"}, "--group-size goes with --koch or --groups"},
       {{"--words", "--weight", "E", "--print"}, "--weight goes with --koch, --groups or --drill"},
       {{"--koch", "2", "--weight", "Q", "--print"}, "--weight Q: Q is not among the lesson's characters"},
+      {{"--koch", "auto", "--pass", "49", "--print"}, "--pass 49: the pass mark must be from 50 to 100 per cent"},
+      {{"--koch", "auto", "--pass", "101", "--print"}, "--pass 101: the pass mark must be from 50 to 100"},
+      {{"--koch", "auto", "--pass", "9x", "--print"}, "--pass needs a whole number from 50 to 100, not '9x'"},
+      {{"--koch", "3", "--pass", "80", "--print"}, "--pass is the mark a copy of a Koch lesson passes at: give --koch auto, or a lesson with --copy"},
+      {{"--groups", "--pass", "80", "--print"}, "--pass is the mark"},
+      {{"--pass", "80", "--wpm", "20", "A"}, "--pass is the mark"},
+      {{"--koch", "auto", "--pass", "80", "--print"}, ""},
+      {{"--koch", "auto", "--pass", "100", "--wpm", "20", out, "a.mp3"}, ""},
       {{"--koch", "2", "--print", "NOTES"}, "give no NAME"},
       {{"--koch", "2", "--print", "--text", "CQ"}, "give neither --text nor -"},
       {{"--koch", "2", "--print", "-"}, "give neither --text nor -"},
@@ -167,6 +176,67 @@ TEST_F(WeakSignsTest, MissedSignsWeighTheGroups) {
   EXPECT_EQ(weighted, (std::vector<std::string>{"M", "S", "S"}));
   // Without --weak the history changes nothing.
   EXPECT_TRUE(Weighted({"--koch", "5", "--count", "10", "--print"}).empty());
+}
+
+// --weak says which signs it weights, or that it has none to.
+TEST_F(WeakSignsTest, TheSummarySaysWhatWasWeighted) {
+  const std::vector<std::string> koch = {"--koch", "5", "--count", "10", "--print", "--weak"};
+  EXPECT_EQ(LessonFrom(ParseCommandLine(koch)).chosen_as,
+            ", not weighted: the last 10 sessions missed none of its characters");
+  const std::string path = (dir() / "morsemid" / kHistoryFileName).string();
+  ASSERT_FALSE(AppendToHistory(path, {"2026-12-24T10:00:00Z", "KOCH 5", "20 WPM", 80,
+                                      {{"S", 1}, {"Q", 4}, {"M", 3}}, kCopyKind, 5, 2, {}, {}}));
+  EXPECT_EQ(LessonFrom(ParseCommandLine(koch)).chosen_as, ", weighted to M S, missed most in the last 10 sessions");
+  EXPECT_EQ(LessonFrom(ParseCommandLine({"--koch", "5", "--print"})).chosen_as, "");
+}
+
+// --koch auto: the lesson the history has reached, weighted as --weak
+// weights it, and the summary says which and why; --weight is checked
+// against that lesson's signs.
+TEST_F(WeakSignsTest, TheKochLessonReached) {
+  const auto chosen = [](std::vector<std::string> arguments) {
+    const CommandLine line = ParseCommandLine(arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::kRun) << line.error;
+    return LessonFrom(line);
+  };
+  const std::vector<std::string> auto_lesson = {"--koch", "auto", "--count", "10", "--print"};
+  LessonChoice choice = chosen(auto_lesson);
+  ASSERT_TRUE(choice.request.has_value());
+  EXPECT_EQ(choice.request->koch_lesson, 1);
+  EXPECT_EQ(LessonName(*choice.request), "KOCH 1");
+  EXPECT_EQ(choice.chosen_as, ", the first lesson, no Koch lesson copied yet, not weighted: the last 10 "
+                              "sessions missed none of its characters");
+  EXPECT_EQ(choice.warning, "");
+  EXPECT_NE(ParseCommandLine({"--koch", "auto", "--weight", "U", "--print"}).error.find(
+                "--weight U: U is not among the lesson's characters"),
+            std::string::npos);
+
+  const std::string path = (dir() / "morsemid" / kHistoryFileName).string();
+  ASSERT_FALSE(AppendToHistory(path, {"2026-12-24T10:00:00Z", "KOCH 1", "20 WPM", 100, {}, kCopyKind, 1, 25, {}, {}}));
+  ASSERT_FALSE(AppendToHistory(path, {"2026-12-24T11:00:00Z", "X.TXT", "20 WPM", 70, {{"U", 2}, {"Q", 1}}, kCopyKind, 0, 3, {}, {}}));
+  choice = chosen(auto_lesson);
+  ASSERT_TRUE(choice.request.has_value());
+  EXPECT_EQ(choice.request->koch_lesson, 2);
+  EXPECT_EQ(choice.request->weighted, (std::vector<std::string>{"U", "U"}));  // Q is not drawn
+  EXPECT_EQ(choice.chosen_as, ", after 100 % of 25 groups of lesson 1, weighted to U, missed most in the last 10 sessions");
+  EXPECT_EQ(ParseCommandLine({"--koch", "auto", "--weight", "U", "--print"}).error, "");
+  // With --weak too the weights are not doubled.
+  std::vector<std::string> weak = auto_lesson;
+  weak.push_back("--weak");
+  EXPECT_EQ(chosen(weak).request->weighted, (std::vector<std::string>{"U", "U"}));
+
+  // Under the pass mark the lesson stays.
+  ASSERT_FALSE(AppendToHistory(path, {"2026-12-25T10:00:00Z", "KOCH 2", "20 WPM", 89, {}, kCopyKind, 2, 25, {}, {}}));
+  EXPECT_EQ(chosen(auto_lesson).request->koch_lesson, 2);
+  std::vector<std::string> lower = auto_lesson;
+  lower.insert(lower.end(), {"--pass", "85"});
+  EXPECT_EQ(chosen(lower).request->koch_lesson, 3);
+
+  // A line that is not a record: one warning naming it, the rest counted.
+  WriteFile("morsemid/history.tsv", ReadFile("morsemid/history.tsv") + "not\ta record\n");
+  choice = chosen(auto_lesson);
+  EXPECT_EQ(choice.request->koch_lesson, 2);
+  EXPECT_EQ(choice.warning, "--koch auto: " + path + ": line 5 is not a record of the history: it was passed over");
 }
 
 TEST(LessonOptionsTest, HelpTakesItsFiguresFromTheRanges) {

@@ -11,6 +11,7 @@ const LessonKind& DigitLessons() {
       .draws = LessonDraws::kSigns,
       .whole_words = false,
       .course = false,
+      .reached_value = "",
       .check = [](const std::string& value) -> std::optional<OptionProblem> {
         if (value.size() == 1 && value[0] >= '1' && value[0] <= '9') return std::nullopt;
         return OptionProblem{"--digits", "--digits " + value + ": the highest digit must be from 1 to 9"};

@@ -335,11 +335,18 @@ TEST(StagesInPlayingTest, AStageChangesTheSamplesOfTheSoundServersStream) {
   const std::vector<std::int16_t> marked = Played({Making<IndexMark>(&blocks)});
   ASSERT_EQ(marked.size(), plain.size());
   ASSERT_GT(blocks.samples, 0);
+  // The stages see the whole recording, the opening silence too, of which
+  // the stream gets only its priming.
+  const Timing timing = TimingFor({25, std::nullopt, 0});
+  const ToneRenderer renderer(timing, kDefaultToneHz, 8000, kDefaultRiseMs, [](std::span<const std::int16_t>) {});
+  const std::int64_t passed_over =
+      renderer.LeadingSilence(timing) - 8000 * PlayWriter::kPrimeMilliseconds / 1000;
+  ASSERT_GT(passed_over, 0);
   // The recording is marked at its place; the silence written behind it
   // while the last signs sound is no part of it.
   std::size_t wrong = 0;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(blocks.samples); ++i) {
-    if (marked[i] != plain[i] + MarkOf(static_cast<std::int64_t>(i))) ++wrong;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(blocks.samples - passed_over); ++i) {
+    if (marked[i] != plain[i] + MarkOf(static_cast<std::int64_t>(i) + passed_over)) ++wrong;
   }
   EXPECT_EQ(wrong, 0u);
   EXPECT_TRUE(blocks.Contiguous());
