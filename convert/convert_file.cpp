@@ -68,8 +68,9 @@ class ProgressReporter : public ConversionListener {
 // (which `writer` is, or stands before), the last word is said after the
 // closing gap.
 void KeyText(TextSource& text, TimelineWriter& writer, ConversionListener& listener,
-             LeftOutReport& left_out, int repeat, SpeechTrack* speech = nullptr) {
-  Keyer keyer(writer, listener);
+             LeftOutReport& left_out, int repeat, const SpeedCurve* curve,
+             SpeechTrack* speech = nullptr) {
+  Keyer keyer(writer, listener, curve);
   RepeatedWords repeated(repeat);
   text.Begin(left_out);
   std::string prepared;
@@ -114,10 +115,10 @@ void StartTracks(const ConversionRequest& request, const Timing& timing, ByteSin
 // Keys the text into `into` (the output's writer, or what stands before
 // it) as the listener watches; `output` tells how much it has laid down.
 void KeyInput(TextSource& text, Tracks& tracks, const OutputWriter& output,
-              LeftOutReport& left_out, int repeat) {
+              LeftOutReport& left_out, int repeat, const SpeedCurve* curve) {
   ProgressReporter reporter(*tracks.listener, output);
   reporter.TextRead();
-  KeyText(text, *tracks.into, reporter, left_out, repeat,
+  KeyText(text, *tracks.into, reporter, left_out, repeat, curve,
           tracks.speech ? &*tracks.speech : nullptr);
   reporter.TextKeyed();
   if (tracks.captions) tracks.captions->Finish();
@@ -159,23 +160,40 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
                                                   : opened.emplace(OpenText(request, input_path));
   WriterInputs inputs;
   inputs.timing = TimingFor(request.speed());
+  // Each word is synthesised once, for the counts beforehand and the output.
+  SpokenWords* const speaking =
+      request.speech ? &SpokenWords::For(*request.speech, request.settings.sample_rate, kTonePeak)
+                     : nullptr;
+  const int repeat = request.repeat;
+  // A speed that changes along the text is laid over the whole timeline,
+  // counted first; every keying of it follows the same curve. It runs
+  // along the Morse as the keyer lays it, the spoken words left out.
+  std::optional<SpeedCurve> curve;
+  if (request.ramp) {
+    curve.emplace(SpeedCurve::Surveyed(
+        inputs.timing, *request.ramp,
+        [&text, &listener, repeat](TimelineWriter& writer, const SpeedCurve* along) {
+          StillCounting counting(listener);
+          LeftOutReport not_reported;
+          KeyText(text, writer, counting, not_reported, repeat, along);
+        }));
+    inputs.timing = curve->timing();
+    inputs.speed_changes = true;
+  }
+  const SpeedCurve* const along = curve ? &*curve : nullptr;
   inputs.settings = request.settings;
   inputs.settings.title = request.title.empty() ? TitleOf(request, input_path) : request.title;
   inputs.settings.speed_label = SpeedLabel(request.speed());
   inputs.target = target;
   inputs.text_bytes = text.size();
   inputs.text_name = request.input_name;
-  // Each word is synthesised once, for the count beforehand and the output.
-  SpokenWords* const speaking =
-      request.speech ? &SpokenWords::For(*request.speech, request.settings.sample_rate, kTonePeak)
-                     : nullptr;
-  const int repeat = request.repeat;
-  inputs.key_beforehand = [&text, &listener, &inputs, speaking, repeat](TimelineWriter& writer) {
+  inputs.key_beforehand = [&text, &listener, &inputs, speaking, repeat,
+                           along](TimelineWriter& writer) {
     StillCounting counting(listener);
     LeftOutReport not_reported;
     Tracks tracks(writer, counting);
     StartTracks({}, inputs.timing, nullptr, speaking, repeat, tracks);
-    KeyText(text, *tracks.into, *tracks.listener, not_reported, repeat,
+    KeyText(text, *tracks.into, *tracks.listener, not_reported, repeat, along,
             tracks.speech ? &*tracks.speech : nullptr);
   };
   const std::unique_ptr<OutputWriter> writer = handler.make(inputs);
@@ -187,7 +205,7 @@ OutputFigures WriteOutput(const ConversionRequest& request, const OutputHandler&
     try {
       Tracks tracks(*writer, writer->Heard(listener));
       StartTracks(request, inputs.timing, captions, speaking, request.repeat, tracks);
-      KeyInput(*keyed, tracks, *writer, left_out, request.repeat);
+      KeyInput(*keyed, tracks, *writer, left_out, request.repeat, along);
       return writer->Finish();
     } catch (const KeyingRestart&) {
       again.reset();

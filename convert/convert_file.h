@@ -76,6 +76,9 @@ struct ConversionRequest {
   /// to kMostRepeats; with the speech, said after its first time.
   int repeat = kFewestRepeats;
 
+  /// A speed that changes along the text (--ramp, --ramp-step), from
+  /// `wpm` on, or none.
+  std::optional<SpeedRamp> ramp;
   /// A book in chapters (--chapters, --split-words, --split-minutes):
   /// where it is cut. Only ConvertBook converts one.
   std::optional<ChapterRule> chapters;
@@ -85,7 +88,7 @@ struct ConversionRequest {
   TextSource* open_text = nullptr;
   std::string title;
 
-  KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units}; }
+  KeyingSpeed speed() const { return {wpm, farnsworth_wpm, extra_word_units, ramp}; }
 };
 
 /// What a finished conversion produced.

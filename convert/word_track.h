@@ -23,6 +23,7 @@ class WordTrack : public TimelineWriter, public ConversionListener {
   void Speak(std::span<const std::int16_t> samples, int sample_rate) override {
     next_.Speak(samples, sample_rate);
   }
+  void ChangeUnit(std::int64_t unit_microseconds) override { next_.ChangeUnit(unit_microseconds); }
 
   void TextRead() override { listener_.TextRead(); }
   /// The keyer echoes a sign once its stretches are written (they were its

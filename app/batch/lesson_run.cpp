@@ -8,6 +8,7 @@
 #include "convert/speech/spoken_words.h"
 #include "convert/sound/tone_shape.h"
 #include "convert/timing/keying_speed.h"
+#include "convert/timing/speed_curve.h"
 #include "core/printable.h"
 
 namespace morsemid {
@@ -29,7 +30,14 @@ LessonRun MakeLessonRun(const CommandLine& command_line, const LessonChoice& cho
   for (const auto& [kind, value] : command_line.lesson.kinds) {
     if (kind->read != nullptr) request.files_read.push_back({std::string(kind->option) + " " + value, value, false});
   }
-  const Timing timing = TimingFor(request.speed());
+  // A lesson of so many minutes along a speed ramp is drawn at the mean
+  // speed of those minutes: its stretches keep their units, only the unit
+  // changes along the ramp.
+  Timing timing = TimingFor(request.speed());
+  if (request.ramp && !chosen.request->count) {
+    timing.unit_microseconds = UnitMicrosecondsAt(
+        MeanWpm(request.wpm, *request.ramp, chosen.request->minutes));
+  }
   // Spoken, each group lasts its speech and the word gap after it more.
   std::function<double(const std::string&)> spoken;
   if (request.speech) {

@@ -28,6 +28,7 @@
 #include "convert/files/file_names.h"
 #include "convert/outputs/output_settings.h"
 #include "convert/outputs/output_table.h"
+#include "convert/timing/speed_curve.h"
 #include "convert/timing/speed_table.h"
 #include "core/ascii_case.h"
 #include "core/message_text.h"
@@ -114,6 +115,21 @@ void TakeDecimal(CommandLine& line, std::string_view option, const std::string& 
 // The range of --key-code: the kernel's key codes.
 std::string KeyCodeRangeText() { return RangeText(1, kLargestKeyCode); }
 
+// --ramp-step N:MINUTES: a whole number of words per minute and a number
+// of minutes, each kept for the check to judge its range.
+void TakeRampStep(CommandLine& line, const std::string& value) {
+  const std::size_t colon = value.find(':');
+  int wpm = 0;
+  double minutes = 0;
+  if (colon == std::string::npos || !ParseWholeNumber(value.substr(0, colon), wpm) ||
+      !ParseDecimal(value.substr(colon + 1), minutes)) {
+    return Refuse(line, "--ramp-step needs N:MINUTES (the words per minute added, whole, and "
+                        "the minutes between steps, as 2:1), not '" + value + "'");
+  }
+  line.ramp_step_wpm = wpm;
+  line.ramp_step_minutes = minutes;
+}
+
 void TakeOutput(CommandLine& line, const std::string& value) {
   if (value.empty()) return Refuse(line, "-o needs the name of the file to write");
   line.output = value;
@@ -189,6 +205,30 @@ constexpr std::array kOptions = {
                        std::to_string(kMaxExtraWordSpace) + "; default 0)";
               },
               Whole([] { return RangeText(0, kMaxExtraWordSpace); })},
+    OptionRow{"--ramp", "", "TO",
+              [](CommandLine& line, const std::string& value) {
+                TakeNumber(line, "--ramp", value, &CommandLine::ramp);
+              },
+              [] {
+                return "change the speed of the signs evenly from the chosen speed at the first "
+                       "sign to TO at the last (" +
+                       SpeedRangeText(kCommandLineWpmRange) + " words per minute, with --cpm " +
+                       SpeedRangeText(kCommandLineCpmRange) +
+                       " characters; default: none); Farnsworth spacing follows in proportion";
+              },
+              Whole([] {
+                return SpeedRangeText(kCommandLineWpmRange) + " (with --cpm " +
+                       SpeedRangeText(kCommandLineCpmRange) + ")";
+              })},
+    OptionRow{"--ramp-step", "", "N:MINUTES",
+              [](CommandLine& line, const std::string& value) { TakeRampStep(line, value); },
+              [] {
+                return "add N words per minute to the speed of the signs every MINUTES minutes "
+                       "of keying (N " + RangeText(-kMostRampStepWpm, kMostRampStepWpm) +
+                       ", MINUTES " + NumberText(kFewestRampStepMinutes) + " to " +
+                       NumberText(kMostRampStepMinutes) + "; default: none), never past " +
+                       SpeedRangeText(kCommandLineWpmRange) + " words per minute";
+              }},
     OptionRow{"--print", "", "", [](CommandLine& line, const std::string&) { line.print = true; },
               [] { return std::string(OutputThat(&OutputHandler::prints).help); }},
     OptionRow{"--play", "", "", [](CommandLine& line, const std::string&) { line.play = true; },
@@ -802,6 +842,14 @@ void ApplySpacingOptions(const CommandLine& line, ConversionRequest& request) {
   request.farnsworth_wpm.reset();
   if (line.farnsworth && *line.farnsworth != request.wpm) request.farnsworth_wpm = line.farnsworth;
   request.extra_word_units = line.word_space.value_or(0);
+  request.ramp.reset();
+  if (line.ramp) {
+    // Both ends in the unit the speed was given in.
+    const int to = line.cpm ? WpmFromCpm(*line.ramp) : *line.ramp;
+    if (to != request.wpm) request.ramp = SpeedRamp{to, 0, 0};
+  } else if (line.ramp_step_wpm && *line.ramp_step_wpm != 0) {
+    request.ramp = SpeedRamp{std::nullopt, *line.ramp_step_wpm, *line.ramp_step_minutes};
+  }
 }
 
 std::string UsageText() {

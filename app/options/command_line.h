@@ -31,6 +31,11 @@ struct CommandLine {
   /// (extra units between words), for the screens and batch runs alike.
   std::optional<int> farnsworth;
   std::optional<int> word_space;
+  /// A speed that changes along the text: `--ramp TO` (in the unit of
+  /// --cpm when it gives the speed), `--ramp-step N:MINUTES`.
+  std::optional<int> ramp;
+  std::optional<int> ramp_step_wpm;
+  std::optional<double> ramp_step_minutes;
   /// `--print`: the text as dots and dashes on standard output, no file.
   bool print = false;
   /// `--play`: the text heard at once through the sound server, beside
@@ -186,9 +191,10 @@ struct FileNames {
 /// before it are kept as typed, blanks and points included.
 FileNames NamesFromCommandLine(const std::string& command_line_name);
 
-/// Carries the spacing options into `request`, once its speed is set and
-/// the options have passed FarnsworthProblem at it. A Farnsworth speed
-/// equal to the character speed is the standard spacing.
+/// Carries the spacing options and the speed ramp into `request`, once its
+/// speed is set and the options have passed FarnsworthProblem at it. A
+/// Farnsworth speed equal to the character speed is the standard spacing;
+/// a ramp to that speed, or a step of 0, is a steady speed.
 void ApplySpacingOptions(const CommandLine& line, ConversionRequest& request);
 
 /// The usage text of --help.

@@ -14,6 +14,7 @@
 #include "convert/lessons/kinds/lesson_kinds.h"
 #include "convert/timing/extra_word_space.h"
 #include "convert/timing/farnsworth_timing.h"
+#include "convert/timing/speed_curve.h"
 #include "convert/outputs/output_settings.h"
 #include "convert/outputs/output_table.h"
 #include "convert/speech/spoken_words.h"
@@ -78,6 +79,39 @@ std::optional<OptionProblem> SpacingProblem(const CommandLine& line) {
     return Problem("--word-space", "--word-space " + line.Typed("--word-space") +
                                        ": the extra space between words must be from 0 to " +
                                        std::to_string(kMaxExtraWordSpace) + " units");
+  }
+  return std::nullopt;
+}
+
+// --ramp TO and --ramp-step N:MINUTES: one speed curve, each end within
+// the speeds the command line takes.
+std::optional<OptionProblem> RampProblem(const CommandLine& line) {
+  if (line.ramp && line.ramp_step_wpm) {
+    return Problem("--ramp", "--ramp ramps to one speed, --ramp-step steps the speed: give one of "
+                             "them");
+  }
+  if (line.ramp) {
+    const bool cpm = line.cpm.has_value();
+    const SpeedRange& range = cpm ? kCommandLineCpmRange : kCommandLineWpmRange;
+    if (!range.Contains(*line.ramp)) {
+      return Problem("--ramp", "--ramp " + line.Typed("--ramp") + ": the speed to ramp to must be from " +
+                                   SpeedRangeText(range) +
+                                   (cpm ? " characters per minute" : " words per minute"));
+    }
+  }
+  if (line.ramp_step_wpm) {
+    const std::string option = "--ramp-step " + line.Typed("--ramp-step");
+    if (*line.ramp_step_wpm < -kMostRampStepWpm || *line.ramp_step_wpm > kMostRampStepWpm) {
+      return Problem("--ramp-step", option + ": the step must be from " +
+                                        RangeText(-kMostRampStepWpm, kMostRampStepWpm) +
+                                        " words per minute");
+    }
+    if (!(*line.ramp_step_minutes >= kFewestRampStepMinutes &&
+          *line.ramp_step_minutes <= kMostRampStepMinutes)) {
+      return Problem("--ramp-step", option + ": the minutes between steps must be from " +
+                                        NumberText(kFewestRampStepMinutes) + " to " +
+                                        NumberText(kMostRampStepMinutes));
+    }
   }
   return std::nullopt;
 }
@@ -287,6 +321,7 @@ std::optional<OptionProblem> CheckCommandLine(const CommandLine& line) {
   if (line.decoding.asked()) return std::nullopt;
   if (auto problem = SpeedProblem(line)) return problem;
   if (auto problem = SpacingProblem(line)) return problem;
+  if (auto problem = RampProblem(line)) return problem;
   if (auto problem = DestinationProblem(line)) return problem;
   if (auto problem = CopyProblem(line)) return problem;
   if (auto problem = PassProblem(line)) return problem;

@@ -17,6 +17,9 @@ namespace morsemid {
 ///   (FarnsworthProblem; without them, not above the speed box's highest,
 ///   and the screens ask FarnsworthProblem once the speed is chosen), and
 ///   at most kMaxExtraWordSpace extra units between words;
+/// - the speed ramp: --ramp or --ramp-step, not both; --ramp's speed
+///   within --wpm's range (--cpm's with --cpm), the step and its minutes
+///   within theirs;
 /// - the output: --print takes neither -o nor --format; -o's extension
 ///   names an output unless --format does, and is not another output's
 ///   when --format does; each setting given is one the output takes, and

@@ -15,7 +15,17 @@ CaptionTrack::CaptionTrack(TimelineWriter& next, ConversionListener& listener, c
 }
 
 double CaptionTrack::Seconds(double units) const {
-  return units * static_cast<double>(timing_.unit_microseconds) / 1e6;
+  return seconds_before_ + units * static_cast<double>(timing_.unit_microseconds) / 1e6;
+}
+
+void CaptionTrack::ChangeUnit(std::int64_t unit_microseconds) {
+  // The marks written last were timed: the next ones start after a change.
+  seconds_before_ = Seconds(at_);
+  at_ = 0;
+  written_start_ = 0;
+  written_end_ = 0;
+  timing_.unit_microseconds = unit_microseconds;
+  next_.ChangeUnit(unit_microseconds);
 }
 
 void CaptionTrack::Write(std::span<const Stretch> stretches) {

@@ -28,6 +28,8 @@ class CaptionTrack : public WordTrack {
   void Write(std::span<const Stretch> stretches) override;
   /// Speech between the words moves every later caption by its length.
   void Speak(std::span<const std::int16_t> samples, int sample_rate) override;
+  /// Along a speed ramp the later units last `unit_microseconds`.
+  void ChangeUnit(std::int64_t unit_microseconds) override;
 
   /// The last word's caption, once the text is keyed.
   void Finish();
@@ -49,9 +51,11 @@ class CaptionTrack : public WordTrack {
   double delay_;
   ByteSink& file_;
   std::uint64_t number_ = 0;
-  // Where the timeline has come, in units; the first mark's start and the
-  // last mark's end of the stretches written last.
+  // Where the timeline has come, in units since the last change of unit
+  // and in seconds before it; the first mark's start and the last mark's
+  // end of the stretches written last (in units since the change).
   double at_ = 0;
+  double seconds_before_ = 0;
   double written_start_ = 0;
   double written_end_ = 0;
   // The word being keyed, and with a delay the caption waiting for the

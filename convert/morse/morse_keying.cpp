@@ -7,14 +7,35 @@
 
 namespace morsemid {
 
-Keyer::Keyer(TimelineWriter& writer, ConversionListener& listener)
-    : writer_(writer), listener_(listener), echoed_(listener.HearsSigns()) {
+Keyer::Keyer(TimelineWriter& writer, ConversionListener& listener, const SpeedCurve* curve)
+    : writer_(writer),
+      listener_(listener),
+      echoed_(listener.HearsSigns()),
+      curve_(curve),
+      unit_(curve != nullptr ? curve->timing().unit_microseconds : 0),
+      copied_(!echoed_ && curve == nullptr) {
   // Room for a whole pattern past the most that are ever gathered.
   if (!echoed_) stretches_.resize(kGathered + kPatternStretches);
   Gather(Stretch::kLetterGap);
 }
 
+void Keyer::Pass(Stretch stretch) {
+  const double units = curve_->timing().UnitsOf(stretch);
+  units_ += units;
+  microseconds_ += units * static_cast<double>(unit_);
+}
+
+void Keyer::SteerSpeed() {
+  const std::int64_t unit = curve_->UnitAt(units_, microseconds_);
+  if (unit == unit_) return;
+  // What is gathered is keyed at the speed before.
+  Flush();
+  writer_.ChangeUnit(unit);
+  unit_ = unit;
+}
+
 void Keyer::Gather(Stretch stretch) {
+  if (curve_ != nullptr) Pass(stretch);
   if (echoed_) {
     writer_.Write({&stretch, 1});
     return;
@@ -27,6 +48,16 @@ void Keyer::Sign(std::string_view elements, std::string_view shown) {
   // The gap owed, then each element with the element gap before all but
   // the first, after what is gathered. The buffer only grows, so a sign
   // costs no clearing of it.
+  if (curve_ != nullptr) {
+    // The gap before the sign is keyed at the speed before it.
+    if (gap_owed_) Gather(Stretch::kLetterGap);
+    gap_owed_ = false;
+    SteerSpeed();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      if (i > 0) Pass(Stretch::kElementGap);
+      Pass(elements[i] == '.' ? Stretch::kDot : Stretch::kDash);
+    }
+  }
   const std::size_t at = echoed_ ? 0 : gathered_;
   if (stretches_.size() < at + 2 * elements.size()) stretches_.resize(at + 2 * elements.size());
   Stretch* const start = stretches_.data() + at;
@@ -52,13 +83,13 @@ bool Keyer::Character(std::string_view shown, Alphabet alphabet) {
   // UTF-8.
   if (character >= 0x80) return false;
   Pattern& pattern = patterns_[alphabet == Alphabet::kStandard ? 0 : 1][character];
-  if (!echoed_ && pattern.size != 0) {
+  if (copied_ && pattern.size != 0) {
     Gather(pattern);
     return true;
   }
   const std::string_view elements = ElementsIn(alphabet, character);
   if (elements.empty()) return false;
-  const bool makes_pattern = !echoed_ && 2 * elements.size() <= kPatternStretches;
+  const bool makes_pattern = copied_ && 2 * elements.size() <= kPatternStretches;
   const std::size_t at = gathered_ + (gap_owed_ ? 1 : 0);
   Sign(elements, shown);
   // What Sign just laid after the gap at `at` is the pattern's; a Flush
@@ -82,7 +113,7 @@ void Keyer::Gather(const Pattern& pattern) {
 }
 
 std::size_t Keyer::MadeRun(std::string_view prepared, std::size_t pos, Alphabet alphabet) {
-  if (echoed_) return pos;
+  if (!copied_) return pos;
   const std::array<Pattern, 128>& made = patterns_[alphabet == Alphabet::kStandard ? 0 : 1];
   for (; pos < prepared.size(); ++pos) {
     const auto character = static_cast<unsigned char>(prepared[pos]);
@@ -151,8 +182,8 @@ void KeySigns(std::string_view prepared, Alphabet alphabet, Keyer& keyer) {
 }
 
 void KeyText(std::string_view prepared, TimelineWriter& writer, ConversionListener& listener,
-             Alphabet alphabet) {
-  Keyer keyer(writer, listener);
+             Alphabet alphabet, const SpeedCurve* curve) {
+  Keyer keyer(writer, listener, curve);
   KeySigns(prepared, alphabet, keyer);
   keyer.Finish();
 }

@@ -7,6 +7,7 @@
 
 #include "convert/morse/alphabet.h"
 #include "convert/conversion_listener.h"
+#include "convert/timing/speed_curve.h"
 #include "convert/timing/timeline.h"
 
 namespace morsemid {
@@ -22,10 +23,15 @@ namespace morsemid {
 /// echoed, and the stretches of many signs are gathered and written
 /// together: at Flush, at Finish, or whenever some thousands are waiting.
 /// The timeline is the same stretch for stretch.
+///
+/// Along a speed curve the keyer asks it for each sign's unit where the
+/// sign starts (after the gap before it), and tells the writer of every
+/// change (ChangeUnit) before the sign's first element.
 class Keyer {
  public:
-  /// Writes the opening letter gap.
-  Keyer(TimelineWriter& writer, ConversionListener& listener);
+  /// Writes the opening letter gap. `curve`, when given, must outlive the
+  /// keyer.
+  Keyer(TimelineWriter& writer, ConversionListener& listener, const SpeedCurve* curve = nullptr);
 
   /// One sign: `elements` are its dots and dashes ("." and "-", at least
   /// one); `shown` is its text for the echo.
@@ -54,6 +60,10 @@ class Keyer {
   static constexpr std::size_t kGathered = 4096;
 
   void Gather(Stretch stretch);
+  /// Along a curve: counts a stretch laid, and before a sign's first
+  /// element changes the unit to the sign's.
+  void Pass(Stretch stretch);
+  void SteerSpeed();
 
   /// The most stretches of a sign that a Pattern holds: the letter gap
   /// before it and eight elements with their gaps.
@@ -73,6 +83,15 @@ class Keyer {
   ConversionListener& listener_;
   /// The listener hears each sign: every sign is written on its own.
   const bool echoed_;
+  /// The speed curve, if any, and where the timeline has come along it:
+  /// units laid, their time, and the unit keyed at.
+  const SpeedCurve* curve_;
+  double units_ = 0;
+  double microseconds_ = 0;
+  std::int64_t unit_ = 0;
+  /// Neither echoed nor along a curve: the signs' stretches are made once
+  /// and copied whole.
+  const bool copied_;
   /// The gap still owed after the last sign, if any.
   bool gap_owed_ = false;
   std::vector<Stretch> stretches_;
@@ -92,6 +111,6 @@ void KeySigns(std::string_view prepared, Alphabet alphabet, Keyer& keyer);
 
 /// Keys a whole prepared text: the opening gap, its signs, the last gap.
 void KeyText(std::string_view prepared, TimelineWriter& writer, ConversionListener& listener,
-             Alphabet alphabet = Alphabet::kStandard);
+             Alphabet alphabet = Alphabet::kStandard, const SpeedCurve* curve = nullptr);
 
 }  // namespace morsemid

@@ -67,7 +67,11 @@ struct KeyingRestart {};
 
 /// What a handler's factory makes its writer from.
 struct WriterInputs {
+  /// The timing at the start; with `speed_changes` (a speed ramp) the
+  /// keyer changes its unit along the timeline (ChangeUnit), and the
+  /// timing carries the fastest unit reached.
   Timing timing;
+  bool speed_changes = false;
   OutputSettings settings;
   OutputTarget target;
   /// The text's size and its name in messages, and a way to key the whole
@@ -158,6 +162,7 @@ class PlayingClock {
   void Advance(std::span<const Stretch> stretches) {
     for (const Stretch stretch : stretches) seconds_ += timing_.SecondsOf(stretch);
   }
+  void ChangeUnit(std::int64_t unit_microseconds) { timing_.unit_microseconds = unit_microseconds; }
   double seconds() const { return seconds_; }
 
  private:

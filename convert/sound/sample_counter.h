@@ -18,6 +18,7 @@ class SampleCounter : public TimelineWriter {
   void Speak(std::span<const std::int16_t> samples, int) override {
     clock_.Insert(static_cast<std::int64_t>(samples.size()));
   }
+  void ChangeUnit(std::int64_t unit_microseconds) override { clock_.ChangeUnit(unit_microseconds); }
   std::int64_t samples() const { return clock_.now(); }
 
  private:

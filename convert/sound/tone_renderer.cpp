@@ -10,9 +10,9 @@ EdgeLength EdgeFor(const Timing& timing, int sample_rate, double rise_ms) {
   // the gap, so it may be as long as the shortest tone (a dot) and the
   // shortest gap (between the elements of a sign) once their ends are
   // rounded to samples: then a fall and the next rise meet at most.
-  const double unit_samples =
-      std::min(timing.SecondsOf(Stretch::kDot), timing.SecondsOf(Stretch::kElementGap)) *
-      sample_rate;
+  const double unit_samples = std::min(timing.ShortestSecondsOf(Stretch::kDot),
+                                       timing.ShortestSecondsOf(Stretch::kElementGap)) *
+                              sample_rate;
   const auto most = static_cast<int>(std::floor(unit_samples));
   const auto wanted = static_cast<int>(std::lround(rise_ms * sample_rate / 1000.0));
   if (wanted > most) return {most, true};

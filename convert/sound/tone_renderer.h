@@ -16,7 +16,8 @@ namespace morsemid {
 /// The edge length in samples for `rise_ms` at `timing` and `sample_rate`,
 /// never more than the shortest tone (a dot) or gap (between elements),
 /// so that every edge, centred on its keying instant, stays within its
-/// tone and its gaps; and whether it had to be shortened to fit.
+/// tone and its gaps (at the fastest speed a ramp reaches); and whether it
+/// had to be shortened to fit.
 struct EdgeLength {
   int samples = 0;
   bool shortened = false;
@@ -49,6 +50,8 @@ class ToneRenderer {
   /// present instant, after the gap before them; every later stretch
   /// starts that much later.
   void Speak(std::span<const std::int16_t> samples);
+  /// The later stretches at a unit of `unit_microseconds` (a speed ramp).
+  void ChangeUnit(std::int64_t unit_microseconds) { clock_.ChangeUnit(unit_microseconds); }
   /// The closing gap (the last fall, then silence to the end of its time)
   /// and the last block.
   void Finish();

@@ -25,6 +25,11 @@ class SpeechTrack : public WordTrack {
               SpokenWords& words, int repeat = 1);
 
   void Write(std::span<const Stretch> stretches) override;
+  /// The closing gap is made up at the unit of the last sign.
+  void ChangeUnit(std::int64_t unit_microseconds) override {
+    timing_.unit_microseconds = unit_microseconds;
+    next_.ChangeUnit(unit_microseconds);
+  }
   /// The last word, once the text is keyed.
   void Finish();
 

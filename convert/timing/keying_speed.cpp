@@ -1,8 +1,11 @@
 #include "convert/timing/keying_speed.h"
 
+#include <cstdlib>
+
 #include "convert/timing/extra_word_space.h"
 #include "convert/timing/farnsworth_timing.h"
 #include "convert/timing/speed_table.h"
+#include "core/message_text.h"
 
 namespace morsemid {
 namespace {
@@ -25,6 +28,12 @@ std::string Describe(const KeyingSpeed& speed, std::string (*number)(int)) {
   if (Farnsworth(speed)) text += ", Farnsworth " + number(*speed.farnsworth_wpm);
   if (speed.extra_word_units != 0) {
     text += ", word space +" + std::to_string(speed.extra_word_units);
+  }
+  if (speed.ramp && speed.ramp->to_wpm) text += ", ramp to " + number(*speed.ramp->to_wpm);
+  if (speed.ramp && !speed.ramp->to_wpm) {
+    text += ", ramp " + std::string(speed.ramp->step_wpm < 0 ? "-" : "+") +
+            std::to_string(std::abs(speed.ramp->step_wpm)) + " every " +
+            NumberText(speed.ramp->step_minutes) + " min";
   }
   return text;
 }

@@ -30,6 +30,11 @@ class SampleClock {
     now_ += samples;
   }
 
+  /// From here on a unit lasts `unit_microseconds` (a speed ramp): the
+  /// time reached so far is kept, exact, and the later stretches count on
+  /// from it at the new unit.
+  void ChangeUnit(std::int64_t unit_microseconds);
+
   /// The first sample after everything advanced past.
   std::int64_t now() const { return now_; }
   /// The ideal time reached, in microseconds.
@@ -39,6 +44,10 @@ class SampleClock {
   Timing timing_;
   std::int64_t rate_;
   bool whole_units_;
+  // The time before the last change of unit (whole microseconds when the
+  // timing is whole units), and the units reached since.
+  std::int64_t whole_microseconds_before_ = 0;
+  double microseconds_before_ = 0;
   std::int64_t whole_units_reached_ = 0;
   double units_reached_ = 0;
   std::int64_t inserted_ = 0;

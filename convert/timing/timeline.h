@@ -41,6 +41,14 @@ class TimelineWriter {
     (void)sample_rate;
     throw IllegalFunctionCall("while keying the text (this output cannot sound speech)");
   }
+
+  /// From here on one unit lasts `unit_microseconds`: the speed changes
+  /// where a sign starts (a speed ramp), the stretches keeping their
+  /// lengths in units. Every writer that times its stretches takes it.
+  virtual void ChangeUnit(std::int64_t unit_microseconds) {
+    (void)unit_microseconds;
+    throw IllegalFunctionCall("while keying the text (this output keeps one speed)");
+  }
 };
 
 }  // namespace morsemid

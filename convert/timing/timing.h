@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "convert/timing/timeline.h"
 
@@ -20,10 +21,19 @@ struct Timing {
   /// tones and the element gap are whole units; the gaps between signs and
   /// words may be longer than the standard ones, and fractional.
   std::array<double, kStretchKinds> units{1, 3, 1, 3, 7};
+  /// Where the speed ramps up along the timeline (SpeedCurve), the
+  /// shortest unit it reaches; none at a steady speed, and on a ramp down.
+  std::optional<std::int64_t> fastest_unit_microseconds;
 
   double UnitsOf(Stretch stretch) const { return units[static_cast<std::size_t>(stretch)]; }
   double SecondsOf(Stretch stretch) const {
     return UnitsOf(stretch) * static_cast<double>(unit_microseconds) / 1e6;
+  }
+  /// The shortest the stretch ever lasts along the timeline: what an edge
+  /// or a seam in a silence must fit into.
+  double ShortestSecondsOf(Stretch stretch) const {
+    return UnitsOf(stretch) *
+           static_cast<double>(fastest_unit_microseconds.value_or(unit_microseconds)) / 1e6;
   }
   /// True when every gap is a whole number of units (the standard rule).
   bool WholeUnits() const;

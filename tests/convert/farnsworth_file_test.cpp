@@ -93,7 +93,7 @@ TEST_F(FarnsworthFileTest, EveryEventLiesWithinOneTickOfItsIdealTime) {
                                       << " +" << spacing.word_space);
     const std::string file = Convert(kText, spacing);
     const std::vector<NoteEventRead> events = NoteEventsOf(file);
-    const Timing timing = TimingFor({spacing.wpm, spacing.farnsworth, spacing.word_space});
+    const Timing timing = TimingFor({spacing.wpm, spacing.farnsworth, spacing.word_space, {}});
     const std::vector<double> ideal = IdealTicks(kText, timing);
     ASSERT_EQ(events.size(), ideal.size());
     for (std::size_t k = 0; k < events.size(); ++k) {

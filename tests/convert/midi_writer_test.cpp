@@ -253,6 +253,40 @@ TEST(MidiWriterTest, AKnownLengthWritesTheSameFileWithoutWritingBack) {
   }
 }
 
+// Along a speed ramp too: the Set Tempo events go out in order with the
+// notes, at whole units and at fractions of one.
+TEST(MidiWriterTest, AKnownLengthWritesTheSameRampedFile) {
+  Timing fractional = StandardTiming(20);
+  fractional.units[static_cast<std::size_t>(Stretch::kLetterGap)] = 3.0 + 1.0 / 3.0;
+  const std::string text = "CQ CQ DE IW0ABC IW0ABC K";
+  ConversionListener nobody;
+  for (const Timing& timing : {StandardTiming(20), fractional}) {
+    const SpeedCurve curve = SpeedCurve::Surveyed(
+        timing, {40, 0, 0}, [&](TimelineWriter& into, const SpeedCurve* along) {
+          KeyText(text, into, nobody, Alphabet::kStandard, along);
+        });
+    MemorySink written_back;
+    MidiWriter first(written_back, curve.timing(), MidiTemplate());
+    KeyText(text, first, nobody, Alphabet::kStandard, &curve);
+    const std::uint32_t length = first.Finish();
+    // A tempo event, FF 51 03, where each sign but the first starts.
+    std::size_t tempos = 0;
+    for (std::size_t at = written_back.bytes().find("\xFF\x51\x03", kHeaderSize);
+         at != std::string::npos; at = written_back.bytes().find("\xFF\x51\x03", at + 1)) {
+      ++tempos;
+    }
+    EXPECT_EQ(tempos, 18u);
+
+    AppendOnlySink stream;
+    MidiWriter streamed(stream, curve.timing(), MidiTemplate(), kMorseKey,
+                        MidiWriter::kMaxFileBytes, length);
+    KeyText(text, streamed, nobody, Alphabet::kStandard, &curve);
+    EXPECT_EQ(streamed.Finish(), length);
+    EXPECT_EQ(stream.bytes(), written_back.bytes());
+    EXPECT_EQ(static_cast<unsigned char>(stream.bytes()[LastStatusPosition(length) - 1]), kNoteOff);
+  }
+}
+
 TEST(MidiWriterTest, AKnownLengthThatIsWrongIsRefused) {
   AppendOnlySink stream;
   MidiWriter writer(stream, StandardTiming(8), MidiTemplate(), kMorseKey, MidiWriter::kMaxFileBytes, 85);

@@ -106,14 +106,15 @@ struct Played {
   std::int64_t drained = 0;
 };
 
-Played Play(const std::string& text, std::int64_t latency, int wpm = 20) {
+Played Play(const std::string& text, std::int64_t latency, int wpm = 20,
+            const SpeedCurve* curve = nullptr) {
   FakeSound sound(latency);
   HeardSigns heard(sound);
-  const Timing timing = TimingFor({wpm, std::nullopt, 0});
+  const Timing timing = curve != nullptr ? curve->timing() : TimingFor({wpm, std::nullopt, 0});
   PlayWriter player(timing, Settings(), sound);
   player.Hear(heard);
   ToThePlayer to_player(player);
-  Keyer keyer(player, to_player);
+  Keyer keyer(player, to_player, curve);
   KeySigns(text, Alphabet::kStandard, keyer);
   keyer.Finish();
   player.Finish();
@@ -123,11 +124,20 @@ Played Play(const std::string& text, std::int64_t latency, int wpm = 20) {
 // Each sign is told once its first tone is heard (never before), and
 // within one piece of it, whatever the stream's latency (none, a sample,
 // 50 and 100 ms, more than the gap after the last sign).
+// So along a speed ramp (from 20 to 40 WPM), each sign at its own speed.
 TEST(PlayWriterTest, EachSignIsToldAsItsFirstToneSounds) {
   const std::vector<int> elements{4, 2, 3, 2, 3, 0, 4, 2, 3, 2, 3};  // PARIS PARIS
-  for (const std::int64_t latency : {0L, 1L, 800L, 1600L, 5000L}) {
-    SCOPED_TRACE(latency);
-    const Played played = Play("PARIS PARIS", latency);
+  ConversionListener nobody;
+  const SpeedCurve ramp = SpeedCurve::Surveyed(
+      TimingFor({20, std::nullopt, 0}), {40, 0, 0},
+      [&](TimelineWriter& into, const SpeedCurve* along) {
+        KeyText("PARIS PARIS", into, nobody, Alphabet::kStandard, along);
+      });
+  for (const auto& [latency, curve] :
+       {std::pair<std::int64_t, const SpeedCurve*>{0, nullptr}, {1, nullptr}, {800, nullptr},
+        {1600, nullptr}, {5000, nullptr}, {0, &ramp}, {800, &ramp}, {5000, &ramp}}) {
+    SCOPED_TRACE(std::to_string(latency) + (curve != nullptr ? ", ramped" : ""));
+    const Played played = Play("PARIS PARIS", latency, 20, curve);
     const std::vector<std::int64_t> onsets = Onsets(played.samples);
     ASSERT_EQ(onsets.size(), 28u);
     ASSERT_EQ(played.told.size(), elements.size());

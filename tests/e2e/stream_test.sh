@@ -38,6 +38,22 @@ if have python3; then
   [ "$frames" = "1 2 47040" ] || fail "Python's wave reads: $frames"
 fi
 
+# A speed ramp is laid over the whole text, counted first: on a pipe, the
+# standard input and a long text alike, the same bytes as the file.
+printf 'CQ CQ DE IW0ABC IW0ABC K ' > R.TXT
+for format in mid wav; do
+  for long in "" --long; do
+    "$MORSEMID" --wpm 20 --ramp 30 $long -o "ramp.$format" - < R.TXT >/dev/null 2>err ||
+      fail "--ramp $long to a $format file gave $?: $(cat err)"
+    "$MORSEMID" --wpm 20 --ramp 30 $long --format "$format" -o - - < R.TXT 2>err | cat > "ramp-pipe.$format"
+    cmp -s "ramp.$format" "ramp-pipe.$format" ||
+      fail "--ramp $long: the $format file on a pipe differs from the file"
+  done
+done
+"$MORSEMID" --wpm 20 R >/dev/null 2>&1
+cmp -s ramp.mid R.MID && fail "the ramped MIDI file is the steady one"
+grep -q "standard output: WAV, 20 WPM, ramp to 30, " err || fail "the summary names no ramp: $(cat err)"
+
 # Ogg streams as it is encoded: the pipe decodes to the file's samples.
 if have ffmpeg; then
   for format in ogg opus; do

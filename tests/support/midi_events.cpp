@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "convert/midi/midi_header.h"
 #include "convert/timing/keying_speed.h"
 #include "convert/timing/speed_table.h"
@@ -43,10 +45,14 @@ class Reader {
   std::size_t position_ = 0;
 };
 
-}  // namespace
+struct TrackRead {
+  std::vector<NoteEventRead> notes;
+  std::vector<TempoEventRead> tempos;
+};
 
-std::vector<NoteEventRead> NoteEventsOf(std::string_view file) {
-  std::vector<NoteEventRead> events;
+TrackRead TrackOf(std::string_view file) {
+  TrackRead track;
+  std::vector<NoteEventRead>& events = track.notes;
   Reader reader(file);
   try {
     if (reader.Take(4) != "MThd") throw std::out_of_range("no header chunk");
@@ -61,7 +67,13 @@ std::vector<NoteEventRead> NoteEventsOf(std::string_view file) {
       if (status == 0xFF) {
         const std::uint8_t type = reader.Byte();
         int length_bytes = 0;
-        reader.Skip(static_cast<std::size_t>(reader.VariableLength(length_bytes)));
+        const auto length = static_cast<std::size_t>(reader.VariableLength(length_bytes));
+        const std::string_view data = reader.Take(length);
+        if (type == 0x51) {
+          if (length != 3) throw std::out_of_range("a tempo of " + std::to_string(length) + " bytes");
+          const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(data[i]); };
+          track.tempos.push_back({ticks, byte(0) << 16 | byte(1) << 8 | byte(2)});
+        }
         if (type == 0x2F) break;  // end of track
       } else if ((status & 0xF0) == 0xC0) {
         reader.Skip(1);
@@ -76,7 +88,28 @@ std::vector<NoteEventRead> NoteEventsOf(std::string_view file) {
   } catch (const std::out_of_range& error) {
     ADD_FAILURE() << "malformed MIDI file: " << error.what();
   }
-  return events;
+  return track;
+}
+
+}  // namespace
+
+std::vector<NoteEventRead> NoteEventsOf(std::string_view file) { return TrackOf(file).notes; }
+
+std::vector<TempoEventRead> TempoEventsOf(std::string_view file) { return TrackOf(file).tempos; }
+
+double PlayingMicrosecondsOf(std::string_view file) {
+  const TrackRead track = TrackOf(file);
+  if (track.notes.empty() || track.tempos.empty()) return 0;
+  constexpr double kTicksPerQuarter = 240;
+  double microseconds = 0;
+  const std::int64_t end = track.notes.back().ticks;
+  for (std::size_t i = 0; i < track.tempos.size(); ++i) {
+    const std::int64_t from = track.tempos[i].ticks;
+    const std::int64_t to = i + 1 < track.tempos.size() ? track.tempos[i + 1].ticks : end;
+    microseconds += static_cast<double>(std::min(to, end) - from) *
+                    static_cast<double>(track.tempos[i].microseconds) / kTicksPerQuarter;
+  }
+  return microseconds;
 }
 
 std::string StandardHeader(int wpm) {

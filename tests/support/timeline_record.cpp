@@ -56,6 +56,13 @@ void RecordingWriter::Write(std::span<const Stretch> stretches) {
   if (log != nullptr) *log += piece + "/";
 }
 
+void RecordingWriter::ChangeUnit(std::int64_t unit_microseconds) {
+  std::string change(1, '@');
+  change.append(std::to_string(unit_microseconds)).push_back(' ');
+  symbols_ += change;
+  if (log != nullptr) *log += change + "/";
+}
+
 void RecordingListener::Keyed(std::string_view sign) {
   echo += sign;
   // Appended piece by piece: GCC 12 at -O2 takes `"[" + std::string(...)`

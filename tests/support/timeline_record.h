@@ -34,6 +34,9 @@ char StretchSymbol(Stretch stretch);
 class RecordingWriter : public TimelineWriter {
  public:
   void Write(std::span<const Stretch> stretches) override;
+  /// A change of unit is kept among the symbols as "@" and its
+  /// microseconds, then a blank.
+  void ChangeUnit(std::int64_t unit_microseconds) override;
   const std::string& symbols() const { return symbols_; }
   /// One entry per Write call, "/" between them, for checking the order.
   std::string* log = nullptr;

@@ -35,6 +35,7 @@ class WavPieceWriter : public TimelineWriter {
 
   void Write(std::span<const Stretch> stretches) override;
   void Speak(std::span<const std::int16_t> samples, int sample_rate) override;
+  void ChangeUnit(std::int64_t unit_microseconds) override { renderer_.ChangeUnit(unit_microseconds); }
   /// Writes the last piece and the tags; "Illegal function call" where the
   /// timeline came out another length than the one counted.
   AudioSummary Finish();

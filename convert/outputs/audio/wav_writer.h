@@ -47,6 +47,7 @@ class WavWriter : public TimelineWriter {
 
   void Write(std::span<const Stretch> stretches) override;
   void Speak(std::span<const std::int16_t> samples, int sample_rate) override;
+  void ChangeUnit(std::int64_t unit_microseconds) override { renderer_.ChangeUnit(unit_microseconds); }
 
   /// Writes the last block and the tags; returns what the file holds. A
   /// timeline that came out another length than the one counted is

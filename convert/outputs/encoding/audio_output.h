@@ -24,6 +24,7 @@ class AudioOutput : public OutputWriter {
   void Speak(std::span<const std::int16_t> samples, int sample_rate) override {
     writer_.Speak(samples, sample_rate);
   }
+  void ChangeUnit(std::int64_t unit_microseconds) override { writer_.ChangeUnit(unit_microseconds); }
   double seconds() const override { return static_cast<double>(writer_.samples()) / rate_; }
   OutputFigures Finish() override {
     OutputFigures figures;

@@ -10,8 +10,8 @@
 namespace morsemid {
 
 double SilenceBetweenSigns(const EncoderInputs& inputs) {
-  const double gap = std::min(inputs.timing.SecondsOf(Stretch::kLetterGap),
-                              inputs.timing.SecondsOf(Stretch::kWordGap)) *
+  const double gap = std::min(inputs.timing.ShortestSecondsOf(Stretch::kLetterGap),
+                              inputs.timing.ShortestSecondsOf(Stretch::kWordGap)) *
                      inputs.settings.sample_rate;
   return std::floor(gap) - 2 * inputs.renderer.lead() - 2;
 }

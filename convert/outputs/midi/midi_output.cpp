@@ -53,7 +53,9 @@ std::optional<std::uint32_t> KnownLength(const WriterInputs& inputs, const std::
                                          std::uint8_t key) {
   if (!inputs.key_beforehand) return std::nullopt;
   if (inputs.target.in_order) return MeasureMidiFile(inputs, header, key);
-  if (inputs.text_bytes > TextBytesSurelyWithinAMidiFile()) MeasureMidiFile(inputs, header, key);
+  if (inputs.text_bytes > TextBytesSurelyWithinAMidiFile(inputs.speed_changes)) {
+    MeasureMidiFile(inputs, header, key);
+  }
   return std::nullopt;
 }
 
@@ -66,6 +68,7 @@ class MidiOutputWriter : public OutputWriter {
       : writer_(sink, timing, header, key, MidiWriter::kMaxFileBytes, known_length) {}
 
   void Write(std::span<const Stretch> stretches) override { writer_.Write(stretches); }
+  void ChangeUnit(std::int64_t unit_microseconds) override { writer_.ChangeUnit(unit_microseconds); }
   double seconds() const override { return writer_.seconds(); }
   OutputFigures Finish() override {
     const std::uint32_t length = writer_.Finish();

@@ -163,10 +163,29 @@ void MidiWriter::AppendEvent(Stretch stretch) {
   events_.append(event.bytes.data(), event.size);
 }
 
+void MidiWriter::ChangeUnit(std::int64_t unit_microseconds) {
+  const EncodedDelta at_once = EncodeDelta(0);
+  std::array<char, kTempoEventSize> event{};
+  std::copy_n(at_once.bytes.begin(), at_once.size, event.begin());
+  const std::array<char, 6> tempo = {
+      '\xFF', '\x51', '\x03', static_cast<char>(unit_microseconds >> 16),
+      static_cast<char>(unit_microseconds >> 8), static_cast<char>(unit_microseconds)};
+  std::copy(tempo.begin(), tempo.end(), event.begin() + static_cast<std::ptrdiff_t>(at_once.size));
+  Put(std::string_view(event.data(), event.size()), false, std::nullopt);
+  const double units = UnitsWritten();
+  microseconds_before_ += (units - units_before_) * static_cast<double>(timing_.unit_microseconds);
+  units_before_ = units;
+  timing_.unit_microseconds = unit_microseconds;
+}
+
+double MidiWriter::UnitsWritten() const {
+  return fixed_events_ ? static_cast<double>(units_written_) : position_units_;
+}
+
 double MidiWriter::seconds() const {
-  const double units =
-      fixed_events_ ? static_cast<double>(units_written_) : position_units_;
-  return units * static_cast<double>(timing_.unit_microseconds) / 1e6;
+  return (microseconds_before_ +
+          (UnitsWritten() - units_before_) * static_cast<double>(timing_.unit_microseconds)) /
+         1e6;
 }
 
 std::uint32_t MidiWriter::Finish() {
@@ -180,12 +199,13 @@ std::uint32_t MidiWriter::Finish() {
   return length;
 }
 
-std::uint64_t TextBytesSurelyWithinAMidiFile() {
+std::uint64_t TextBytesSurelyWithinAMidiFile(bool tempo_changes) {
   std::size_t longest = 0;
   for (const MorseCode& code : MorseTable()) longest = std::max(longest, code.elements.size());
   for (const MorseCode& code : ExtendedSigns()) longest = std::max(longest, code.elements.size());
   constexpr std::uint64_t kMostEventBytes = 7;  // a delta of four bytes, status, key, velocity
-  const std::uint64_t most_per_byte = 2 * longest * kMostEventBytes;
+  const std::uint64_t most_per_byte =
+      2 * longest * kMostEventBytes + (tempo_changes ? kTempoEventSize : 0);
   return (MidiWriter::kMaxFileBytes - kHeaderSize - kEndOfTrack.size()) / most_per_byte;
 }
 

@@ -53,6 +53,11 @@ class MidiWriter : public TimelineWriter {
 
   /// The note events of `stretches`, appended to the sink in one piece.
   void Write(std::span<const Stretch> stretches) override;
+  /// A Set Tempo event of `unit_microseconds` a quarter note, at the tick
+  /// of the event written last (delta 0): a unit stays a quarter note of
+  /// 240 ticks, so each sign's ticks are its units, and the tempo times
+  /// them at the sign's own speed.
+  void ChangeUnit(std::int64_t unit_microseconds) override;
 
   /// Closes the track and fixes it up. Returns the file's length.
   std::uint32_t Finish();
@@ -69,6 +74,7 @@ class MidiWriter : public TimelineWriter {
   };
   Event EventEnding(Stretch stretch, std::int64_t delta) const;
   void AppendEvent(Stretch stretch);
+  double UnitsWritten() const;
   /// Appends the events of one Write, unless they would take the file
   /// past its limit: `in_room` when they lie in the sink's room, and with
   /// `units`, the units written once they are, when every stretch is whole
@@ -89,6 +95,10 @@ class MidiWriter : public TimelineWriter {
   /// Then the units of each kind, and the units written so far.
   std::array<std::uint64_t, kStretchKinds> fixed_units_{};
   std::uint64_t units_written_ = 0;
+  /// The time before the last change of tempo, and the units written
+  /// before it.
+  double microseconds_before_ = 0;
+  double units_before_ = 0;
   /// Then too the events of kRun stretches in a row, for every kRun kinds
   /// (the kinds as the digits of a number in base kStretchKinds, the first
   /// highest): a timeline is laid down kRun stretches at a time. Two keep
@@ -116,8 +126,13 @@ class MidiWriter : public TimelineWriter {
 
 /// Text bytes that can never key into more than a MIDI file can hold:
 /// every byte gives at most one sign of the longest code, each element
-/// and gap one event of at most seven bytes. A longer text is measured
+/// and gap one event of at most seven bytes, and with `tempo_changes` (a
+/// speed ramp) a Set Tempo event of eight. A longer text is measured
 /// before its file is written.
-std::uint64_t TextBytesSurelyWithinAMidiFile();
+std::uint64_t TextBytesSurelyWithinAMidiFile(bool tempo_changes = false);
+
+/// A Set Tempo event at delta 0 (two bytes, as every delta): FF 51 03 and
+/// the microseconds of a quarter note, most significant byte first.
+inline constexpr std::size_t kTempoEventSize = 8;
 
 }  // namespace morsemid

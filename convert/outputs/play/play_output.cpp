@@ -50,6 +50,7 @@ class PlayOutputWriter : public OutputWriter {
         player_(timing, settings, stream_, total_samples) {}
 
   void Write(std::span<const Stretch> stretches) override { player_.Write(stretches); }
+  void ChangeUnit(std::int64_t unit_microseconds) override { player_.ChangeUnit(unit_microseconds); }
   double seconds() const override {
     return static_cast<double>(player_.samples()) / player_.sample_rate();
   }

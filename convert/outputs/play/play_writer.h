@@ -53,6 +53,9 @@ class PlayWriter : public TimelineWriter {
   void Hear(ConversionListener& listener) { listener_ = &listener; }
 
   void Write(std::span<const Stretch> stretches) override;
+  /// The later signs at a unit of `unit_microseconds` (a speed ramp); a
+  /// replay keys the text again from its start, changes and all.
+  void ChangeUnit(std::int64_t unit_microseconds) override { renderer_->ChangeUnit(unit_microseconds); }
   /// A sign whose stretches were just written: told when it sounds.
   void Keyed(std::string_view sign);
   /// Plays out the rest and waits until it has been heard.

@@ -14,6 +14,7 @@ class PrintOutputWriter : public OutputWriter {
     writer_.Write(stretches);
     clock_.Advance(stretches);
   }
+  void ChangeUnit(std::int64_t unit_microseconds) override { clock_.ChangeUnit(unit_microseconds); }
   double seconds() const override { return clock_.seconds(); }
   OutputFigures Finish() override {
     writer_.Finish();

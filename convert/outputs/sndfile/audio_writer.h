@@ -43,6 +43,7 @@ class AudioWriter : public TimelineWriter {
 
   void Write(std::span<const Stretch> stretches) override;
   void Speak(std::span<const std::int16_t> samples, int sample_rate) override;
+  void ChangeUnit(std::int64_t unit_microseconds) override { renderer_.ChangeUnit(unit_microseconds); }
 
   /// Writes the last block, closes the encoder (its last frames, the
   /// header's lengths) and returns what the file holds. Nothing more can be

@@ -122,6 +122,26 @@ TEST_F(BatchLessonTest, MinutesOfPlayingTime) {
   EXPECT_NEAR(seconds, 120, (5 * 19 + 4 * 3 + 7) * 0.06);
 }
 
+// Along a speed ramp the minutes are playing time too: the lesson is drawn
+// at the mean speed of its minutes, not at its first speed.
+TEST_F(BatchLessonTest, MinutesOfPlayingTimeAlongARamp) {
+  for (const std::vector<std::string>& ramp :
+       {std::vector<std::string>{"--ramp", "40"}, {"--ramp-step", "10:0.5"}}) {
+    SCOPED_TRACE(ramp.front());
+    std::vector<std::string> arguments{"--groups", "--minutes", "2", "--wpm", "20",
+                                       "-o", "g.wav", "--seed", "3"};
+    arguments.insert(arguments.end(), ramp.begin(), ramp.end());
+    ASSERT_EQ(Run(arguments), 0) << err_.str();
+    std::smatch time;
+    const std::string summary = out_.str();
+    ASSERT_TRUE(std::regex_search(summary, time, std::regex("([0-9]+):([0-9.]+) of audio")))
+        << summary;
+    const double seconds = std::stod(time[1]) * 60 + std::stod(time[2]);
+    // Within a group at the first speed, and a little for the ramp's ends.
+    EXPECT_NEAR(seconds, 120, (5 * 19 + 4 * 3 + 7) * 0.06 + 1);
+  }
+}
+
 // Two names of one run that are one file are refused before anything is
 // written, however the second is spelt: every file stays as it was.
 TEST_F(BatchLessonTest, FilesOfOneRunThatAreOneFileAreRefused) {

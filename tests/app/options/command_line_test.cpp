@@ -537,7 +537,7 @@ TEST(CommandLineTest, EveryNumberOptionSaysTheSameOfAValueThatIsNoNumber) {
       {"--bandwidth", false}, {"--qsb", false},   {"--flutter", false},   {"--qrm", true},
       {"--qrn", false},    {"--chirp", false},    {"--koch", true},       {"--count", true},
       {"--minutes", false}, {"--seed", true},   {"--split-minutes", false}, {"--split-words", true},
-      {"--pass", true},     {"--key-code", true},
+      {"--pass", true},     {"--key-code", true},   {"--ramp", true},
   };
   std::set<std::string> found;
   for (const auto& [option, value_name] : OptionsWithValues()) {

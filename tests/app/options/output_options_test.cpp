@@ -156,16 +156,16 @@ TEST(OutputOptionsTest, TheSummaryStatesTheAudioAndAShortenedRise) {
   summary.seconds = 2028.54;
   summary.bytes = 8114672;
   summary.rise_ms = 5;
-  EXPECT_EQ(AudioSummaryText(*HandlerNamed("mp3"), {20, {}, 0}, summary),
+  EXPECT_EQ(AudioSummaryText(*HandlerNamed("mp3"), {20, {}, 0, {}}, summary),
             "MP3, 20 WPM, 33:48.540 of audio, 8114672 bytes");
   summary.rise_ms = 14.9375;
   summary.rise_shortened = true;
-  EXPECT_EQ(AudioSummaryText(*HandlerNamed("ogg"), {40, {}, 0}, summary),
+  EXPECT_EQ(AudioSummaryText(*HandlerNamed("ogg"), {40, {}, 0, {}}, summary),
             "Ogg Vorbis, 40 WPM, 33:48.540 of audio, 8114672 bytes, rise cut to 14.9 ms (a dot)");
   summary.rise_shortened = false;
   summary.bitrate_kbps = 24;
   summary.bitrate_raised = true;
-  EXPECT_EQ(AudioSummaryText(*HandlerNamed("mp3"), {60, {}, 0}, summary),
+  EXPECT_EQ(AudioSummaryText(*HandlerNamed("mp3"), {60, {}, 0, {}}, summary),
             "MP3, 60 WPM, 33:48.540 of audio, 8114672 bytes, bitrate raised to 24 kbit/s for the "
             "gapless tag");
 }

@@ -34,7 +34,7 @@ TEST(CaptionTrackTest, AWordLastsFromItsFirstMarkToItsLastMarksEnd) {
 // Farnsworth gaps are fractional units: the instants follow them, not the
 // standard gaps.
 TEST(CaptionTrackTest, StretchedGapsMoveTheCaptions) {
-  const Timing timing = TimingFor(KeyingSpeed{20, 10, 0});
+  const Timing timing = TimingFor(KeyingSpeed{20, 10, 0, {}});
   const double unit = static_cast<double>(timing.unit_microseconds) / 1e6;
   const double second_start = (timing.UnitsOf(Stretch::kLetterGap) + 1 + timing.UnitsOf(Stretch::kWordGap)) * unit;
   const std::string captions = Captions("E E", timing, CaptionFormat::kVtt, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -196,6 +197,47 @@ TEST(KeyTextTest, CharacterWithoutCodeIsRefused) {
     RecordingListener listener;
     EXPECT_THROW(KeyText(text, writer, listener, Alphabet::kExtended), ErrorStop) << text;
   }
+}
+
+// Along a speed curve each sign is keyed at the unit asked for where it
+// starts: the change comes after the gap before the sign and before its
+// first element, only where the unit differs, echoed or not alike.
+TEST(KeyTextTest, AlongACurveEachSignIsKeyedAtItsOwnUnit) {
+  ConversionListener nobody;
+  const auto key = [&](std::string_view text) {
+    return [text, &nobody](TimelineWriter& into, const SpeedCurve* along) {
+      KeyText(text, into, nobody, Alphabet::kStandard, along);
+    };
+  };
+  // "EE E": the signs start at units 3, 7 and 15; the ramp spans 3 to 15.
+  const SpeedCurve curve = SpeedCurve::Surveyed(StandardTiming(20), {30, 0, 0}, key("EE E"));
+  const std::string second = std::to_string(UnitMicrosecondsAt(std::sqrt(400 + 500.0 / 3)));
+  const std::string expected = "_._@" + second + " .|@40000 ._";
+  RecordingWriter echoed_writer;
+  RecordingListener echoed;
+  KeyText("EE E", echoed_writer, echoed, Alphabet::kStandard, &curve);
+  EXPECT_EQ(echoed_writer.symbols(), expected);
+  EXPECT_EQ(echoed.echo, "EE E");
+  RecordingWriter writer;
+  NoEcho listener;
+  KeyText("EE E", writer, listener, Alphabet::kStandard, &curve);
+  EXPECT_EQ(writer.symbols(), expected);
+  // A long text without an echo: the same changes, the signs between them
+  // still gathered.
+  std::string long_text;
+  for (int i = 0; i < 300; ++i) long_text += "PARIS ";
+  const SpeedCurve slow = SpeedCurve::Surveyed(StandardTiming(20), {{}, -1, 0.5}, key(long_text));
+  RecordingWriter long_echoed;
+  RecordingListener long_listener;
+  KeyText(long_text, long_echoed, long_listener, Alphabet::kStandard, &slow);
+  std::string log;
+  RecordingWriter long_gathered;
+  long_gathered.log = &log;
+  NoEcho no_echo;
+  KeyText(long_text, long_gathered, no_echo, Alphabet::kStandard, &slow);
+  EXPECT_EQ(long_gathered.symbols(), long_echoed.symbols());
+  EXPECT_NE(long_echoed.symbols().find("@63157 "), std::string::npos);  // 19 WPM after 30 s
+  EXPECT_LT(Writes(log), long_text.size() / 10);
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST(SampleChainTest, EveryChainMakesItsOwnStages) {
 // The renderer hands every block through the chain with its place in the
 // recording, whatever the block's size.
 TEST(SampleChainTest, TheRendererRunsEveryBlockThroughTheChainAtItsPlace) {
-  const Timing timing = TimingFor({20, std::nullopt, 0});
+  const Timing timing = TimingFor({20, std::nullopt, 0, {}});
   const std::vector<Stretch> stretches{Stretch::kLetterGap, Stretch::kDot,  Stretch::kElementGap,
                                        Stretch::kDash,      Stretch::kWordGap};
   const auto render = [&](const SampleStages& stages, std::size_t block) {
@@ -315,7 +315,7 @@ class ToThePlayer : public ConversionListener {
 };
 
 std::vector<std::int16_t> Played(const SampleStages& stages) {
-  const Timing timing = TimingFor({25, std::nullopt, 0});
+  const Timing timing = TimingFor({25, std::nullopt, 0, {}});
   AudioSettings settings;
   settings.sample_rate = 8000;
   settings.stages = stages;

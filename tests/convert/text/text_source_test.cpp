@@ -216,7 +216,7 @@ TEST_F(TextSourceTest, ALessonIsATextOfItsOwnLengthAndName) {
 }
 
 TEST(AudioTitleOfWordsTest, FirstWordsUpTo30Characters) {
-  const KeyingSpeed speed{20, std::nullopt, 0};
+  const KeyingSpeed speed{20, std::nullopt, 0, {}};
   const std::pair<std::string_view, std::string> cases[] = {
       {"CQ DE IW0ABC", "CQ DE IW0ABC [20 WPM]"},
       {"  CQ\tCQ\nDE  IW0ABC  ", "CQ CQ DE IW0ABC [20 WPM]"},

@@ -50,13 +50,13 @@ TEST(KeyingSpeedTest, TimingCombinesTheRules) {
   const double farnsworth_letter = FarnsworthTiming(25, 15).UnitsOf(Stretch::kLetterGap);
   const double farnsworth_word = FarnsworthTiming(25, 15).UnitsOf(Stretch::kWordGap);
   const Case cases[] = {
-      {{12, {}, 0}, 100'000, 3, 7},
-      {{7, {}, 0}, 171'428, 3, 7},
-      {{60, {}, 0}, 20'000, 3, 7},
-      {{25, 25, 0}, 48'000, 3, 7},
-      {{25, {}, 4}, 48'000, 3, 11},
-      {{25, 15, 0}, 48'000, farnsworth_letter, farnsworth_word},
-      {{25, 15, 4}, 48'000, farnsworth_letter, farnsworth_word + 4},
+      {{12, {}, 0, {}}, 100'000, 3, 7},
+      {{7, {}, 0, {}}, 171'428, 3, 7},
+      {{60, {}, 0, {}}, 20'000, 3, 7},
+      {{25, 25, 0, {}}, 48'000, 3, 7},
+      {{25, {}, 4, {}}, 48'000, 3, 11},
+      {{25, 15, 0, {}}, 48'000, farnsworth_letter, farnsworth_word},
+      {{25, 15, 4, {}}, 48'000, farnsworth_letter, farnsworth_word + 4},
   };
   for (const auto& [speed, unit, letter, word] : cases) {
     SCOPED_TRACE(SpeedLabel(speed));
@@ -74,15 +74,19 @@ TEST(KeyingSpeedTest, LabelNamesWhatTheFileWasMadeWith) {
     std::string label;
   };
   const Case cases[] = {
-      {{8, {}, 0}, " [08 WPM] "},
-      {{2, {}, 0}, " [02 WPM] "},
-      {{40, {}, 0}, " [40 WPM] "},
-      {{60, 60, 0}, " [60 WPM] "},
-      {{25, 15, 0}, " [25 WPM, Farnsworth 15] "},
-      {{25, 5, 0}, " [25 WPM, Farnsworth 05] "},
-      {{25, {}, 4}, " [25 WPM, word space +4] "},
-      {{12, 12, 40}, " [12 WPM, word space +40] "},
-      {{25, 15, 4}, " [25 WPM, Farnsworth 15, word space +4] "},
+      {{8, {}, 0, {}}, " [08 WPM] "},
+      {{2, {}, 0, {}}, " [02 WPM] "},
+      {{40, {}, 0, {}}, " [40 WPM] "},
+      {{60, 60, 0, {}}, " [60 WPM] "},
+      {{25, 15, 0, {}}, " [25 WPM, Farnsworth 15] "},
+      {{25, 5, 0, {}}, " [25 WPM, Farnsworth 05] "},
+      {{25, {}, 4, {}}, " [25 WPM, word space +4] "},
+      {{12, 12, 40, {}}, " [12 WPM, word space +40] "},
+      {{25, 15, 4, {}}, " [25 WPM, Farnsworth 15, word space +4] "},
+      {{20, {}, 0, SpeedRamp{30, 0, 0}}, " [20 WPM, ramp to 30] "},
+      {{25, 15, 0, SpeedRamp{5, 0, 0}}, " [25 WPM, Farnsworth 15, ramp to 05] "},
+      {{20, {}, 0, SpeedRamp{{}, 2, 1}}, " [20 WPM, ramp +2 every 1 min] "},
+      {{20, {}, 0, SpeedRamp{{}, -3, 0.5}}, " [20 WPM, ramp -3 every 0.5 min] "},
   };
   for (const auto& [speed, label] : cases) {
     EXPECT_EQ(SpeedLabel(speed), label);
@@ -91,10 +95,12 @@ TEST(KeyingSpeedTest, LabelNamesWhatTheFileWasMadeWith) {
 
 TEST(KeyingSpeedTest, SummaryInPlainNumbers) {
   const std::pair<KeyingSpeed, std::string> cases[] = {
-      {{8, {}, 0}, "8 WPM"},
-      {{40, 40, 0}, "40 WPM"},
-      {{25, 5, 0}, "25 WPM, Farnsworth 5"},
-      {{25, 15, 4}, "25 WPM, Farnsworth 15, word space +4"},
+      {{8, {}, 0, {}}, "8 WPM"},
+      {{40, 40, 0, {}}, "40 WPM"},
+      {{25, 5, 0, {}}, "25 WPM, Farnsworth 5"},
+      {{25, 15, 4, {}}, "25 WPM, Farnsworth 15, word space +4"},
+      {{20, {}, 0, SpeedRamp{30, 0, 0}}, "20 WPM, ramp to 30"},
+      {{30, {}, 2, SpeedRamp{{}, -10, 2.25}}, "30 WPM, word space +2, ramp -10 every 2.25 min"},
   };
   for (const auto& [speed, summary] : cases) {
     EXPECT_EQ(SpeedSummary(speed), summary);
